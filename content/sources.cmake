@@ -1,0 +1,3 @@
+# Sources of content/.
+list(APPEND BISKOTA_CONTENT_SOURCES
+)

@@ -1,0 +1,131 @@
+#pragma once
+// Static (class-level) multicast events and scene events.
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/static_state.h"
+
+namespace engine {
+
+// One handler of a static event. Bound member functions and free functions compare equal when they
+// name the same function on the same object, so that removing "the same handler" works.
+template <class... Args>
+class Handler {
+public:
+    using Thunk = void (*)(void* self, Args...);
+
+    Handler() = default;
+    // A free function.
+    Handler(void (*free)(Args...)) : free_(free) {}
+
+    // A member function bound to an object: Handler<>::Bind<&Bus::Reset>(bus).
+    template <auto Method, class T>
+    static Handler Bind(T* obj) {
+        Handler h;
+        h.self_ = obj;
+        h.thunk_ = &MemberThunk<Method, T>;
+        return h;
+    }
+
+    void operator()(Args... args) const {
+        if (free_)
+            free_(args...);
+        else
+            thunk_(self_, args...);
+    }
+    bool operator==(const Handler& o) const { return self_ == o.self_ && free_ == o.free_ && thunk_ == o.thunk_; }
+    bool empty() const { return !free_ && !thunk_; }
+
+private:
+    template <auto Method, class T>
+    static void MemberThunk(void* self, Args... args) {
+        (static_cast<T*>(self)->*Method)(args...);
+    }
+
+    void* self_ = nullptr;
+    void (*free_)(Args...) = nullptr;
+    Thunk thunk_ = nullptr;
+};
+
+// A class-level event: handlers run synchronously in the order added; adding twice runs twice;
+// removing takes out the most recently added matching entry; raising an empty list does nothing.
+// The list is replaced as a whole on every change, so a raise in progress keeps its snapshot and a
+// change made during a raise takes effect from the next raise.
+template <class... Args>
+class StaticEvent {
+public:
+    using HandlerType = Handler<Args...>;
+    using List = std::vector<HandlerType>;
+
+    StaticEvent() {
+        OnReset([this] { list_.reset(); });
+    }
+    StaticEvent(const StaticEvent&) = delete;
+
+    void Add(const HandlerType& h) {
+        auto next = list_ ? std::make_shared<List>(*list_) : std::make_shared<List>();
+        next->push_back(h);
+        list_ = std::move(next);
+    }
+    void Remove(const HandlerType& h) {
+        if (!list_) return;
+        auto it = std::find(list_->rbegin(), list_->rend(), h);
+        if (it == list_->rend()) return;
+        auto next = std::make_shared<List>(*list_);
+        next->erase(next->begin() + (std::distance(it, list_->rend()) - 1));
+        list_ = next->empty() ? nullptr : std::move(next);
+    }
+    StaticEvent& operator+=(const HandlerType& h) {
+        Add(h);
+        return *this;
+    }
+    StaticEvent& operator-=(const HandlerType& h) {
+        Remove(h);
+        return *this;
+    }
+    void Raise(Args... args) const {
+        std::shared_ptr<const List> snapshot = list_;
+        if (!snapshot) return;
+        for (const auto& h : *snapshot) h(args...);
+    }
+    std::size_t Count() const { return list_ ? list_->size() : 0; }
+
+private:
+    std::shared_ptr<const List> list_;
+};
+
+// A scene event: actions bound when the scene is built, then actions added at run time.
+// Raising runs the bound ones first, then the run-time ones; RemoveAllListeners() drops only the
+// run-time ones.
+template <class... Args>
+class SceneEventT {
+public:
+    using Action = std::function<void(Args...)>;
+
+    void AddBound(Action a) { bound_.push_back(std::move(a)); }
+    void AddListener(Action a) { runtime_.push_back(std::move(a)); }
+    void RemoveAllListeners() { runtime_.clear(); }
+    void ClearBound() { bound_.clear(); }
+    std::size_t BoundCount() const { return bound_.size(); }
+    std::size_t ListenerCount() const { return runtime_.size(); }
+
+    void Invoke(Args... args) const {
+        // Copies: a listener may change the lists while the event runs.
+        if (bound_.empty() && runtime_.empty()) return;
+        auto bound = bound_;
+        auto runtime = runtime_;
+        for (auto& a : bound) a(args...);
+        for (auto& a : runtime) a(args...);
+    }
+
+private:
+    std::vector<Action> bound_;
+    std::vector<Action> runtime_;
+};
+
+using SceneEvent = SceneEventT<>;
+
+}  // namespace engine

@@ -1,0 +1,150 @@
+#pragma once
+// Scene objects: name, tag, layer, active flag, a transform with parenting, and components.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/engine/registry.h"
+#include "platform/engine/types.h"
+
+namespace engine {
+
+class Scene;
+
+// Shared by an object or component and the weak references to it; cleared when it is destroyed.
+struct LifeToken {
+    bool alive = true;
+};
+
+// A weak reference that knows whether its target still exists (a destroyed target reads as null).
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) : p_(p), life_(p ? p->lifeToken() : nullptr) {}
+    T* get() const { return life_ && life_->alive ? p_ : nullptr; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Ref& o) const { return get() == o.get(); }
+    bool operator==(const T* o) const { return get() == o; }
+
+private:
+    T* p_ = nullptr;
+    std::shared_ptr<LifeToken> life_;
+};
+
+class GameObject {
+public:
+    GameObject(World& world, std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    World& world() const { return world_; }
+    Scene* scene() const { return scene_; }
+    std::uint64_t id() const { return id_; }
+    const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
+    bool destroyed() const { return !life_->alive || pendingDestroy_; }
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool CompareTag(std::string_view t) const { return tag == t; }
+
+    // Active state.
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+
+    // Hierarchy.
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    GameObject* GetChild(int i) const { return children_.at(static_cast<std::size_t>(i)); }
+    void SetParent(GameObject* parent, bool keepWorldPose = true);
+    GameObject* root();
+    // Finds a direct child by name, or a descendant by a path "A/B/C".
+    GameObject* Find(std::string_view path) const;
+    // Depth-first search of all descendants by name.
+    GameObject* FindDeep(std::string_view name) const;
+    bool IsChildOf(const GameObject* ancestor) const;
+    int siblingIndex() const;
+    void SetSiblingIndex(int index);
+
+    // Transform, local to the parent.
+    Vec3 localPosition{0.0f};
+    Quat localRotation{1, 0, 0, 0};
+    Vec3 localScale{1.0f};
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 lossyScale() const;
+    void SetPosition(const Vec3& p);
+    void SetRotation(const Quat& q);
+    void SetPositionAndRotation(const Vec3& p, const Quat& q);
+    Vec3 eulerAngles() const;
+    void SetEulerAngles(const Vec3& degrees);
+    Vec3 localEulerAngles() const;
+    void SetLocalEulerAngles(const Vec3& degrees);
+    Vec3 forward() const { return rotation() * kForward; }
+    Vec3 right() const { return rotation() * kRight; }
+    Vec3 up() const { return rotation() * kUp; }
+    Mat4 localToWorld() const;
+    Mat4 worldToLocal() const;
+    Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 InverseTransformPoint(const Vec3& world) const;
+    Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
+    Vec3 InverseTransformDirection(const Vec3& world) const { return glm::inverse(rotation()) * world; }
+    void Translate(const Vec3& delta) { SetPosition(position() + delta); }
+    void Rotate(const Vec3& eulerDegrees);  // about the object's own axes
+    void LookAt(const Vec3& target, const Vec3& worldUp = kUp);
+
+    // Components.
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args);
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    Component* GetComponentByName(std::string_view className) const;
+
+    // Messages by name: every component here whose class registered a receiver of that name gets it.
+    // With no receiver one error line goes to the log.
+    void SendMessage(std::string_view name, const Value& arg = {}, bool requireReceiver = true);
+    void BroadcastMessage(std::string_view name, const Value& arg = {}, bool requireReceiver = true);
+
+private:
+    friend class World;
+    friend class Component;
+    friend class Scene;
+
+    Component* Attach(std::unique_ptr<Component> c);
+    void PropagateActive(bool nowActive);
+    int DeliverMessage(std::string_view name, const Value& arg);
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
+
+    World& world_;
+    std::uint64_t id_;
+    std::shared_ptr<LifeToken> life_;
+    Scene* scene_ = nullptr;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool pendingDestroy_ = false;
+};
+
+}  // namespace engine

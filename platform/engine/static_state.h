@@ -1,0 +1,56 @@
+#pragma once
+// Every piece of static state (live-instance references, static events, class-level flags) registers
+// one reset hook here, so a test fixture can return the whole game to its initial state.
+
+#include <functional>
+
+namespace engine {
+
+// Registers a hook; returns a dummy so it can initialise a static: `static inline bool r = OnReset(...)`.
+bool OnReset(std::function<void()> hook);
+// Runs every registered hook, in registration order.
+void ResetStatics();
+
+// A static reference to the one live instance of a manager (`Instance` / `_Instance`).
+template <class T>
+class StaticRef {
+public:
+    StaticRef() { OnReset([this] { ptr_ = nullptr; }); }
+    StaticRef(const StaticRef&) = delete;
+    StaticRef& operator=(T* p) {
+        ptr_ = p;
+        return *this;
+    }
+    T* operator->() const { return ptr_; }
+    T& operator*() const { return *ptr_; }
+    operator T*() const { return ptr_; }
+    T* get() const { return ptr_; }
+    explicit operator bool() const { return ptr_ != nullptr; }
+
+private:
+    T* ptr_ = nullptr;
+};
+
+// A class-level value with a default, put back by ResetStatics().
+template <class T>
+class StaticValue {
+public:
+    explicit StaticValue(T initial = T{}) : initial_(initial), value_(initial) {
+        OnReset([this] { value_ = initial_; });
+    }
+    StaticValue(const StaticValue&) = delete;
+    StaticValue& operator=(const T& v) {
+        value_ = v;
+        return *this;
+    }
+    operator const T&() const { return value_; }
+    T& get() { return value_; }
+    const T& get() const { return value_; }
+    T* operator->() { return &value_; }
+
+private:
+    T initial_;
+    T value_;
+};
+
+}  // namespace engine

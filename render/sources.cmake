@@ -1,0 +1,3 @@
+# Sources of render/.
+list(APPEND BISKOTA_RENDER_SOURCES
+)

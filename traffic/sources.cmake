@@ -1,0 +1,3 @@
+# Sources of traffic/, added to the game library.
+list(APPEND BISKOTA_GAME_SOURCES
+)
