@@ -9,7 +9,6 @@ set(BISKOTA_PLATFORM_SOURCES
   platform/engine/random.cpp
   platform/engine/registry.cpp
   platform/engine/render_data.cpp
-  platform/engine/settings_memory.cpp
   platform/engine/static_state.cpp
   platform/engine/widgets.cpp
   platform/engine/world.cpp

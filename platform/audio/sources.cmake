@@ -1,0 +1,3 @@
+list(APPEND BISKOTA_PLATFORM_SOURCES
+  platform/audio/recording.cpp
+)
