@@ -85,6 +85,7 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable did not yet
     bool pendingDestroy_ = false;
     int liveIndex_ = -1;  // slot in the world's list of enabled components
+    std::uint8_t kind_ = 0;  // 0 unknown, 1 plain, 2 camera, 3 renderer (for the visibility pass)
 };
 
 template <class T>

@@ -103,6 +103,7 @@ public:
     SceneEvent onClick;
     // A click as the player would make it: nothing happens unless the button is interactable.
     bool Click();
+    void ClickOp() { Click(); }
     // Pointer down/up, for held controls (pedals, horn).
     SceneEvent onPointerDown, onPointerUp;
     bool pressed = false;

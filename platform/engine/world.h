@@ -25,6 +25,7 @@
 namespace engine {
 
 class Component;
+class Camera;
 struct RenderSettings;
 
 // The physics engine behind the seam; installed by the physics module.
@@ -168,7 +169,7 @@ private:
         std::uint64_t seq;
         bool cancelled;
     };
-    struct RoutineEntry {
+    struct RoutineEntry {  // one top-level routine
         RoutineId id;
         Component* owner;
         std::string name;  // when started by name
@@ -198,7 +199,8 @@ private:
     void ResumeRoutines(WaitKind phase);
     void Resume(RoutineEntry& e);
     void StopRoutinesOf(Component* c);
-    void StopRoutinesOf(GameObject* obj);  // the object and its children
+    void Kill(RoutineEntry& e);
+    void VisibilityPass();
     void CancelInvokesOf(Component* c);
     void RunDeferredDestroys();
     void DestroyNow(GameObject* obj);
@@ -220,9 +222,9 @@ private:
 
     std::vector<InvokeEntry> invokes_;
     std::vector<std::size_t> invokeScratch_;
+    std::vector<const Camera*> cameraScratch_;
     std::uint64_t invokeSeq_ = 0;
-    std::vector<RoutineEntry> routines_;
-    std::size_t routinesRunning_ = 0;
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::uint64_t nextRoutineId_ = 1;
 
     std::vector<std::pair<std::string, SceneBuilder>> buildList_;

@@ -1,0 +1,269 @@
+// The built-in console commands.
+#include <fmt/format.h>
+
+#include <cmath>
+#include <ostream>
+
+#include "app/sim/console.h"
+
+namespace sim {
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+// "Class.member" or "Object:Class.member" -> component and member name.
+engine::Component* Resolve(Context& ctx, const std::string& target, std::string& member, std::string& error) {
+    std::string_view t = target;
+    std::string_view objectName;
+    if (auto colon = t.find(':'); colon != std::string_view::npos) {
+        objectName = t.substr(0, colon);
+        t.remove_prefix(colon + 1);
+    }
+    const auto dot = t.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == t.size()) {
+        error = "expected Class.Member, got '" + target + "'";
+        return nullptr;
+    }
+    const std::string_view cls = t.substr(0, dot);
+    member = std::string(t.substr(dot + 1));
+    engine::Component* c = nullptr;
+    if (!objectName.empty()) {
+        engine::GameObject* o = ctx.world.Find(objectName);
+        if (!o) {
+            error = fmt::format("no active object named '{}'", objectName);
+            return nullptr;
+        }
+        c = o->GetComponentByName(cls);
+    } else {
+        c = ctx.world.FindComponentByClass(cls);
+    }
+    if (!c) error = fmt::format("no live component of class '{}'", cls);
+    return c;
+}
+
+bool NeedArgs(const Args& a, std::size_t lo, std::size_t hi, const char* usage, std::string& error) {
+    if (a.size() < lo || a.size() > hi) {
+        error = std::string("usage: ") + usage;
+        return false;
+    }
+    return true;
+}
+
+std::string Show(const engine::Value& v) {
+    if (auto* f = std::get_if<float>(&v)) return fmt::format("{:.3f}", *f);
+    if (auto* p = std::get_if<engine::Vec3>(&v)) return fmt::format("({:.3f}, {:.3f}, {:.3f})", p->x, p->y, p->z);
+    if (auto* s = std::get_if<std::string>(&v)) return "\"" + *s + "\"";
+    return engine::ToString(v);
+}
+
+void PrintTime(Context& ctx) {
+    ctx.out << fmt::format("time = {:.3f} frame = {}\n", ctx.world.time(), ctx.world.frameCount());
+}
+
+bool Compare(const engine::Value& have, const std::string& op, const engine::Value& want, bool& ok) {
+    float a = 0, b = 0;
+    const bool numeric = engine::Convert(have, a) && !std::holds_alternative<std::string>(have) &&
+                         engine::Convert(want, b) && !std::holds_alternative<std::string>(want);
+    if (numeric) {
+        const float eps = 1e-4f * std::max(1.0f, std::fabs(b));
+        if (op == "==") ok = std::fabs(a - b) <= eps;
+        else if (op == "!=") ok = std::fabs(a - b) > eps;
+        else if (op == "<") ok = a < b;
+        else if (op == "<=") ok = a <= b + eps;
+        else if (op == ">") ok = a > b;
+        else if (op == ">=") ok = a >= b - eps;
+        else return false;
+        return true;
+    }
+    std::string x, y;
+    engine::Convert(have, x);
+    engine::Convert(want, y);
+    if (op == "==") ok = x == y;
+    else if (op == "!=") ok = x != y;
+    else return false;
+    return true;
+}
+
+const bool registered = [] {
+    RegisterCommand("scenes", "scenes", "lists the build list with indices", [](Context& ctx, const Args&, std::string&) {
+        for (int i = 0; i < ctx.world.SceneCount(); ++i) ctx.out << i << " " << ctx.world.SceneNameAt(i) << "\n";
+        return true;
+    });
+    RegisterCommand("load", "load <scene>", "replaces the open scenes by a scene of the build list",
+                    [](Context& ctx, const Args& a, std::string& error) {
+                        if (!NeedArgs(a, 1, 1, "load <scene>", error)) return false;
+                        if (ctx.world.SceneIndex(a[0]) < 0) {
+                            error = "unknown scene '" + a[0] + "' (see 'scenes')";
+                            return false;
+                        }
+                        ctx.world.LoadSceneNow(a[0]);
+                        ctx.out << "loaded " << a[0] << "\n";
+                        return true;
+                    });
+    RegisterCommand("step", "step [frames]", "runs frames (default 1)", [](Context& ctx, const Args& a, std::string& error) {
+        if (!NeedArgs(a, 0, 1, "step [frames]", error)) return false;
+        int n = 1;
+        if (!a.empty() && (!engine::Convert(ParseValue(a[0]), n) || n < 0)) {
+            error = "frames must be a whole number >= 0";
+            return false;
+        }
+        for (int i = 0; i < n; ++i) ctx.world.Step(ctx.frameDt);
+        PrintTime(ctx);
+        return true;
+    });
+    RegisterCommand("advance", "advance <seconds>", "runs frames for this many seconds of real time",
+                    [](Context& ctx, const Args& a, std::string& error) {
+                        if (!NeedArgs(a, 1, 1, "advance <seconds>", error)) return false;
+                        float s = 0;
+                        if (!engine::Convert(ParseValue(a[0]), s) || s < 0 || s > 36000) {
+                            error = "seconds must be a number from 0 to 36000";
+                            return false;
+                        }
+                        ctx.world.Advance(s, ctx.frameDt);
+                        PrintTime(ctx);
+                        return true;
+                    });
+    RegisterCommand("call", "call [Object:]Class.Operation [argument]", "calls a registered operation",
+                    [](Context& ctx, const Args& a, std::string& error) {
+                        if (!NeedArgs(a, 1, 2, "call [Object:]Class.Operation [argument]", error)) return false;
+                        std::string op;
+                        engine::Component* c = Resolve(ctx, a[0], op, error);
+                        if (!c) return false;
+                        const engine::OpEntry* e = c->Info().FindOp(op);
+                        if (!e) {
+                            error = fmt::format("{} has no operation '{}'", c->typeName(), op);
+                            return false;
+                        }
+                        const engine::Value arg = a.size() > 1 ? ParseValue(a[1]) : engine::Value{};
+                        if (e->arg != engine::OpEntry::Arg::None && a.size() < 2) {
+                            error = fmt::format("{}.{} takes an argument", c->typeName(), op);
+                            return false;
+                        }
+                        if (!e->call(*c, arg)) {
+                            error = fmt::format("{}.{} cannot take '{}'", c->typeName(), op, a.size() > 1 ? a[1] : "");
+                            return false;
+                        }
+                        ctx.out << "ok\n";
+                        return true;
+                    });
+    RegisterCommand("get", "get [Object:]Class.field", "prints a registered field",
+                    [](Context& ctx, const Args& a, std::string& error) {
+                        if (!NeedArgs(a, 1, 1, "get [Object:]Class.field", error)) return false;
+                        std::string f;
+                        engine::Component* c = Resolve(ctx, a[0], f, error);
+                        if (!c) return false;
+                        auto it = c->Info().fields.find(f);
+                        if (it == c->Info().fields.end()) {
+                            error = fmt::format("{} has no field '{}'", c->typeName(), f);
+                            return false;
+                        }
+                        ctx.out << a[0] << " = " << Show(it->second.get(*c)) << "\n";
+                        return true;
+                    });
+    RegisterCommand("set", "set [Object:]Class.field <value>", "changes a registered field",
+                    [](Context& ctx, const Args& a, std::string& error) {
+                        if (!NeedArgs(a, 2, 2, "set [Object:]Class.field <value>", error)) return false;
+                        std::string f;
+                        engine::Component* c = Resolve(ctx, a[0], f, error);
+                        if (!c) return false;
+                        auto it = c->Info().fields.find(f);
+                        if (it == c->Info().fields.end() || !it->second.set) {
+                            error = fmt::format("{} has no writable field '{}'", c->typeName(), f);
+                            return false;
+                        }
+                        if (!it->second.set(*c, ParseValue(a[1]))) {
+                            error = fmt::format("{}.{} cannot take '{}'", c->typeName(), f, a[1]);
+                            return false;
+                        }
+                        ctx.out << "ok\n";
+                        return true;
+                    });
+    RegisterCommand("expect", "expect [Object:]Class.field <op> <value>",
+                    "fails unless the field compares so (==, !=, <, <=, >, >=)",
+                    [](Context& ctx, const Args& a, std::string& error) {
+                        if (!NeedArgs(a, 3, 3, "expect [Object:]Class.field <op> <value>", error)) return false;
+                        std::string f;
+                        engine::Component* c = Resolve(ctx, a[0], f, error);
+                        if (!c) return false;
+                        auto it = c->Info().fields.find(f);
+                        if (it == c->Info().fields.end()) {
+                            error = fmt::format("{} has no field '{}'", c->typeName(), f);
+                            return false;
+                        }
+                        const engine::Value have = it->second.get(*c);
+                        bool ok = false;
+                        if (!Compare(have, a[1], ParseValue(a[2]), ok)) {
+                            error = "unknown comparison '" + a[1] + "'";
+                            return false;
+                        }
+                        if (!ok) {
+                            error = fmt::format("expected {} {} {}, but it is {}", a[0], a[1], a[2], Show(have));
+                            return false;
+                        }
+                        ctx.out << "passed\n";
+                        return true;
+                    });
+    RegisterCommand("describe", "describe <Class>", "lists a live component's operations and fields",
+                    [](Context& ctx, const Args& a, std::string& error) {
+                        if (!NeedArgs(a, 1, 1, "describe <Class>", error)) return false;
+                        engine::Component* c = ctx.world.FindComponentByClass(a[0]);
+                        if (!c) {
+                            error = "no live component of class '" + a[0] + "'";
+                            return false;
+                        }
+                        for (auto& [n, op] : c->Info().ops) ctx.out << "op " << n << (op.message ? " (message)" : "") << "\n";
+                        for (auto& [n, f] : c->Info().fields) ctx.out << "field " << n << " = " << Show(f.get(*c)) << "\n";
+                        for (auto& [n, r] : c->Info().routines) ctx.out << "routine " << n << "\n";
+                        return true;
+                    });
+    RegisterCommand("find", "find <object>", "prints an active object's state", [](Context& ctx, const Args& a, std::string& error) {
+        if (!NeedArgs(a, 1, 1, "find <object>", error)) return false;
+        engine::GameObject* o = ctx.world.Find(a[0]);
+        if (!o) {
+            error = "no active object named '" + a[0] + "'";
+            return false;
+        }
+        const auto p = o->position();
+        const auto e = o->eulerAngles();
+        ctx.out << fmt::format("{} tag={} layer={} position=({:.3f}, {:.3f}, {:.3f}) rotation=({:.1f}, {:.1f}, {:.1f})\n",
+                               o->name, o->tag, o->layer, p.x, p.y, p.z, e.x, e.y, e.z);
+        for (auto& c : o->components()) ctx.out << "  " << c->typeName() << (c->enabled() ? "" : " (disabled)") << "\n";
+        return true;
+    });
+    RegisterCommand("timescale", "timescale <scale>", "sets the global time scale", [](Context& ctx, const Args& a, std::string& error) {
+        float s = 0;
+        if (!NeedArgs(a, 1, 1, "timescale <scale>", error)) return false;
+        if (!engine::Convert(ParseValue(a[0]), s) || s < 0 || s > 100) {
+            error = "scale must be a number from 0 to 100";
+            return false;
+        }
+        ctx.world.SetTimeScale(s);
+        ctx.out << "ok\n";
+        return true;
+    });
+    RegisterCommand("time", "time", "prints the game time and frame", [](Context& ctx, const Args&, std::string&) {
+        PrintTime(ctx);
+        return true;
+    });
+    RegisterCommand("log", "log [lines]", "prints the end of the diagnostic log", [](Context& ctx, const Args& a, std::string& error) {
+        int n = 20;
+        if (!NeedArgs(a, 0, 1, "log [lines]", error)) return false;
+        if (!a.empty() && (!engine::Convert(ParseValue(a[0]), n) || n < 0)) {
+            error = "lines must be a whole number >= 0";
+            return false;
+        }
+        for (auto& l : engine::log::Tail(static_cast<std::size_t>(n))) ctx.out << "| " << l << "\n";
+        return true;
+    });
+    RegisterCommand("echo", "echo <text>", "prints its text", [](Context& ctx, const Args& a, std::string&) {
+        for (std::size_t i = 0; i < a.size(); ++i) ctx.out << (i ? " " : "") << a[i];
+        ctx.out << "\n";
+        return true;
+    });
+    return true;
+}();
+
+}  // namespace
+
+}  // namespace sim

@@ -1,0 +1,47 @@
+#pragma once
+// The headless console: runs commands against a world. Commands come from a script file or stdin,
+// one per line; `#` starts a comment. Every command echoes a stable, documented text (see README).
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace sim {
+
+struct Context {
+    engine::World& world;
+    std::ostream& out;
+    float frameDt = 1.0f / 60.0f;
+};
+
+// A command gets its words after the name; it returns false and sets `error` when it cannot run.
+using CommandFn = std::function<bool(Context&, const std::vector<std::string>& args, std::string& error)>;
+
+// Adds a console command (from any file of the console, at static initialisation):
+//   static const bool reg = sim::RegisterCommand("drive", "drive <seconds>", "...", fn);
+bool RegisterCommand(std::string name, std::string usage, std::string help, CommandFn fn);
+
+// Parses a console argument: true/false, whole numbers, decimals, (x, y, z), "quoted text", or text.
+engine::Value ParseValue(std::string_view text);
+
+// Splits a line into words; "quoted text" stays one word (quotes kept) and (x, y, z) stays one word.
+std::vector<std::string> SplitWords(std::string_view line);
+
+class Console {
+public:
+    Console(engine::World& world, std::ostream& out);
+    // Runs one line; false with `error` set on failure (nothing is changed then).
+    bool Execute(std::string_view line, std::string& error);
+    // Runs every line; stops at the first error when `stopOnError`. Returns the number of errors.
+    int Run(std::istream& in, std::ostream& err, bool stopOnError);
+    Context& context() { return ctx_; }
+
+private:
+    Context ctx_;
+};
+
+}  // namespace sim

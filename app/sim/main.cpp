@@ -1,0 +1,58 @@
+// biskota-sim: runs the game's scenes with no window, driven by console commands.
+#include <CLI/CLI.hpp>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <iostream>
+
+#include "app/sim/console.h"
+#include "content/scenes.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"biskota-sim: the game's scenes without a window, driven by console commands"};
+    std::string scene;
+    std::string script;
+    std::uint64_t seed = 1;
+    float frameDt = 1.0f / 60.0f;
+    bool demo = false;
+    app.add_option("--scene", scene, "scene to load first (see the 'scenes' command)");
+    app.add_option("--script", script, "file of commands to run ('-' for standard input); default: standard input");
+    app.add_option("--seed", seed, "seed of the world's random generator");
+    app.add_option("--frame-dt", frameDt, "seconds per frame")->check(CLI::Range(0.001f, 0.5f));
+    app.add_flag("--demo", demo, "run the built-in demo scene and show what happened");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : 2;
+    }
+
+    engine::World world(seed);
+    content::RegisterScenes(world);
+    sim::Console console(world, std::cout);
+    console.context().frameDt = frameDt;
+
+    if (demo) {
+        std::istringstream in(content::DemoScript());
+        return console.Run(in, std::cerr, true) == 0 ? 0 : 1;
+    }
+    if (!scene.empty()) {
+        std::string error;
+        if (!console.Execute("load " + scene, error)) {
+            std::cerr << "error: " << error << "\n";
+            return 2;
+        }
+    }
+    if (script.empty() || script == "-") {
+        // Interactive when standard input is a terminal: keep going after an error.
+        const bool scriptMode = !script.empty() || !isatty(0);
+        return console.Run(std::cin, std::cerr, scriptMode) == 0 ? 0 : 1;
+    }
+    std::ifstream file(script);
+    if (!file) {
+        std::cerr << "error: cannot open script '" << script << "'\n";
+        return 2;
+    }
+    return console.Run(file, std::cerr, true) == 0 ? 0 : 1;
+}
