@@ -29,7 +29,8 @@ World::World(std::uint64_t seed) : random_(seed), render_(std::make_unique<Rende
 }
 
 World::~World() {
-    // Tear down without lifecycle callbacks into half-destroyed worlds: destroy roots one by one.
+    // Teardown is silent: no OnDisable / OnDestroy, since what the callbacks would reach may be gone.
+    tearingDown_ = true;
     for (auto& r : routines_)
         if (r && r->top) r->top.destroy();
     routines_.clear();
@@ -130,11 +131,12 @@ void World::DestroyNow(GameObject* obj) {
     if (physics_)
         for (auto* o : subtree) physics_->OnDestroying(*o);
     // OnDisable for what was enabled, then OnDestroy.
-    for (auto* o : subtree)
-        for (std::size_t i = 0; i < o->components_.size(); ++i) {
-            Component* c = o->components_[i].get();
-            if (c->enabledCalled_) DeactivateComponent(c);
-        }
+    if (!tearingDown_)
+        for (auto* o : subtree)
+            for (std::size_t i = 0; i < o->components_.size(); ++i) {
+                Component* c = o->components_[i].get();
+                if (c->enabledCalled_) DeactivateComponent(c);
+            }
     for (auto* o : subtree)
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
@@ -143,7 +145,7 @@ void World::DestroyNow(GameObject* obj) {
             CancelInvokesOf(c);
             RemoveLive(c);
             std::erase(pendingStart_, c);
-            if (c->awoken_) c->OnDestroy();
+            if (c->awoken_ && !tearingDown_) c->OnDestroy();
             StopRoutinesOf(c);
             CancelInvokesOf(c);
         }

@@ -249,6 +249,7 @@ private:
     std::uint64_t nextObjectId_ = 1;
     bool inFixed_ = false;
     bool quitRequested_ = false;
+    bool tearingDown_ = false;
     int maxFixedStepsPerFrame_ = 8;
 
     template <class T>

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "platform/probe.h"
+#include "testkit/testkit.h"
+
+using testkit::Probe;
+using Journal = std::vector<std::string>;
+
+class Lifecycle : public testkit::WorldTest {};
+
+TEST_F(Lifecycle, CreateEnableStartUpdateDisableDestroyInOrder) {
+    Journal j;
+    auto* o = world().CreateObject("o");
+    auto* p = o->AddComponent<Probe>(&j);
+    p->logUpdates = true;
+    EXPECT_EQ(j, (Journal{"p.Awake", "p.OnEnable"}));
+    Frames(2);
+    EXPECT_EQ(j, (Journal{"p.Awake", "p.OnEnable", "p.Start", "p.Update", "p.Update"}));
+    j.clear();
+    p->SetEnabled(false);
+    p->SetEnabled(true);
+    world().Destroy(o);
+    EXPECT_EQ(j, (Journal{"p.OnDisable", "p.OnEnable"})) << "destruction waits for the end of the frame";
+    Frames(1);
+    EXPECT_EQ(j, (Journal{"p.OnDisable", "p.OnEnable", "p.Update", "p.OnDisable", "p.OnDestroy"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectAwakesOnFirstActivationOfItsParent) {
+    Journal j;
+    auto* parent = world().CreateObject("parent");
+    parent->SetActive(false);
+    auto* child = world().CreateObject("child", parent);
+    auto* p = child->AddComponent<Probe>(&j, "child");
+    auto* q = parent->AddComponent<Probe>(&j, "parent");
+    EXPECT_TRUE(j.empty());
+    Frames(1);
+    EXPECT_EQ(p->updates, 0);
+    parent->SetActive(true);
+    EXPECT_EQ(j, (Journal{"parent.Awake", "parent.OnEnable", "child.Awake", "child.OnEnable"}));
+    parent->SetActive(false);
+    EXPECT_EQ(j.back(), "child.OnDisable");
+    // A child that is itself inactive is not touched when its parent toggles.
+    child->SetActive(false);
+    j.clear();
+    parent->SetActive(true);
+    EXPECT_EQ(j, (Journal{"parent.OnEnable"}));
+    EXPECT_FALSE(child->activeInHierarchy());
+    (void)q;
+}
+
+TEST_F(Lifecycle, StartRunsOnceBeforeTheFirstUpdateEvenAcrossReenabling) {
+    Journal j;
+    auto* p = world().CreateObject("o")->AddComponent<Probe>(&j);
+    p->SetEnabled(false);
+    Frames(3);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "p.Start"), 0);
+    p->SetEnabled(true);
+    Frames(1);
+    p->SetEnabled(false);
+    p->SetEnabled(true);
+    Frames(2);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "p.Start"), 1);
+    EXPECT_EQ(p->updates, 3);
+}
+
+TEST_F(Lifecycle, DestroyedObjectsReadAsGoneThroughReferences) {
+    auto* o = world().CreateObject("o");
+    auto* child = world().CreateObject("child", o);
+    auto* p = child->AddComponent<Probe>();
+    engine::Ref<engine::GameObject> ro(child);
+    engine::Ref<Probe> rp(p);
+    world().Destroy(o);
+    EXPECT_TRUE(ro) << "still there until the end of the frame";
+    Frames(1);
+    EXPECT_FALSE(ro);
+    EXPECT_FALSE(rp);
+    EXPECT_EQ(world().Find("child"), nullptr);
+}
+
+TEST_F(Lifecycle, ParentingKeepsOrDropsTheWorldPose) {
+    auto* a = world().CreateObject("a");
+    a->localPosition = {10, 0, 0};
+    a->localRotation = engine::Euler(0, 90, 0);
+    auto* b = world().CreateObject("b");
+    b->localPosition = {0, 0, 5};
+    b->SetParent(a, true);
+    EXPECT_NEAR(glm::distance(b->position(), engine::Vec3(0, 0, 5)), 0, 1e-4f);
+    auto* c = world().CreateObject("c");
+    c->SetParent(a, false);
+    c->localPosition = {0, 0, 2};  // two metres ahead of a, which faces +x
+    EXPECT_NEAR(glm::distance(c->position(), engine::Vec3(12, 0, 0)), 0, 1e-4f);
+    EXPECT_EQ(a->Find("c"), c);
+    EXPECT_EQ(a->children(), (std::vector<engine::GameObject*>{b, c}));
+    c->SetParent(nullptr, true);
+    EXPECT_NEAR(glm::distance(c->position(), engine::Vec3(12, 0, 0)), 0, 1e-4f);
+}
+
+TEST_F(Lifecycle, MessagesReachOnlyRegisteredReceivers) {
+    auto* root = world().CreateObject("root");
+    auto* kid = world().CreateObject("kid", root);
+    auto* p = root->AddComponent<Probe>();
+    auto* q = kid->AddComponent<Probe>();
+    root->SendMessage("Hear", std::string("one"));
+    root->BroadcastMessage("Hear", std::string("two"));
+    EXPECT_EQ(p->heard, (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(q->heard, (std::vector<std::string>{"two"}));
+    engine::log::ClearTail();
+    root->SendMessage("NotAMessage", std::string("x"));  // an operation, but not a receiver
+    root->SendMessage("Nobody");
+    EXPECT_EQ(p->heard.size(), 2u);
+    EXPECT_EQ(engine::log::Tail(10).size(), 2u);
+}

@@ -1,3 +1,6 @@
 list(APPEND BISKOTA_TEST_SOURCES
+  platform/events_test.cpp
   platform/lifecycle_test.cpp
+  platform/scenes_test.cpp
+  platform/timing_test.cpp
 )

@@ -2,14 +2,12 @@
 
 #include <random>
 
-#include "platform/save.h"
 
 namespace testkit {
 
 void ResetAll() {
     engine::ResetStatics();
-    engine::InstallSettings(engine::MakeMemorySettings());
-    save::Install(save::MakeMemoryStore());
+    // The store module installs fresh in-memory save and settings stores here.
     engine::log::ClearTail();
 }
 
