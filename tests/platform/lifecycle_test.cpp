@@ -110,3 +110,31 @@ TEST_F(Lifecycle, MessagesReachOnlyRegisteredReceivers) {
     EXPECT_EQ(p->heard.size(), 2u);
     EXPECT_EQ(engine::log::Tail(10).size(), 2u);
 }
+
+namespace {
+class Seen : public engine::MeshRenderer {
+    BISKOTA_COMPONENT(Seen, engine::MeshRenderer)
+public:
+    void OnBecameVisible() override { events.push_back("visible"); }
+    void OnBecameInvisible() override { events.push_back("invisible"); }
+    std::vector<std::string> events;
+};
+}  // namespace
+
+TEST_F(Lifecycle, CamerasTellRenderersWhenTheyComeIntoAndOutOfView) {
+    auto* cam = world().CreateObject("cam")->AddComponent<engine::Camera>();
+    auto* thing = world().CreateObject("thing");
+    thing->localPosition = {0, 0, 20};
+    auto* r = thing->AddComponent<Seen>();
+    Frames(1);
+    EXPECT_EQ(r->events, (std::vector<std::string>{"visible"}));
+    const auto s = cam->WorldToScreenPoint({0, 0, 20});
+    EXPECT_NEAR(s.x, world().screenWidth / 2.0f, 0.5f);
+    EXPECT_NEAR(s.y, world().screenHeight / 2.0f, 0.5f);
+    EXPECT_NEAR(s.z, 20, 1e-3f);
+    thing->localPosition = {0, 0, -20};  // behind the camera
+    Frames(1);
+    cam->go().SetEulerAngles({0, 180, 0});  // turn round
+    Frames(1);
+    EXPECT_EQ(r->events, (std::vector<std::string>{"visible", "invisible", "visible"}));
+}
