@@ -42,6 +42,20 @@ engine::Component* Resolve(Context& ctx, const std::string& target, std::string&
     return c;
 }
 
+// "Class.field" -> component and its registered field.
+const engine::FieldEntry* ResolveField(Context& ctx, const std::string& target, engine::Component*& c,
+                                       std::string& error) {
+    std::string f;
+    c = Resolve(ctx, target, f, error);
+    if (!c) return nullptr;
+    auto it = c->Info().fields.find(f);
+    if (it == c->Info().fields.end()) {
+        error = fmt::format("{} has no field '{}'", c->typeName(), f);
+        return nullptr;
+    }
+    return &it->second;
+}
+
 bool NeedArgs(const Args& a, std::size_t lo, std::size_t hi, const char* usage, std::string& error) {
     if (a.size() < lo || a.size() > hi) {
         error = std::string("usage: ") + usage;
@@ -150,30 +164,24 @@ const bool registered = [] {
     RegisterCommand("get", "get [Object:]Class.field", "prints a registered field",
                     [](Context& ctx, const Args& a, std::string& error) {
                         if (!NeedArgs(a, 1, 1, "get [Object:]Class.field", error)) return false;
-                        std::string f;
-                        engine::Component* c = Resolve(ctx, a[0], f, error);
-                        if (!c) return false;
-                        auto it = c->Info().fields.find(f);
-                        if (it == c->Info().fields.end()) {
-                            error = fmt::format("{} has no field '{}'", c->typeName(), f);
-                            return false;
-                        }
-                        ctx.out << a[0] << " = " << Show(it->second.get(*c)) << "\n";
+                        engine::Component* c = nullptr;
+                        const engine::FieldEntry* field = ResolveField(ctx, a[0], c, error);
+                        if (!field) return false;
+                        ctx.out << a[0] << " = " << Show(field->get(*c)) << "\n";
                         return true;
                     });
     RegisterCommand("set", "set [Object:]Class.field <value>", "changes a registered field",
                     [](Context& ctx, const Args& a, std::string& error) {
                         if (!NeedArgs(a, 2, 2, "set [Object:]Class.field <value>", error)) return false;
-                        std::string f;
-                        engine::Component* c = Resolve(ctx, a[0], f, error);
-                        if (!c) return false;
-                        auto it = c->Info().fields.find(f);
-                        if (it == c->Info().fields.end() || !it->second.set) {
-                            error = fmt::format("{} has no writable field '{}'", c->typeName(), f);
+                        engine::Component* c = nullptr;
+                        const engine::FieldEntry* field = ResolveField(ctx, a[0], c, error);
+                        if (!field) return false;
+                        if (!field->set) {
+                            error = fmt::format("{} is read-only", a[0]);
                             return false;
                         }
-                        if (!it->second.set(*c, ParseValue(a[1]))) {
-                            error = fmt::format("{}.{} cannot take '{}'", c->typeName(), f, a[1]);
+                        if (!field->set(*c, ParseValue(a[1]))) {
+                            error = fmt::format("{} cannot take '{}'", a[0], a[1]);
                             return false;
                         }
                         ctx.out << "ok\n";
@@ -183,15 +191,10 @@ const bool registered = [] {
                     "fails unless the field compares so (==, !=, <, <=, >, >=)",
                     [](Context& ctx, const Args& a, std::string& error) {
                         if (!NeedArgs(a, 3, 3, "expect [Object:]Class.field <op> <value>", error)) return false;
-                        std::string f;
-                        engine::Component* c = Resolve(ctx, a[0], f, error);
-                        if (!c) return false;
-                        auto it = c->Info().fields.find(f);
-                        if (it == c->Info().fields.end()) {
-                            error = fmt::format("{} has no field '{}'", c->typeName(), f);
-                            return false;
-                        }
-                        const engine::Value have = it->second.get(*c);
+                        engine::Component* c = nullptr;
+                        const engine::FieldEntry* field = ResolveField(ctx, a[0], c, error);
+                        if (!field) return false;
+                        const engine::Value have = field->get(*c);
                         bool ok = false;
                         if (!Compare(have, a[1], ParseValue(a[2]), ok)) {
                             error = "unknown comparison '" + a[1] + "'";

@@ -76,6 +76,7 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    RoutineId StartRoutine(Routine r, std::string_view name);
 
     GameObject* object_ = nullptr;
     std::shared_ptr<LifeToken> life_;

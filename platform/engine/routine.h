@@ -116,33 +116,47 @@ RoutineState& RootOf(std::coroutine_handle<P> h) {
 }
 }  // namespace detail
 
-struct WaitForSeconds {
-    explicit WaitForSeconds(double s) : seconds(s) {}
+namespace detail {
+// A wait until a point of scaled (Seconds) or unscaled (RealSeconds) time.
+template <WaitKind Kind>
+struct TimedWait {
+    explicit TimedWait(double s) : seconds(s) {}
     double seconds;
     bool await_ready() const noexcept { return false; }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) const {
-        auto& r = detail::RootOf(h);
+        auto& r = RootOf(h);
         r.leaf = h;
-        r.kind = WaitKind::Seconds;
-        r.until = CurrentRoutineClock()->Now() + seconds;
+        r.kind = Kind;
+        const RoutineClock* clock = CurrentRoutineClock();
+        r.until = (Kind == WaitKind::RealSeconds ? clock->RealNow() : clock->Now()) + seconds;
     }
     void await_resume() const noexcept {}
 };
 
-struct WaitForSecondsRealtime {
-    explicit WaitForSecondsRealtime(double s) : seconds(s) {}
-    double seconds;
+// A wait on a condition, checked from the next frame on.
+template <WaitKind Kind>
+struct ConditionWait {
+    explicit ConditionWait(std::function<bool()> p) : pred(std::move(p)) {}
+    std::function<bool()> pred;
     bool await_ready() const noexcept { return false; }
     template <class P>
-    void await_suspend(std::coroutine_handle<P> h) const {
-        auto& r = detail::RootOf(h);
+    void await_suspend(std::coroutine_handle<P> h) {
+        auto& r = RootOf(h);
         r.leaf = h;
-        r.kind = WaitKind::RealSeconds;
-        r.until = CurrentRoutineClock()->RealNow() + seconds;
+        r.kind = Kind;
+        r.frame = CurrentRoutineClock()->Frame();
+        r.pred = std::move(pred);
     }
     void await_resume() const noexcept {}
 };
+}  // namespace detail
+
+using WaitForSeconds = detail::TimedWait<WaitKind::Seconds>;
+using WaitForSecondsRealtime = detail::TimedWait<WaitKind::RealSeconds>;
+// Resumes in the first routine phase in which the condition holds (checked from the next frame on).
+using WaitUntil = detail::ConditionWait<WaitKind::Until>;
+using WaitWhile = detail::ConditionWait<WaitKind::While>;
 
 // Resumes in the routine phase of the next frame.
 struct NextFrame {
@@ -177,37 +191,6 @@ struct WaitForFixedUpdate {
         auto& r = detail::RootOf(h);
         r.leaf = h;
         r.kind = WaitKind::FixedUpdate;
-    }
-    void await_resume() const noexcept {}
-};
-
-// Resumes in the first routine phase in which the condition holds (checked from the next frame on).
-struct WaitUntil {
-    explicit WaitUntil(std::function<bool()> p) : pred(std::move(p)) {}
-    std::function<bool()> pred;
-    bool await_ready() const noexcept { return false; }
-    template <class P>
-    void await_suspend(std::coroutine_handle<P> h) {
-        auto& r = detail::RootOf(h);
-        r.leaf = h;
-        r.kind = WaitKind::Until;
-        r.frame = CurrentRoutineClock()->Frame();
-        r.pred = std::move(pred);
-    }
-    void await_resume() const noexcept {}
-};
-
-struct WaitWhile {
-    explicit WaitWhile(std::function<bool()> p) : pred(std::move(p)) {}
-    std::function<bool()> pred;
-    bool await_ready() const noexcept { return false; }
-    template <class P>
-    void await_suspend(std::coroutine_handle<P> h) {
-        auto& r = detail::RootOf(h);
-        r.leaf = h;
-        r.kind = WaitKind::While;
-        r.frame = CurrentRoutineClock()->Frame();
-        r.pred = std::move(pred);
     }
     void await_resume() const noexcept {}
 };

@@ -152,7 +152,18 @@ void World::RunInvokes() {
 
 // --- Routines ------------------------------------------------------------------------------------
 
-RoutineId Component::StartCoroutine(Routine r) {
+RoutineId Component::StartCoroutine(Routine r) { return StartRoutine(std::move(r), {}); }
+
+RoutineId Component::StartCoroutine(std::string_view name) {
+    auto it = Info().routines.find(name);
+    if (it == Info().routines.end()) {
+        log::Error("StartCoroutine: {} has no routine '{}'", typeName(), name);
+        return {};
+    }
+    return StartRoutine(it->second.start(*this), name);
+}
+
+RoutineId Component::StartRoutine(Routine r, std::string_view name) {
     if (!r.valid()) return {};
     if (!object_ || pendingDestroy_ || !object_->activeInHierarchy()) {
         log::Error("Coroutine couldn't be started because the game object '{}' is inactive",
@@ -163,32 +174,7 @@ RoutineId Component::StartCoroutine(Routine r) {
     auto e = std::make_unique<World::RoutineEntry>();
     e->id = RoutineId{w.nextRoutineId_++};
     e->owner = this;
-    e->state = std::make_unique<RoutineState>();
-    e->top = r.release();
-    e->top.promise().root = e->state.get();
-    e->state->leaf = e->top;
-    World::RoutineEntry* raw = e.get();
-    const RoutineId id = raw->id;
-    w.routines_.push_back(std::move(e));
-    w.Resume(*raw);
-    return id;
-}
-
-RoutineId Component::StartCoroutine(std::string_view name) {
-    auto it = Info().routines.find(name);
-    if (it == Info().routines.end()) {
-        log::Error("StartCoroutine: {} has no routine '{}'", typeName(), name);
-        return {};
-    }
-    Routine r = it->second.start(*this);
-    if (!r.valid()) return {};
-    // Name the entry before it first runs, so that it can stop itself by name.
-    if (!object_ || !object_->activeInHierarchy()) return StartCoroutine(std::move(r));
-    World& w = world();
-    auto e = std::make_unique<World::RoutineEntry>();
-    e->id = RoutineId{w.nextRoutineId_++};
-    e->owner = this;
-    e->name = std::string(name);
+    e->name = std::string(name);  // named before it first runs, so that it can stop itself by name
     e->state = std::make_unique<RoutineState>();
     e->top = r.release();
     e->top.promise().root = e->state.get();

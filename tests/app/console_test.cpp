@@ -44,7 +44,7 @@ TEST_F(ConsoleTest, ErrorsNameTheProblemChangeNothingAndStopTheScript) {
         {"call Nobody.Run", "no live component of class 'Nobody'"},
         {"call DemoShuttle.Fly", "DemoShuttle has no operation 'Fly'"},
         {"get DemoShuttle.wings", "DemoShuttle has no field 'wings'"},
-        {"set DemoShuttle.legs 3", "no writable field 'legs'"},
+        {"set DemoShuttle.legs 3", "DemoShuttle.legs is read-only"},
         {"set DemoShuttle.speed fast", "cannot take 'fast'"},
         {"step -2", "frames must be a whole number"},
         {"call DemoShuttle", "expected Class.Member"},
