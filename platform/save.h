@@ -3,6 +3,7 @@
 // A value read with another type than it was saved with reads as absent. Several saves can share
 // one transaction (a checkpoint), so that they land together or not at all.
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +60,7 @@ public:
 
 private:
     SaveStore& s_;
+    int exceptions_ = std::uncaught_exceptions();
 };
 
 // The process-wide save store. Until one is installed, a fresh in-memory store is used.
