@@ -5,27 +5,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace format {
 
 namespace {
-
-// The exact decimal digits of |v| (a double is a finite binary fraction, so finitely many), as
-// integer part and fraction part, with at least `minDecimals` fraction digits.
-void ExactDigits(double v, int minDecimals, std::string& integer, std::string& fraction) {
-    int precision = minDecimals;
-    if (v != 0) {
-        int exponent = 0;
-        double mantissa = std::frexp(v, &exponent);
-        auto bits = static_cast<std::uint64_t>(std::ldexp(mantissa, 53));
-        int fractionBits = 53 - exponent - std::countr_zero(bits);
-        precision = std::max(precision, fractionBits);
-    }
-    std::string text = fmt::format("{:.{}f}", v, precision);
-    auto point = text.find('.');
-    integer = text.substr(0, point);
-    fraction = point == std::string::npos ? std::string() : text.substr(point + 1);
-}
 
 // Adds one unit in the last place of a digit string.
 void Increment(std::string& digits) {
@@ -37,6 +21,39 @@ void Increment(std::string& digits) {
         *it = '0';
     }
     digits.insert(digits.begin(), '1');
+}
+
+// The digits of `a` (not negative) rounded half away from zero to `decimals` decimals, without the
+// point: the last `decimals` are the fraction. Works on the exact decimal expansion of the double (a
+// binary fraction has finitely many digits), so the first dropped digit decides.
+std::string ExactRoundedDigits(double a, int decimals) {
+    int precision = decimals + 1;
+    if (a != 0) {
+        int exponent = 0;
+        double mantissa = std::frexp(a, &exponent);
+        auto bits = static_cast<std::uint64_t>(std::ldexp(mantissa, 53));
+        int fractionBits = 53 - exponent - std::countr_zero(bits);
+        precision = std::max(precision, fractionBits);
+    }
+    std::string text = fmt::format("{:.{}f}", a, precision);
+    auto point = text.find('.');
+    std::string digits = text.substr(0, point) + text.substr(point + 1, static_cast<std::size_t>(decimals));
+    if (text[point + 1 + static_cast<std::size_t>(decimals)] >= '5') Increment(digits);
+    return digits;
+}
+
+// The same for the common case, in integer arithmetic: with a 64-bit significand, a double times
+// 10^decimals (decimals <= 3) is exact, and so is its fraction part.
+bool FastRoundedDigits(double a, int decimals, std::string& digits) {
+    static constexpr long double kScale[] = {1, 10, 100, 1000};
+    if (decimals > 3 || std::numeric_limits<long double>::digits < 64) return false;
+    const long double scaled = static_cast<long double>(a) * kScale[decimals];
+    if (scaled >= 9.0e18L) return false;
+    const long double whole = std::floor(scaled);
+    auto n = static_cast<unsigned long long>(whole);
+    if (scaled - whole >= 0.5L) ++n;
+    digits = fmt::format("{:0{}}", n, decimals + 1);
+    return true;
 }
 
 void AppendGrouped(std::string& out, std::string_view digits) {
@@ -53,11 +70,9 @@ std::string Decimal(double v, int decimals, bool grouped) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v < 0 ? "-Infinity" : "Infinity";
     decimals = std::max(decimals, 0);
-    std::string integer, fraction;
-    ExactDigits(std::fabs(v), decimals + 1, integer, fraction);
-    // Round half away from zero: the first dropped digit decides, since the digits are exact.
-    std::string digits = integer + fraction.substr(0, static_cast<std::size_t>(decimals));
-    if (fraction[static_cast<std::size_t>(decimals)] >= '5') Increment(digits);
+    std::string digits;
+    if (!FastRoundedDigits(std::fabs(v), decimals, digits))
+        digits = ExactRoundedDigits(std::fabs(v), decimals);
     const std::size_t integerDigits = digits.size() - static_cast<std::size_t>(decimals);
 
     std::string out;

@@ -55,6 +55,11 @@ TEST(Format, NumbersTimesAndSpans) {
         {format::F2(-3.14159), "-3.14"},
         {format::F2(0.005), "0.01"},
         {format::F2(inf), "Infinity"},
+        // more decimals, and numbers past 2^63, round the same way
+        {format::Fixed(1.03125, 4), "1.0313"},  // an exact tie
+        {format::Fixed(-1.03125, 4), "-1.0313"},
+        {format::Grouped(1e20, 0), "100,000,000,000,000,000,000"},
+        {format::Grouped(9.5e18, 1), "9,500,000,000,000,000,000.0"},
         // "D2" and "{0:00}"
         {format::D2(8), "08"},
         {format::D2(0), "00"},
