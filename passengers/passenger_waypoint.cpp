@@ -1,0 +1,5 @@
+#include "passengers/passenger_waypoint.h"
+
+Waypoint* PassengerWaypoint::Prev() const {
+    return DrawFrom(previousTarget);
+}

@@ -1,0 +1,3 @@
+list(APPEND BISKOTA_TEST_SOURCES
+  passengers/passenger_waypoint_test.cpp
+)

@@ -1,0 +1,3 @@
+list(APPEND BISKOTA_TEST_SOURCES
+  traffic/waypoint_test.cpp
+)

@@ -1,0 +1,37 @@
+#include "traffic/waypoint.h"
+
+#include <algorithm>
+
+#include "traffic/spawn_sphere.h"
+
+Waypoint* Waypoint::DrawFrom(const std::vector<Waypoint*>& list) const {
+    if (list.empty()) return nullptr;
+    int i = world().random().Range(0, static_cast<int>(list.size()));
+    return list[static_cast<std::size_t>(i)];
+}
+
+Waypoint* Waypoint::Next() const {
+    return DrawFrom(nextTargets);
+}
+
+void Waypoint::OnDestroy() {
+    SpawnSphere* sphere = SpawnSphere::Instance;
+    if (!sphere) return;
+    auto& wp = sphere->wp;
+    wp.erase(std::remove(wp.begin(), wp.end(), this), wp.end());
+}
+
+void Waypoint::Expose(engine::Exposer& e) {
+    Super::Expose(e);
+    e.Field("targetAngularSpeed", &Waypoint::targetAngularSpeed);
+    e.Field("gizmoRadius", &Waypoint::gizmoRadius);
+    e.Property<Waypoint, engine::GameObject*>("Next", [](const Waypoint& w) -> engine::GameObject* {
+        Waypoint* n = w.Next();
+        return n ? n->gameObject() : nullptr;
+    });
+}
+
+void WaypointContainer::Expose(engine::Exposer& e) {
+    Super::Expose(e);
+    e.Field("offset", &WaypointContainer::offset);
+}
