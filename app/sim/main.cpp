@@ -9,6 +9,8 @@
 
 #include "app/sim/console.h"
 #include "content/scenes.h"
+#include "platform/data_dir.h"
+#include "platform/store/player_stores.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"biskota-sim: the game's scenes without a window, driven by console commands"};
@@ -17,15 +19,26 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 1;
     float frameDt = 1.0f / 60.0f;
     bool demo = false;
+    std::string dataDir;
+    bool playerData = false;
     app.add_option("--scene", scene, "scene to load first (see the 'scenes' command)");
     app.add_option("--script", script, "file of commands to run ('-' for standard input); default: standard input");
     app.add_option("--seed", seed, "seed of the world's random generator");
     app.add_option("--frame-dt", frameDt, "seconds per frame")->check(CLI::Range(0.001f, 0.5f));
     app.add_flag("--demo", demo, "run the built-in demo scene and show what happened");
+    app.add_option("--data-dir", dataDir, "keep the save, settings and log in this folder");
+    app.add_flag("--player-data", playerData, "use the player's own data folder (default: stores in memory)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? 0 : 2;
+    }
+
+    // Without a data folder the run leaves no trace: both stores live in memory.
+    if (!dataDir.empty() || playerData) {
+        if (!dataDir.empty()) store::SetDataDir(dataDir);
+        const auto stores = store::OpenPlayerStores(store::DataDir());
+        for (const auto& m : stores.messages) std::cerr << m << "\n";
     }
 
     engine::World world(seed);
