@@ -267,21 +267,27 @@ bool KeyValueDb::Run(sqlite3_stmt* stmt, std::string_view action, std::string_vi
     bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
     if (!ok) {
         engine::log::Error("{} store: {} '{}' failed: {}", what_, action, key, sqlite3_errmsg(db_));
-        if (depth_ > 0 && !aborted_ && sqlite3_get_autocommit(db_)) {
-            aborted_ = true;
-            engine::log::Error("{} store: the open transaction was rolled back", what_);
-        }
+        if (depth_ > 0) failed_ = true;
     }
     return ok;
 }
 
-void KeyValueDb::Exec(const std::string& sql, std::string_view action) {
+bool KeyValueDb::Exec(const std::string& sql, std::string_view action) {
     char* message = nullptr;
-    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+    bool ok = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK;
+    if (!ok) {
         engine::log::Error("{} store: {} failed: {}", what_, action, message ? message : "?");
-        if (depth_ > 0 && sqlite3_get_autocommit(db_)) aborted_ = true;
+        if (depth_ > 0) failed_ = true;
     }
     sqlite3_free(message);
+    return ok;
+}
+
+void KeyValueDb::Abandon() {
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    failed_ = false;
+    engine::log::Error("{} store: a write in the transaction failed, so none of its changes were kept",
+                       what_);
 }
 
 bool KeyValueDb::Find(std::string_view key, std::string_view& type, Cell& value) {
@@ -332,6 +338,7 @@ bool KeyValueDb::Exists(std::string_view key) {
 }
 
 void KeyValueDb::Put(std::string_view key, std::string_view type, const Cell& value) {
+    if (failed_) return;
     sqlite3_bind_text(put_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_text(put_, 2, type.data(), static_cast<int>(type.size()), SQLITE_STATIC);
     const int size = static_cast<int>(value.bytes.size());
@@ -358,6 +365,7 @@ void KeyValueDb::Put(std::string_view key, std::string_view type, const Cell& va
 }
 
 void KeyValueDb::Delete(std::string_view key) {
+    if (failed_) return;
     sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     Run(delete_, "deleting", key);
     sqlite3_reset(delete_);
@@ -365,13 +373,14 @@ void KeyValueDb::Delete(std::string_view key) {
 }
 
 void KeyValueDb::DeleteAll() {
+    if (failed_) return;
     Run(deleteAll_, "deleting", "*");
     sqlite3_reset(deleteAll_);
 }
 
 void KeyValueDb::Begin() {
     ++depth_;
-    if (!aborted_) Exec(fmt::format("SAVEPOINT level{}", depth_), "starting a transaction");
+    if (!failed_) Exec(fmt::format("SAVEPOINT level{}", depth_), "starting a transaction");
 }
 
 void KeyValueDb::Commit() {
@@ -379,8 +388,8 @@ void KeyValueDb::Commit() {
         engine::log::Warn("{} store: commit without a transaction", what_);
         return;
     }
-    if (!aborted_) Exec(fmt::format("RELEASE level{}", depth_), "committing");
-    if (--depth_ == 0) aborted_ = false;
+    if (!failed_) Exec(fmt::format("RELEASE level{}", depth_), "committing");
+    if (--depth_ == 0 && failed_) Abandon();
 }
 
 void KeyValueDb::Rollback() {
@@ -388,8 +397,8 @@ void KeyValueDb::Rollback() {
         engine::log::Warn("{} store: rollback without a transaction", what_);
         return;
     }
-    if (!aborted_) Exec(fmt::format("ROLLBACK TO level{0}; RELEASE level{0}", depth_), "rolling back");
-    if (--depth_ == 0) aborted_ = false;
+    if (!failed_) Exec(fmt::format("ROLLBACK TO level{0}; RELEASE level{0}", depth_), "rolling back");
+    if (--depth_ == 0 && failed_) Abandon();
 }
 
 }  // namespace store

@@ -59,7 +59,10 @@ public:
     void Delete(std::string_view key);
     void DeleteAll();
 
-    // Nested transactions (savepoints). Rollback undoes the innermost level only.
+    // Nested transactions (savepoints). Rollback undoes the innermost level only. A write that fails
+    // inside a transaction (disk full, locked by another program) drops the whole outermost
+    // transaction: later writes in it are skipped and the last Commit rolls back, so its keys land
+    // all together or not at all.
     void Begin();
     void Commit();
     void Rollback();
@@ -75,7 +78,8 @@ private:
     sqlite3* Detach();
     bool Prepare(std::string* error);
     bool Run(sqlite3_stmt* stmt, std::string_view action, std::string_view key);
-    void Exec(const std::string& sql, std::string_view action);
+    bool Exec(const std::string& sql, std::string_view action);
+    void Abandon();
 
     sqlite3* db_;
     std::filesystem::path path_;
@@ -88,9 +92,8 @@ private:
     std::string typeBuffer_;
     std::string valueBuffer_;
     int depth_ = 0;
-    // Set when SQLite ended the transaction itself (a write error): the remaining levels close
-    // without SQL until the outermost one.
-    bool aborted_ = false;
+    // A write failed in the open transaction: nothing more is written until it is dropped.
+    bool failed_ = false;
 };
 
 // Moves `path` and its -wal/-shm companions aside to `<name>.corrupt-YYYYMMDD-HHMMSS` (plus a counter

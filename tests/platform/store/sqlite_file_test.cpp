@@ -42,7 +42,7 @@ bool TailContains(std::string_view text) {
 }
 
 class SqliteFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { testkit::ResetAll(); }
     fs::path Db() const { return dir_.path() / "save.db"; }
     testkit::TempDir dir_;
@@ -116,7 +116,8 @@ TEST_F(SqliteFileTest, AFileWithDamagedPagesIsMovedAside) {
     const auto moved = FilesStartingWith(dir_.path(), "save.db.corrupt-");
     ASSERT_FALSE(moved.empty());
     EXPECT_EQ(ReadFile(moved[0]), bytes);
-    for (const auto& companion : moved) EXPECT_EQ(companion.string().rfind(moved[0].string(), 0), 0u) << companion;
+    for (const auto& companion : moved)
+        EXPECT_EQ(companion.string().rfind(moved[0].string(), 0), 0u) << companion;
     EXPECT_FALSE(store->Exists("unlock-1"));
 }
 
@@ -167,6 +168,47 @@ TEST_F(SqliteFileTest, AHealthyFileLockedByAnotherProgramIsNotMovedAside) {
     auto store = engine::OpenSqliteSettings(Db());
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(store->GetInt("Coin", 0), 100);
+}
+
+TEST_F(SqliteFileTest, AWriteThatFailsInsideABatchDropsTheWholeBatch) {
+    // The refused statement alone fails (ABORT), or SQLite ends the whole transaction (ROLLBACK, as
+    // on a full disk).
+    for (std::string how : {"ABORT", "ROLLBACK"}) {
+        fs::remove(Db());
+        auto store = save::OpenSqliteStore(Db());
+        store->Save("lastpassenger", 1);
+        store->Save("lastmap", "Bandung");
+        // Another program makes one key refuse writes.
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(Db().c_str(), &other), SQLITE_OK);
+        const std::string trigger =
+            "CREATE TRIGGER refuse BEFORE INSERT ON entries WHEN NEW.key = 'lastdistance' "
+            "BEGIN SELECT RAISE(" +
+            how + ", 'refused'); END;";
+        ASSERT_EQ(sqlite3_exec(other, trigger.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(other);
+        sqlite3_close(other);
+
+        engine::log::ClearTail();
+        {
+            save::Batch batch(*store);
+            store->Save("lastpassenger", 2);
+            store->Save("lastdistance", 5.0f);  // refused
+            store->Save("lastmap", "Semarang");
+        }
+        EXPECT_TRUE(TailContains("none of its changes were kept")) << how;
+        EXPECT_EQ(store->LoadInt("lastpassenger"), 1) << how;
+        EXPECT_FALSE(store->Exists("lastdistance")) << how;
+        EXPECT_EQ(store->LoadString("lastmap"), "Bandung") << how;
+
+        // The store carries on with the next transaction.
+        {
+            save::Batch batch(*store);
+            store->Save("lastpassenger", 3);
+        }
+        store.reset();
+        EXPECT_EQ(save::OpenSqliteStore(Db())->LoadInt("lastpassenger"), 3) << how;
+    }
 }
 
 }  // namespace
