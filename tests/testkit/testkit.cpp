@@ -2,12 +2,14 @@
 
 #include <random>
 
+#include "platform/save.h"
 
 namespace testkit {
 
 void ResetAll() {
     engine::ResetStatics();
-    // The store module installs fresh in-memory save and settings stores here.
+    engine::InstallSettings(engine::MakeMemorySettings());
+    save::Install(save::MakeMemoryStore());
     engine::log::ClearTail();
 }
 
