@@ -1,0 +1,6 @@
+# The desktop's stand-ins behind the platform seams.
+list(APPEND BISKOTA_PLATFORM_SOURCES
+  platform/desktop/android_bridge.cpp
+  platform/desktop/publisher.cpp
+  platform/desktop/publisher_simulated.cpp
+)

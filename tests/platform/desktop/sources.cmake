@@ -1,0 +1,3 @@
+list(APPEND BISKOTA_TEST_SOURCES
+  platform/desktop/publisher_test.cpp
+)
