@@ -1,0 +1,3 @@
+list(APPEND BISKOTA_TEST_SOURCES
+  publisher/adss_test.cpp
+)
