@@ -10,6 +10,7 @@
 #include "app/sim/console.h"
 #include "content/scenes.h"
 #include "platform/data_dir.h"
+#include "platform/desktop/publisher.h"
 #include "platform/store/player_stores.h"
 
 int main(int argc, char** argv) {
@@ -21,10 +22,14 @@ int main(int argc, char** argv) {
     bool demo = false;
     std::string dataDir;
     bool playerData = false;
+    std::string publisher;
     app.add_option("--scene", scene, "scene to load first (see the 'scenes' command)");
     app.add_option("--script", script, "file of commands to run ('-' for standard input); default: standard input");
     app.add_option("--seed", seed, "seed of the world's random generator");
     app.add_option("--frame-dt", frameDt, "seconds per frame")->check(CLI::Range(0.001f, 0.5f));
+    app.add_option("--publisher", publisher,
+                   "publisher layer: script (default here), simulate or off; else the setting PublisherLayer")
+        ->check(CLI::IsMember({"script", "simulate", "off"}));
     app.add_flag("--demo", demo, "run the built-in demo scene and show what happened");
     app.add_option("--data-dir", dataDir, "keep the save, settings and log in this folder");
     app.add_flag("--player-data", playerData, "use the player's own data folder (default: stores in memory)");
@@ -43,6 +48,7 @@ int main(int argc, char** argv) {
 
     engine::World world(seed);
     content::RegisterScenes(world);
+    desktop::InstallPublisher(world, *desktop::ChoosePublisherMode(publisher, desktop::PublisherMode::Script));
     sim::Console console(world, std::cout);
     console.context().frameDt = frameDt;
 
