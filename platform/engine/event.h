@@ -2,6 +2,7 @@
 // Static (class-level) multicast events and scene events.
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -97,17 +98,40 @@ private:
     std::shared_ptr<const List> list_;
 };
 
+// Identifies one run-time listener of a scene event, so that exactly that one can be removed.
+struct ListenerId {
+    std::uint64_t value = 0;
+    explicit operator bool() const { return value != 0; }
+    bool operator==(const ListenerId&) const = default;
+};
+
 // A scene event: actions bound when the scene is built, then actions added at run time.
 // Raising runs the bound ones first, then the run-time ones; RemoveAllListeners() drops only the
-// run-time ones.
+// run-time ones; RemoveListener(id) drops the one run-time listener that AddListener returned it for.
 template <class... Args>
 class SceneEventT {
 public:
     using Action = std::function<void(Args...)>;
 
     void AddBound(Action a) { bound_.push_back(std::move(a)); }
-    void AddListener(Action a) { runtime_.push_back(std::move(a)); }
-    void RemoveAllListeners() { runtime_.clear(); }
+    ListenerId AddListener(Action a) {
+        ListenerId id{++nextId_};
+        runtime_.push_back(std::move(a));
+        runtimeIds_.push_back(id);
+        return id;
+    }
+    // False when the listener is not there (already removed, or dropped by RemoveAllListeners).
+    bool RemoveListener(ListenerId id) {
+        auto it = std::find(runtimeIds_.begin(), runtimeIds_.end(), id);
+        if (it == runtimeIds_.end()) return false;
+        runtime_.erase(runtime_.begin() + (it - runtimeIds_.begin()));
+        runtimeIds_.erase(it);
+        return true;
+    }
+    void RemoveAllListeners() {
+        runtime_.clear();
+        runtimeIds_.clear();
+    }
     void ClearBound() { bound_.clear(); }
     std::size_t BoundCount() const { return bound_.size(); }
     std::size_t ListenerCount() const { return runtime_.size(); }
@@ -124,6 +148,8 @@ public:
 private:
     std::vector<Action> bound_;
     std::vector<Action> runtime_;
+    std::vector<ListenerId> runtimeIds_;  // parallel to runtime_
+    std::uint64_t nextId_ = 0;
 };
 
 using SceneEvent = SceneEventT<>;
