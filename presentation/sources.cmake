@@ -1,3 +1,13 @@
 # Sources of presentation/, added to the game library.
 list(APPEND BISKOTA_GAME_SOURCES
+  presentation/atlas_uv.cpp
+  presentation/localization_manager.cpp
+  presentation/localized_text.cpp
+  presentation/outline_element.cpp
+  presentation/random_mat.cpp
+  presentation/scale_ping_pong.cpp
+  presentation/sprite_change.cpp
+  presentation/tips_manager.cpp
+  presentation/ui_button.cpp
+  presentation/ui_toggle_sprite.cpp
 )
