@@ -10,7 +10,7 @@ namespace store {
 
 PlayerStores OpenPlayerStores(const std::filesystem::path& dataDir) {
     PlayerStores result;
-    SetDataDir(dataDir);
+    if (!dataDir.empty()) SetDataDir(dataDir);
     std::string error;
     if (!EnsureDataDir(&error)) {
         auto line =

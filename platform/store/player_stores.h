@@ -16,6 +16,7 @@ struct PlayerStores {
 
 // Creates the data folder if needed, opens the log file and the save and settings files in it and
 // installs both stores. A store whose file cannot be used is replaced by an in-memory one.
-PlayerStores OpenPlayerStores(const std::filesystem::path& dataDir);
+// `dataDir` is the --data-dir flag's value; empty keeps the folder the environment gives (DataDir()).
+PlayerStores OpenPlayerStores(const std::filesystem::path& dataDir = {});
 
 }  // namespace store

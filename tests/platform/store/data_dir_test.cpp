@@ -113,10 +113,11 @@ TEST_F(DataDirTest, OpenPlayerStoresInstallsBothStoresAndTheLogThere) {
     std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("hello from the test"), std::string::npos);
 
-    // A later run finds what this one kept.
+    // A later run finds what this one kept; here the folder comes from the environment.
     testkit::ResetAll();
     EXPECT_FALSE(save::Store().Exists("Money"));
-    store::OpenPlayerStores(dir);
+    ScopedEnv own("BISKOTA_DATA_DIR", dir.string());
+    EXPECT_TRUE(store::OpenPlayerStores().saveOnDisk);
     EXPECT_EQ(save::Store().LoadInt("Money"), 12345);
     EXPECT_EQ(engine::Settings().GetString("StartCity", "Jakarta"), "Semarang");
 }
