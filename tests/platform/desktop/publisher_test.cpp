@@ -33,7 +33,6 @@ class PublisherLayerTest : public testkit::WorldTest {
   protected:
     void SetUp() override {
         WorldTest::SetUp();
-        engine::InstallSettings(engine::MakeMemorySettings());
         gateway = world().CreateObject("ADSS")->AddComponent<AnswerReceiver>();
         button = world().CreateObject("PolicyButton")->AddComponent<AnswerReceiver>();
     }
