@@ -25,7 +25,7 @@ inline constexpr int kParumbaCount = 8;
 
 // Items that scene data names (audio sources of the crossing, the children, the bus's engine).
 // They loop by nature: playing them loops unless stopped.
-inline constexpr std::string_view kEngineLoop = "Engine_Loop";    // category "Engine"
+inline constexpr std::string_view kEngineLoop = "Engine_Loop";  // category "Engine"
 inline constexpr float kEngineLoopRpm = 720;  // the loop's own speed: pitch = rpm / kEngineLoopRpm
 inline constexpr std::string_view kCrossingBell = "Crossing_Bell";  // category "SFX"
 inline constexpr std::string_view kChildrenChant = "Bocah_Chant";   // category "Crowd"

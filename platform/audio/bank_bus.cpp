@@ -40,15 +40,15 @@ void AddHiss(Samples& out, float at, float seconds, float lowHz, float highHz, f
 std::vector<float> MakeDoor(int) {
     Rng rng(0xd00du);
     Samples out(Frames(1.3f, kRate), 0.0f);
-    AddKnock(out, 0.0f, 900, 0.3f, rng, 3500);                         // the valve
-    AddHiss(out, 0.01f, 1.0f, 2200, 7000, 0.02f, 0.32f, 0.9f, rng);    // the door's air
+    AddKnock(out, 0.0f, 900, 0.3f, rng, 3500);                       // the valve
+    AddHiss(out, 0.01f, 1.0f, 2200, 7000, 0.02f, 0.32f, 0.9f, rng);  // the door's air
     // The leaf sliding in its rails: low rumbling noise that rises and settles.
     Biquad slide(Kind::BandPass, 260, 1.2f, kRate);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const float t = static_cast<float>(i) / kRate;
         out[i] += 0.6f * Hump(t, 0.08f, 0.8f) * slide(rng.Bipolar());
     }
-    AddKnock(out, 0.86f, 85, 0.9f, rng, 1200);                         // leaf hits its stop
+    AddKnock(out, 0.86f, 85, 0.9f, rng, 1200);  // leaf hits its stop
     FadeEdges(out, kRate);
     Normalize(out, 0.89f);
     return out;
@@ -79,8 +79,8 @@ std::vector<float> MakeAirPuff(int) {
 // Diesel firing pulses: `fireHz` combustion strokes a second through the block's resonances, with
 // `misfire` the chance that a stroke is lost, and `strength(t)` scaling each stroke.
 template <class Strength>
-Samples EnginePulses(float seconds, float tailSeconds, float fireHz, float misfire, Strength strength, Rng& rng,
-                     bool periodic) {
+Samples EnginePulses(float seconds, float tailSeconds, float fireHz, float misfire, Strength strength,
+                     Rng& rng, bool periodic) {
     Samples excite(Frames(seconds + tailSeconds, kRate), 0.0f);
     Samples clatter(excite.size(), 0.0f);
     // Six cylinders, each its own small difference in strength: the loop's lumpy character.
@@ -91,7 +91,8 @@ Samples EnginePulses(float seconds, float tailSeconds, float fireHz, float misfi
         const float t = static_cast<float>(k) * period;
         if (rng.Uniform() < misfire) continue;
         const float a = kCylinder[k % 6] * strength(t);
-        const std::size_t at = periodic ? static_cast<std::size_t>(k) * Frames(period, kRate) : Frames(t, kRate);
+        const std::size_t at =
+            periodic ? static_cast<std::size_t>(k) * Frames(period, kRate) : Frames(t, kRate);
         if (at >= excite.size()) break;
         excite[at] += a;
         const std::size_t n = Frames(0.012f, kRate);
@@ -112,7 +113,8 @@ std::vector<float> MakeEngineLoop(int) {
     Rng rng(0xe9913u);
     // A whole number of engine cycles (6 strokes) fits in one second at this speed: seamless loop.
     const float fireHz = kEngineLoopRpm / 60.0f * 3.0f;
-    Samples out = EnginePulses(1.0f, 0.3f, fireHz, 0, [](float) { return 1.0f; }, rng, true);
+    Samples out = EnginePulses(
+        1.0f, 0.3f, fireHz, 0, [](float) { return 1.0f; }, rng, true);
     FoldTail(out, Frames(1.0f, kRate));
     Normalize(out, 0.89f);
     return out;

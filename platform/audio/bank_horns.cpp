@@ -19,17 +19,17 @@ enum class Wave { Square, Saw };
 struct HornTimbre {
     std::array<float, 3> hz;  // 0 = unused
     Wave wave;
-    float drive;      // saturation of the diaphragm
+    float drive;  // saturation of the diaphragm
     float formant1, formant2, lowpass;
-    float attack;     // seconds; air horns swell, electric horns snap on
-    float bend;       // start pitch as a ratio of the target, reached during the attack
+    float attack;  // seconds; air horns swell, electric horns snap on
+    float bend;    // start pitch as a ratio of the target, reached during the attack
     float vibratoHz, vibratoDepth;
-    float breath;     // air noise for air horns
+    float breath;  // air noise for air horns
 };
 
 // One horn blast of `seconds`, `pitch` scales all tones.
-void RenderHorn(Samples& out, std::size_t start, float seconds, const HornTimbre& h, Rng& rng, float pitch = 1,
-                float release = 0.06f) {
+void RenderHorn(Samples& out, std::size_t start, float seconds, const HornTimbre& h, Rng& rng,
+                float pitch = 1, float release = 0.06f) {
     std::array<Osc, 3> osc{Osc(0.0f), Osc(0.31f), Osc(0.67f)};
     Biquad f1(Biquad::Kind::BandPass, h.formant1, 2.5f, kRate);
     Biquad f2(Biquad::Kind::BandPass, h.formant2, 3.0f, kRate);
@@ -106,8 +106,8 @@ constexpr std::array<Tune, kParumbaCount> kTunes{{
 }};
 
 // The musical horn: a set of tuned air trumpets, two slightly detuned reeds per note.
-constexpr HornTimbre kTrumpet{{1, 1.004f, 0.5f}, Wave::Saw, 1.5f, 1200, 2600, 4500, 0.018f, 0.965f, 5.5f, 0.004f,
-                              0.03f};
+constexpr HornTimbre kTrumpet{
+    {1, 1.004f, 0.5f}, Wave::Saw, 1.5f, 1200, 2600, 4500, 0.018f, 0.965f, 5.5f, 0.004f, 0.03f};
 
 std::vector<float> MakeParumba(int variant) {
     const Tune& tune = kTunes[static_cast<std::size_t>(variant)];

@@ -106,7 +106,8 @@ std::vector<float> MakeCrossingBell(int) {
     for (float at : {0.0f, 0.5f}) {
         const std::size_t s = Frames(at, kRate);
         for (int k = 0; k < 4; ++k) AddPartial(out, s, 1250 * kRatio[k], kLevel[k], kTau[k], kRate);
-        for (std::size_t i = 0; i < 60; ++i) out[s + i] += 0.4f * rng.Bipolar() * (1 - static_cast<float>(i) / 60);
+        for (std::size_t i = 0; i < 60; ++i)
+            out[s + i] += 0.4f * rng.Bipolar() * (1 - static_cast<float>(i) / 60);
     }
     FoldTail(out, Frames(seconds, kRate));
     Normalize(out, 0.89f);
@@ -122,7 +123,9 @@ constexpr Vowel kA{950, 1550, 3200}, kE{600, 2500, 3400}, kO{650, 1000, 3000}, k
 class ChildVoice {
 public:
     ChildVoice(Vowel v)
-        : f1_(Kind::BandPass, v.f1, 6, kRate), f2_(Kind::BandPass, v.f2, 8, kRate), f3_(Kind::BandPass, v.f3, 10, kRate) {}
+        : f1_(Kind::BandPass, v.f1, 6, kRate),
+          f2_(Kind::BandPass, v.f2, 8, kRate),
+          f3_(Kind::BandPass, v.f3, 10, kRate) {}
     void Retune(Vowel v) {
         f1_.Set(Kind::BandPass, v.f1, 6, kRate);
         f2_.Set(Kind::BandPass, v.f2, 8, kRate);

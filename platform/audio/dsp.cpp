@@ -31,7 +31,8 @@ void Biquad::Set(Kind kind, float hz, float q, float rate, float gainDb) {
     b0_ = b0 / a0, b1_ = b1 / a0, b2_ = b2 / a0, a1_ = a1 / a0, a2_ = a2 / a0;
 }
 
-void AddPartial(Samples& out, std::size_t start, float hz, float amplitude, float tau, float rate, float phase) {
+void AddPartial(Samples& out, std::size_t start, float hz, float amplitude, float tau, float rate,
+                float phase) {
     // Stop at -60 dB; the decay and the rotation are both done by recurrence.
     const std::size_t len = std::min(out.size() - std::min(out.size(), start), Frames(tau * 6.9f, rate));
     const float w = kTwoPi * hz / rate;

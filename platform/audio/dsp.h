@@ -16,7 +16,9 @@ inline constexpr float kTwoPi = 2 * kPi;
 
 using Samples = std::vector<float>;
 
-inline std::size_t Frames(float seconds, float rate) { return static_cast<std::size_t>(seconds * rate + 0.5f); }
+inline std::size_t Frames(float seconds, float rate) {
+    return static_cast<std::size_t>(seconds * rate + 0.5f);
+}
 
 // Deterministic noise: each item seeds its own generator, so it sounds the same on every start.
 class Rng {
@@ -31,7 +33,9 @@ public:
     float Uniform() { return static_cast<float>(Next() >> 8) * (1.0f / 16777216.0f); }  // [0, 1)
     float Range(float lo, float hi) { return lo + (hi - lo) * Uniform(); }
     float Bipolar() { return Uniform() * 2 - 1; }
-    int Int(int lo, int hiExclusive) { return lo + static_cast<int>(Next() % static_cast<std::uint32_t>(hiExclusive - lo)); }
+    int Int(int lo, int hiExclusive) {
+        return lo + static_cast<int>(Next() % static_cast<std::uint32_t>(hiExclusive - lo));
+    }
 
 private:
     std::uint32_t s_;
@@ -42,7 +46,8 @@ inline constexpr int kSineTableSize = 4096;
 struct SineTable {
     float v[kSineTableSize + 1];
     SineTable() {
-        for (int i = 0; i <= kSineTableSize; ++i) v[i] = std::sin(kTwoPi * static_cast<float>(i) / kSineTableSize);
+        for (int i = 0; i <= kSineTableSize; ++i)
+            v[i] = std::sin(kTwoPi * static_cast<float>(i) / kSineTableSize);
     }
 };
 inline const SineTable kSineTable;
@@ -60,7 +65,9 @@ inline float SinCycles(float phase) {
     return v[i] + (v[i + 1] - v[i]) * f;
 }
 
-inline float MidiToHz(float note) { return 440.0f * std::exp2((note - 69.0f) / 12.0f); }
+inline float MidiToHz(float note) {
+    return 440.0f * std::exp2((note - 69.0f) / 12.0f);
+}
 
 // Band-limiting correction for the discontinuities of saw and square waves.
 inline float PolyBlep(float t, float dt) {

@@ -38,10 +38,10 @@ struct OpenAlBackend::Impl {
         ALuint source = 0;
         int item = -1;
         int category = -1;
-        float volume = 1;      // the item's volume times the caller's
-        float fade = 1;        // gain left while fading out
-        float fadeRate = 0;    // gain lost per second; 0 when not fading
-        float delay = 0;       // seconds until the source starts
+        float volume = 1;    // the item's volume times the caller's
+        float fade = 1;      // gain left while fading out
+        float fadeRate = 0;  // gain lost per second; 0 when not fading
+        float delay = 0;     // seconds until the source starts
         bool started = false;
         bool loop = false;
         bool attached = false;
@@ -50,19 +50,19 @@ struct OpenAlBackend::Impl {
     };
 
     std::shared_ptr<const SoundBank> bank;
-    std::vector<ALuint> buffers;       // one per bank item
-    std::vector<int> itemCategory;     // index into categories, one per bank item
+    std::vector<ALuint> buffers;    // one per bank item
+    std::vector<int> itemCategory;  // index into categories, one per bank item
     std::vector<std::string> categories;
     std::vector<Slot> slots;
 
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
-    bool loopback = false;             // mixes only when asked
-    bool standIn = false;              // loopback standing in for a missing device: mixes in Update
+    bool loopback = false;  // mixes only when asked
+    bool standIn = false;   // loopback standing in for a missing device: mixes in Update
     std::string deviceName;
     int sampleRate = 44100;
-    float standInFrames = 0;           // frames owed to the stand-in mixer
-    std::vector<float> scratch;        // where the stand-in mixes to
+    float standInFrames = 0;     // frames owed to the stand-in mixer
+    std::vector<float> scratch;  // where the stand-in mixes to
 
     bool muted = false;
     std::uint64_t serial = 0;
@@ -144,8 +144,8 @@ bool OpenAlBackend::Impl::Open(const Options& options) {
         loopback = true;
         device = alcLoopbackOpenDeviceSOFT(nullptr);
         if (!device) return false;
-        attrs.insert(attrs.end(), {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                   ALC_FREQUENCY, sampleRate, ALC_HRTF_SOFT, ALC_FALSE});
+        attrs.insert(attrs.end(), {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                   ALC_FLOAT_SOFT, ALC_FREQUENCY, sampleRate, ALC_HRTF_SOFT, ALC_FALSE});
     }
     attrs.push_back(0);
     context = alcCreateContext(device, attrs.data());
@@ -207,7 +207,8 @@ OpenAlBackend::OpenAlBackend() : OpenAlBackend(Options{}) {}
 
 OpenAlBackend::OpenAlBackend(Options options) : impl_(std::make_unique<Impl>()) {
     Impl& m = *impl_;
-    m.bank = options.bank ? std::move(options.bank) : std::make_shared<const SoundBank>(SoundBank::Synthesize());
+    m.bank =
+        options.bank ? std::move(options.bank) : std::make_shared<const SoundBank>(SoundBank::Synthesize());
     if (!m.Open(options)) {
         m.Close();
         engine::log::Warn("Audio: OpenAL could not start; sound is off");
@@ -220,7 +221,9 @@ OpenAlBackend::OpenAlBackend(Options options) : impl_(std::make_unique<Impl>()) 
         engine::log::Info("Audio: OpenAL Soft on \"{}\", {} sources", m.deviceName, m.slots.size());
 }
 
-OpenAlBackend::~OpenAlBackend() { impl_->Close(); }
+OpenAlBackend::~OpenAlBackend() {
+    impl_->Close();
+}
 
 Voice OpenAlBackend::Play(std::string_view item, const PlayOptions& opts) {
     Impl& m = *impl_;
@@ -317,7 +320,9 @@ void OpenAlBackend::MuteAll(bool mute) {
     alListenerf(AL_GAIN, mute ? 0.0f : 1.0f);
 }
 
-bool OpenAlBackend::muted() const { return impl_->muted; }
+bool OpenAlBackend::muted() const {
+    return impl_->muted;
+}
 
 void OpenAlBackend::SetListener(const engine::Vec3& pos, const engine::Quat& rot) {
     Impl& m = *impl_;
@@ -380,20 +385,26 @@ void OpenAlBackend::Update(float dt) {
     }
 }
 
-bool OpenAlBackend::HasItem(std::string_view item) const { return impl_->bank->IndexOf(item) >= 0; }
+bool OpenAlBackend::HasItem(std::string_view item) const {
+    return impl_->bank->IndexOf(item) >= 0;
+}
 
 bool OpenAlBackend::silent() const {
     const Impl& m = *impl_;
     return !m.ok() || m.loopback;
 }
 
-const std::string& OpenAlBackend::deviceName() const { return impl_->deviceName; }
+const std::string& OpenAlBackend::deviceName() const {
+    return impl_->deviceName;
+}
 
-const SoundBank& OpenAlBackend::bank() const { return *impl_->bank; }
+const SoundBank& OpenAlBackend::bank() const {
+    return *impl_->bank;
+}
 
 int OpenAlBackend::voicesInUse() const {
-    return static_cast<int>(
-        std::count_if(impl_->slots.begin(), impl_->slots.end(), [](const Impl::Slot& s) { return s.id != 0; }));
+    return static_cast<int>(std::count_if(impl_->slots.begin(), impl_->slots.end(),
+                                          [](const Impl::Slot& s) { return s.id != 0; }));
 }
 
 void OpenAlBackend::Render(float* interleavedStereo, int frames) {
@@ -406,6 +417,8 @@ void OpenAlBackend::Render(float* interleavedStereo, int frames) {
     alcRenderSamplesSOFT(m.device, interleavedStereo, frames);
 }
 
-std::unique_ptr<AudioBackend> MakeOpenAlBackend() { return std::make_unique<OpenAlBackend>(); }
+std::unique_ptr<AudioBackend> MakeOpenAlBackend() {
+    return std::make_unique<OpenAlBackend>();
+}
 
 }  // namespace audio

@@ -22,9 +22,9 @@ public:
     };
     struct Options {
         Output output = Output::Device;
-        int sampleRate = 44100;                  // of the loopback output
-        int voices = 64;                         // sources in the pool, all made up front
-        std::shared_ptr<const SoundBank> bank;   // synthesised when not given
+        int sampleRate = 44100;                 // of the loopback output
+        int voices = 64;                        // sources in the pool, all made up front
+        std::shared_ptr<const SoundBank> bank;  // synthesised when not given
     };
 
     OpenAlBackend();

@@ -26,8 +26,12 @@ std::vector<std::int16_t> ToPcm(const std::vector<float>& s) {
 class FlushDenormals {
 public:
 #if defined(__SSE__)
-    FlushDenormals() : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | 0x8040); }
-    ~FlushDenormals() { _mm_setcsr(saved_); }
+    FlushDenormals() : saved_(_mm_getcsr()) {
+        _mm_setcsr(saved_ | 0x8040);
+    }
+    ~FlushDenormals() {
+        _mm_setcsr(saved_);
+    }
 
 private:
     unsigned saved_;

@@ -99,7 +99,8 @@ inline std::vector<float> BandSpectrum(std::span<const float> s, float rate, int
         float s1 = 0, s2 = 0;
         for (std::size_t i = 0; i < s.size(); ++i) {
             // A Hann window keeps strong neighbours from leaking into the band.
-            const float w = 0.5f - 0.5f * std::cos(2 * 3.14159265f * static_cast<float>(i) / static_cast<float>(s.size()));
+            const float w = 0.5f - 0.5f * std::cos(2 * 3.14159265f * static_cast<float>(i) /
+                                                   static_cast<float>(s.size()));
             const float v = s[i] * w + coeff * s1 - s2;
             s2 = s1;
             s1 = v;

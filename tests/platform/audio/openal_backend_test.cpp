@@ -269,7 +269,8 @@ TEST(OpenAlNoDevice, FallsBackToASilentStandIn) {
             for (int i = 0; i < 20; ++i) be.Update(1.0f / 60);
             const bool ended = !be.IsPlaying(v);
             bool logged = false;
-            for (const auto& line : engine::log::Tail(8)) logged |= line.find("no sound device") != std::string::npos;
+            for (const auto& line : engine::log::Tail(8))
+                logged |= line.find("no sound device") != std::string::npos;
             std::exit(be.silent() && playing && ended && logged ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");

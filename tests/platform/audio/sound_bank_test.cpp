@@ -15,7 +15,9 @@ constexpr float kRate = audio::kBankSampleRate;
 
 class SoundBankTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { bank_ = std::make_unique<audio::SoundBank>(audio::SoundBank::Synthesize()); }
+    static void SetUpTestSuite() {
+        bank_ = std::make_unique<audio::SoundBank>(audio::SoundBank::Synthesize());
+    }
     static void TearDownTestSuite() { bank_.reset(); }
     static const audio::SoundBank& bank() { return *bank_; }
     static std::vector<float> Samples(const std::string& name) {
@@ -35,16 +37,18 @@ TEST_F(SoundBankTest, HoldsEveryItemTheGamePlays) {
         bool loop;
     };
     std::vector<Case> cases = {
-        {"Bus_Door", "SFX", false},       {"Bus_Brake", "SFX", false},      {"Spok2", "SFX", false},
-        {"Empty_Fuel", "SFX", false},     {"Get_Money", "UI", false},       {"Use_Money", "UI", false},
-        {"Button_OK", "UI", false},       {"Camera_Click", "UI", false},    {"Bocah_Cheer", "Crowd", false},
-        {"Police_Peluit", "SFX", false},  {"Winker_1", "SFX", false},       {"Winker_2", "SFX", false},
-        {"Wiper_Up", "SFX", false},       {"Wiper_Down", "SFX", false},     {"Rain", "Rain", true},
-        {"Thunder", "Weather", false},    {"Crossing_Bell", "SFX", true},   {"Bocah_Chant", "Crowd", true},
+        {"Bus_Door", "SFX", false},      {"Bus_Brake", "SFX", false},    {"Spok2", "SFX", false},
+        {"Empty_Fuel", "SFX", false},    {"Get_Money", "UI", false},     {"Use_Money", "UI", false},
+        {"Button_OK", "UI", false},      {"Camera_Click", "UI", false},  {"Bocah_Cheer", "Crowd", false},
+        {"Police_Peluit", "SFX", false}, {"Winker_1", "SFX", false},     {"Winker_2", "SFX", false},
+        {"Wiper_Up", "SFX", false},      {"Wiper_Down", "SFX", false},   {"Rain", "Rain", true},
+        {"Thunder", "Weather", false},   {"Crossing_Bell", "SFX", true}, {"Bocah_Chant", "Crowd", true},
         {"Engine_Loop", "Engine", true},
     };
-    for (int i = 1; i <= audio::kKlaksonCount; ++i) cases.push_back({"Klakson-" + std::to_string(i), "Klakson", false});
-    for (int i = 1; i <= audio::kParumbaCount; ++i) cases.push_back({"Parumba-" + std::to_string(i), "Parumba", false});
+    for (int i = 1; i <= audio::kKlaksonCount; ++i)
+        cases.push_back({"Klakson-" + std::to_string(i), "Klakson", false});
+    for (int i = 1; i <= audio::kParumbaCount; ++i)
+        cases.push_back({"Parumba-" + std::to_string(i), "Parumba", false});
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,7 +121,8 @@ TEST_F(SoundBankTest, HornsHaveDifferentTimbres) {
     for (int i = 1; i <= audio::kKlaksonCount; ++i) {
         const auto s = Samples("Klakson-" + std::to_string(i));
         // The held part of the blast (the two-beep horn's second beep).
-        spectra.push_back(sound::BandSpectrum(std::span(s).subspan(static_cast<std::size_t>(0.3f * kRate), 8192), kRate));
+        spectra.push_back(
+            sound::BandSpectrum(std::span(s).subspan(static_cast<std::size_t>(0.3f * kRate), 8192), kRate));
     }
     for (std::size_t a = 0; a < spectra.size(); ++a)
         for (std::size_t b = a + 1; b < spectra.size(); ++b)
