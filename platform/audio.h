@@ -17,6 +17,21 @@ struct Voice {
     explicit operator bool() const { return id != 0; }
 };
 
+// The sound bank's numbered families: "Klakson-1" ... "Klakson-<kKlaksonCount>" (category "Klakson",
+// each a different horn) and "Parumba-1" ... "Parumba-<kParumbaCount>" (category "Parumba", each a
+// different tune). The garage offers this many of each.
+inline constexpr int kKlaksonCount = 6;
+inline constexpr int kParumbaCount = 8;
+
+// Items that scene data names (audio sources of the crossing, the children, the bus's engine).
+// They loop by nature: playing them loops unless stopped.
+inline constexpr std::string_view kEngineLoop = "Engine_Loop";  // category "Engine"
+inline constexpr float kEngineLoopRpm = 720;  // the loop's own speed: pitch = rpm / kEngineLoopRpm
+inline constexpr std::string_view kCrossingBell = "Crossing_Bell";  // category "SFX"
+inline constexpr std::string_view kChildrenChant = "Bocah_Chant";   // category "Crowd"
+// Other categories: "UI" (buttons, money, camera), "Rain" (the rain loop alone, so the weather can
+// stop it by category), "Weather" (thunder), "Crowd" (cheering), "SFX" (the rest).
+
 struct PlayOptions {
     float volume = 1;
     float delay = 0;                          // seconds of scaled game time
@@ -73,6 +88,12 @@ private:
     bool muted_ = false;
     std::uint64_t next_ = 1;
 };
+
+// The sound backend of the desktop game: OpenAL Soft playing the sound bank synthesised here and
+// now (platform/audio/openal_backend.h). Opens the default sound device; with no sound card it falls
+// back to a silent device, so it never fails. The app installs it: Install(MakeOpenAlBackend()), and
+// calls Manager().SetListener(camera pose) and Manager().Update(scaled frame time) every frame.
+std::unique_ptr<AudioBackend> MakeOpenAlBackend();
 
 // The process-wide audio manager. Until one is installed a recording backend is used.
 AudioBackend& Manager();
