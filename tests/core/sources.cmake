@@ -1,0 +1,3 @@
+list(APPEND BISKOTA_TEST_SOURCES
+  core/easy_save_manager_test.cpp
+)
