@@ -8,6 +8,7 @@
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
+#include "platform/engine/physics.h"
 #include "platform/engine/random.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/render_data.h"

@@ -5,6 +5,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/log.h"
+#include "platform/engine/physics.h"
 #include "platform/engine/render_data.h"
 
 namespace engine {
@@ -26,6 +27,7 @@ World::World(std::uint64_t seed) : random_(seed), render_(std::make_unique<Rende
     scenes_.push_back(std::make_unique<Scene>("Untitled", -1));
     scenes_.back()->loaded_ = true;
     active_ = scenes_.back().get();
+    physics_ = MakePhysics(*this);
 }
 
 World::~World() {

@@ -1,0 +1,192 @@
+#pragma once
+// Bullet behind the engine's physics seam. Private to the platform library.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/physics.h"
+#include "platform/engine/world.h"
+
+namespace vehicle {
+class WheelCollider;
+namespace detail {
+class VehicleProxy;
+}
+}  // namespace vehicle
+
+namespace engine::physics_detail {
+
+inline btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
+inline Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+inline btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+// What a Bullet collision object stands for; its user index says which, its user pointer points here.
+enum class HandleKind : int { None = 0, Collider = 1, Body = 2 };
+
+struct BodyProxy;
+
+enum class ColliderRole { Static, StaticTrigger, BodyPart, BodyTrigger };
+
+struct ColliderProxy {
+    Collider* collider = nullptr;
+    GameObject* object = nullptr;
+    std::uint64_t serial = 0;  // creation order: keys and orders everything deterministically
+    ColliderRole role = ColliderRole::Static;
+    BodyProxy* body = nullptr;  // BodyPart / BodyTrigger
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshData;
+    std::vector<btVector3> meshVertices;
+    std::vector<int> meshIndices;
+    std::unique_ptr<btCollisionObject> object3d;  // Static, StaticTrigger, BodyTrigger
+    int childIndex = -1;  // BodyPart: index in the body's compound
+    Vec3 builtScale{1.0f};
+    Vec3 lastPos{0.0f};
+    Quat lastRot{1, 0, 0, 0};
+    bool dirty = true;        // the Bullet object needs building
+    bool shapeDirty = true;   // the shape needs building (new values)
+    bool registered = false;  // enabled and known to the world
+    bool inWorld = false;
+    std::size_t listIndex = 0;  // slot in the world's role list
+};
+
+struct BodyProxy {
+    Rigidbody* rb = nullptr;
+    GameObject* object = nullptr;
+    std::uint64_t serial = 0;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btDefaultMotionState> motion;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderProxy*> parts;     // solid colliders, in serial order
+    std::vector<ColliderProxy*> childParts;  // compound child index → collider
+    std::unique_ptr<btCollisionShape> placeholder;  // the shape of a body without colliders
+    std::vector<ColliderProxy*> triggers;  // triggers riding on the body
+    std::vector<vehicle::WheelCollider*> wheels;
+    std::unique_ptr<vehicle::detail::VehicleProxy> vehicle;
+    Vec3 com{0.0f};        // centre of mass in the object's frame (scaled)
+    Vec3 lastPos{0.0f};    // the object's pose as last written or read
+    Quat lastRot{1, 0, 0, 0};
+    bool hasMoveTarget = false;
+    Vec3 movePos{0.0f};
+    Quat moveRot{1, 0, 0, 0};
+    bool dirty = true;         // rebuild shape and mass
+    bool wheelsDirty = false;  // rebuild the vehicle
+    bool registered = false;
+    bool inWorld = false;
+};
+
+// A pair of colliders, keyed by their serials (smaller first).
+struct PairKey {
+    std::uint64_t a = 0, b = 0;
+    bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
+    bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
+};
+
+struct PairEntry {
+    PairKey key;
+    ColliderProxy* pa = nullptr;
+    ColliderProxy* pb = nullptr;
+    bool trigger = false;
+};
+
+struct PendingEvent {
+    enum class Kind { TriggerEnter, TriggerExit, CollisionEnter };
+    Kind kind;
+    ColliderProxy* self;   // receiver side
+    ColliderProxy* other;  // reported side
+    Collision collision;   // CollisionEnter
+};
+
+class PhysicsWorld : public PhysicsHooks {
+public:
+    explicit PhysicsWorld(World& w);
+    ~PhysicsWorld() override;
+
+    static PhysicsWorld* Of(World& w) { return dynamic_cast<PhysicsWorld*>(w.physics()); }
+
+    void Step(float dt) override;
+
+    // Components report their lifecycle here.
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void ColliderChanged(Collider& c);
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb);
+    void BodyChanged(Rigidbody& rb);
+    // The component is going away for good: its proxy goes too.
+    void ForgetCollider(Collider& c);
+    void ForgetBody(Rigidbody& rb);
+    void AddWheel(vehicle::WheelCollider& w);
+    void RemoveWheel(vehicle::WheelCollider& w);
+
+    // New, changed or removed colliders and bodies go into Bullet (what queries need).
+    void SyncStructure();
+    // Moved objects go into Bullet too (the start of every step).
+    void SyncTransforms();
+
+    btDiscreteDynamicsWorld& bt() { return *dynamics_; }
+    World& world() { return world_; }
+    std::uint32_t& layerMatrix(int layer) { return layerMatrix_[layer & 31]; }
+    bool LayersCollide(int a, int b) const { return (layerMatrix_[a & 31] >> (b & 31)) & 1u; }
+    bool queriesHitTriggers = true;
+
+    // The collider proxy behind a Bullet object (and compound child index), or null.
+    static ColliderProxy* ColliderOf(const btCollisionObject* o, int childIndex);
+    static BodyProxy* BodyOf(const btCollisionObject* o);
+
+    float stepDt() const { return lastDt_; }
+
+private:
+    friend struct OverlapFilter;
+    void BuildCollider(ColliderProxy& p);
+    void BuildBody(BodyProxy& b);
+    void ReattachCollider(ColliderProxy& p);
+    void RemoveFromWorld(ColliderProxy& p);
+    void RemoveBodyFromWorld(BodyProxy& b);
+    void DropPairsOf(ColliderProxy* p);
+    void SyncStatic(ColliderProxy& p);
+    void SyncBodyTrigger(ColliderProxy& p);
+    void SyncBody(BodyProxy& b);
+    void WriteBack(BodyProxy& b);
+    void CollectPairs();
+    void Dispatch();
+    void WakeAround(const btCollisionObject& o);
+    void Deliver(const PendingEvent& e);
+    btTransform ColliderWorldTransform(const ColliderProxy& p) const;
+    void ListRemove(std::vector<ColliderProxy*>& list, ColliderProxy* p);
+    BodyProxy* OwnerBody(Collider& c) const;
+    void AssignWheels();
+    void SetRole(ColliderProxy& p);
+
+    World& world_;
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+
+    std::uint64_t nextSerial_ = 1;
+    std::vector<std::unique_ptr<ColliderProxy>> colliders_;  // every proxy ever live (by serial order)
+    std::vector<std::unique_ptr<BodyProxy>> bodies_;
+    std::vector<ColliderProxy*> statics_;       // Static and StaticTrigger
+    std::vector<ColliderProxy*> bodyTriggers_;  // BodyTrigger
+    std::vector<ColliderProxy*> dirtyColliders_;
+    std::vector<BodyProxy*> dirtyBodies_;
+    std::vector<BodyProxy*> liveBodies_;  // registered
+    std::vector<vehicle::WheelCollider*> wheels_;  // enabled wheels, in order of enabling
+    bool wheelsDirty_ = false;
+    std::vector<Component*> scratch_;
+
+    std::vector<PairEntry> pairs_, nextPairs_;
+    std::vector<PendingEvent> events_;
+    bool dispatching_ = false;
+    std::array<std::uint32_t, 32> layerMatrix_;
+    float lastDt_ = 0.02f;
+};
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,75 @@
+#pragma once
+// The raycast vehicle behind the wheels of one rigid body. Private to the platform library.
+
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/physics/bullet_world.h"
+#include "platform/vehicle.h"
+
+namespace vehicle::detail {
+
+// Read-outs of one wheel after the last step.
+struct WheelState {
+    int index = 0;
+    float rpm = 0;
+    float spin = 0;  // accumulated rotation, radians
+    bool grounded = false;
+    engine::Vec3 contactPoint{0.0f};
+    engine::Vec3 contactNormal{0.0f, 1.0f, 0.0f};
+    float suspensionForce = 0;
+    float compression = 0;
+    engine::Vec3 worldPos{0.0f};
+    engine::Quat worldRot{1, 0, 0, 0};
+    class VehicleProxy* owner = nullptr;
+};
+
+// Suspension rays: closest hit that is neither the own chassis nor a trigger, on the layers that
+// collide with the vehicle's layer.
+class WheelRaycaster : public btVehicleRaycaster {
+public:
+    WheelRaycaster(btDynamicsWorld& world, const btCollisionObject* chassis, int layer,
+                   engine::physics_detail::PhysicsWorld& pw)
+        : world_(world), chassis_(chassis), layer_(layer), pw_(pw) {}
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
+    engine::Collider* lastCollider = nullptr;
+
+private:
+    btDynamicsWorld& world_;
+    const btCollisionObject* chassis_;
+    int layer_;
+    engine::physics_detail::PhysicsWorld& pw_;
+};
+
+class VehicleProxy {
+public:
+    VehicleProxy(engine::physics_detail::PhysicsWorld& pw, engine::physics_detail::BodyProxy& body);
+    ~VehicleProxy();
+    VehicleProxy(const VehicleProxy&) = delete;
+    VehicleProxy& operator=(const VehicleProxy&) = delete;
+
+    void BeforeStep(float dt);
+    void AfterStep(float dt);
+    void Configure(float speedThreshold, int below, int above);
+    // Runs the wheel solver for one physics step (called by Bullet after integration).
+    void Update(btScalar step);
+    // What the wheel stands on now, if anything.
+    engine::Collider* GroundCollider(int index);
+
+private:
+    class Action;
+    engine::physics_detail::PhysicsWorld& pw_;
+    engine::physics_detail::BodyProxy& body_;
+    std::unique_ptr<WheelRaycaster> raycaster_;
+    std::unique_ptr<btRaycastVehicle> vehicle_;
+    std::unique_ptr<Action> action_;
+    std::vector<WheelState> states_;
+    std::vector<WheelCollider*> wheels_;
+    float speedThreshold_ = 1000;
+    int stepsBelow_ = 1;
+    int stepsAbove_ = 1;
+};
+
+}  // namespace vehicle::detail
