@@ -290,6 +290,13 @@ void KeyValueDb::Abandon() {
                        what_);
 }
 
+std::optional<Cell> KeyValueDb::FindTyped(std::string_view key, std::string_view type) {
+    std::string_view storedType;
+    Cell cell;
+    if (!Find(key, storedType, cell) || storedType != type) return std::nullopt;
+    return cell;
+}
+
 bool KeyValueDb::Find(std::string_view key, std::string_view& type, Cell& value) {
     sqlite3_bind_text(find_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     int rc = sqlite3_step(find_);

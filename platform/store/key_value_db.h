@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +35,7 @@ struct Cell {
 };
 
 class KeyValueDb {
-public:
+  public:
     // How a file was found: usable, damaged (to be moved aside), or not usable now (locked, no access).
     enum class Health { Ok, Damaged, Failed };
     struct Verdict {
@@ -54,6 +55,8 @@ public:
 
     // Finds `key`; on success `type` and `value` describe the stored row.
     bool Find(std::string_view key, std::string_view& type, Cell& value);
+    // The stored value of `key` when it was saved as `type`; nothing for another type or no row.
+    std::optional<Cell> FindTyped(std::string_view key, std::string_view type);
     bool Exists(std::string_view key);
     void Put(std::string_view key, std::string_view type, const Cell& value);
     void Delete(std::string_view key);
@@ -70,7 +73,7 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     KeyValueDb(sqlite3* db, std::filesystem::path path, std::string what);
     static Verdict TryOpen(const std::filesystem::path& path, std::string_view what,
                            std::unique_ptr<KeyValueDb>& out, std::vector<std::string>& notes);

@@ -18,7 +18,7 @@ using Entries = std::map<std::string, Value, std::less<>>;
 
 // Keeps values as they were saved; a transaction level is a snapshot to go back to.
 class MemoryStore final : public SaveStore {
-public:
+  public:
     bool Exists(std::string_view key) override { return entries_.find(key) != entries_.end(); }
     void Delete(std::string_view key) override {
         if (auto it = entries_.find(key); it != entries_.end()) entries_.erase(it);
@@ -56,7 +56,7 @@ public:
         levels_.pop_back();
     }
 
-private:
+  private:
     template <class T>
     void Put(std::string_view key, T&& v) {
         if (auto it = entries_.find(key); it != entries_.end()) {

@@ -18,7 +18,7 @@ constexpr std::string_view kVec3 = "vec3";
 constexpr std::string_view kQuat = "quat";
 
 class SqliteStore final : public SaveStore {
-public:
+  public:
     explicit SqliteStore(std::unique_ptr<store::KeyValueDb> db) : db_(std::move(db)) {}
 
     bool Exists(std::string_view key) override { return db_->Exists(key); }
@@ -42,33 +42,33 @@ public:
     }
 
     std::optional<bool> LoadBool(std::string_view key) override {
-        auto cell = Find(key, kBool);
+        auto cell = db_->FindTyped(key, kBool);
         if (!cell || cell->kind != Cell::Kind::Integer) return std::nullopt;
         return cell->integer != 0;
     }
     std::optional<int> LoadInt(std::string_view key) override {
-        auto cell = Find(key, kInt);
+        auto cell = db_->FindTyped(key, kInt);
         return cell ? store::IntFromCell(*cell) : std::nullopt;
     }
     std::optional<float> LoadFloat(std::string_view key) override {
-        auto cell = Find(key, kFloat);
+        auto cell = db_->FindTyped(key, kFloat);
         return cell ? store::FloatFromCell(*cell) : std::nullopt;
     }
     std::optional<std::string> LoadString(std::string_view key) override {
-        auto cell = Find(key, kString);
+        auto cell = db_->FindTyped(key, kString);
         if (!cell) return std::nullopt;
         auto text = store::TextFromCell(*cell);
         if (!text) return std::nullopt;
         return std::string(*text);
     }
     std::optional<Vec3> LoadVec3(std::string_view key) override {
-        auto cell = Find(key, kVec3);
+        auto cell = db_->FindTyped(key, kVec3);
         auto v = cell ? store::FloatsFromCell<3>(*cell) : std::nullopt;
         if (!v) return std::nullopt;
         return Vec3((*v)[0], (*v)[1], (*v)[2]);
     }
     std::optional<Quat> LoadQuat(std::string_view key) override {
-        auto cell = Find(key, kQuat);
+        auto cell = db_->FindTyped(key, kQuat);
         auto v = cell ? store::FloatsFromCell<4>(*cell) : std::nullopt;
         if (!v) return std::nullopt;
         Quat q;
@@ -83,15 +83,7 @@ public:
     void Commit() override { db_->Commit(); }
     void Rollback() override { db_->Rollback(); }
 
-private:
-    // The stored cell of `key` when it was saved as `type`.
-    std::optional<Cell> Find(std::string_view key, std::string_view type) {
-        std::string_view storedType;
-        Cell cell;
-        if (!db_->Find(key, storedType, cell) || storedType != type) return std::nullopt;
-        return cell;
-    }
-
+  private:
     std::unique_ptr<store::KeyValueDb> db_;
 };
 

@@ -15,19 +15,19 @@ constexpr std::string_view kFloat = "float";
 constexpr std::string_view kString = "string";
 
 class SqliteSettings final : public SettingsStore {
-public:
+  public:
     explicit SqliteSettings(std::unique_ptr<store::KeyValueDb> db) : db_(std::move(db)) {}
 
     int GetInt(std::string_view key, int def) override {
-        auto cell = Find(key, kInt);
+        auto cell = db_->FindTyped(key, kInt);
         return cell ? store::IntFromCell(*cell).value_or(def) : def;
     }
     float GetFloat(std::string_view key, float def) override {
-        auto cell = Find(key, kFloat);
+        auto cell = db_->FindTyped(key, kFloat);
         return cell ? store::FloatFromCell(*cell).value_or(def) : def;
     }
     std::string GetString(std::string_view key, std::string_view def) override {
-        auto cell = Find(key, kString);
+        auto cell = db_->FindTyped(key, kString);
         auto text = cell ? store::TextFromCell(*cell) : std::nullopt;
         return std::string(text.value_or(def));
     }
@@ -43,14 +43,7 @@ public:
     void DeleteKey(std::string_view key) override { db_->Delete(key); }
     void DeleteAll() override { db_->DeleteAll(); }
 
-private:
-    std::optional<Cell> Find(std::string_view key, std::string_view type) {
-        std::string_view storedType;
-        Cell cell;
-        if (!db_->Find(key, storedType, cell) || storedType != type) return std::nullopt;
-        return cell;
-    }
-
+  private:
     std::unique_ptr<store::KeyValueDb> db_;
 };
 
