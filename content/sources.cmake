@@ -2,4 +2,11 @@
 list(APPEND BISKOTA_CONTENT_SOURCES
   content/scenes.cpp
   content/demo/demo_scene.cpp
+  content/map/map_data.cpp
+  content/map/map_parser.cpp
+  content/map/road_network.cpp
+  content/map/map_validator.cpp
+  content/map/map_library.cpp
+  content/map/lane_graph.cpp
+  content/map/map_summary.cpp
 )

@@ -1,0 +1,79 @@
+#include "content/map/map_library.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "content/map/map_parser.h"
+#include "content/map/map_validator.h"
+#include "platform/engine/static_state.h"
+
+#ifndef BISKOTA_CONTENT_DIR
+#define BISKOTA_CONTENT_DIR "content"
+#endif
+
+namespace content::map {
+
+namespace {
+
+engine::StaticValue<std::string> mapDirectory{""};
+
+}  // namespace
+
+MapLoad LoadMapText(std::string_view text, std::string_view file, std::string_view fileStem) {
+    MapLoad out;
+    auto data = std::make_shared<MapData>(ParseMap(text, file, out.errors));
+    if (!out.errors.empty()) return out;
+    ValidateTopology(*data, out.errors);
+    if (!out.errors.empty()) return out;
+    auto net = std::make_shared<RoadNetwork>(*data);
+    ValidatePlacements(*data, *net, fileStem, out.errors);
+    if (!out.errors.empty()) return out;
+    out.map.data = data;
+    // The network refers to the map: one bundle owns both, so the network keeps its map alive.
+    struct Bundle {
+        std::shared_ptr<MapData> data;
+        std::shared_ptr<RoadNetwork> net;
+    };
+    auto bundle = std::make_shared<Bundle>(Bundle{data, net});
+    out.map.network = std::shared_ptr<const RoadNetwork>(bundle, bundle->net.get());
+    return out;
+}
+
+MapLoad LoadMapFile(const std::filesystem::path& path) {
+    const std::string file = path.filename().string();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        MapLoad out;
+        out.errors.push_back(MapError{path.string(), 0, "", "cannot open the map file"});
+        return out;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return LoadMapText(text.str(), file, path.stem().string());
+}
+
+std::filesystem::path MapDirectory() {
+    const std::string& dir = mapDirectory.get();
+    return dir.empty() ? std::filesystem::path(BISKOTA_CONTENT_DIR) / "maps" : std::filesystem::path(dir);
+}
+
+void SetMapDirectory(const std::filesystem::path& dir) {
+    mapDirectory = dir.string();
+}
+
+std::filesystem::path MapPath(std::string_view mapName) {
+    return MapDirectory() / (std::string(mapName) + ".map");
+}
+
+MapLoad LoadShippedMap(std::string_view mapName) {
+    return LoadMapFile(MapPath(mapName));
+}
+
+const std::vector<std::string>& ShippedMapNames() {
+    static const std::vector<std::string> names = {"Jakarta", "Bandung", "Semarang", "Jogjakarta", "SMG-JGJ"};
+    return names;
+}
+
+}  // namespace content::map

@@ -1,0 +1,130 @@
+// Broken map files are refused with a message naming the file, the line, the element and the fault.
+#include <gtest/gtest.h>
+
+#include "content/map/map_library.h"
+
+namespace content::map {
+namespace {
+
+// A small valid map; each case below breaks one thing in it.
+const char* kGood = R"(map Test
+node A 0 0
+node B 300 0
+node C 300 300
+road R1 A B street lanes=2/2
+road R2 B C street
+spawn S road=R1 s=60 side=+
+stop H1 road=R1 s=150 side=+ name="Halte Satu"
+)";
+
+MapLoad Load(const std::string& text) {
+    return LoadMapText(text, "Test.map", "Test");
+}
+
+TEST(MapErrors, TheGoodMapLoads) {
+    const MapLoad load = Load(kGood);
+    EXPECT_TRUE(load.ok()) << load.ErrorText();
+}
+
+struct Broken {
+    const char* what;
+    std::string text;
+    std::string expected;  // the first error, in full
+};
+
+void PrintTo(const Broken& b, std::ostream* os) {
+    *os << b.what;
+}
+
+class MapErrorCase : public ::testing::TestWithParam<Broken> {};
+
+TEST_P(MapErrorCase, NamesFileLineElementAndFault) {
+    const Broken& c = GetParam();
+    const MapLoad load = Load(c.text);
+    ASSERT_FALSE(load.ok());
+    EXPECT_EQ(load.map.data, nullptr);
+    ASSERT_FALSE(load.errors.empty());
+    EXPECT_EQ(load.errors.front().ToString(), c.expected) << load.ErrorText();
+}
+
+std::string With(const std::string& extra) {
+    return std::string(kGood) + extra;
+}
+std::string Without(const std::string& line) {
+    std::string t = kGood;
+    t.erase(t.find(line), line.size() + 1);
+    return t;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MapErrorCase,
+    ::testing::Values(
+        Broken{"unknown kind", With("bustop H2 road=R1 s=200 side=+ name=\"X\"\n"),
+               "Test.map:9: unknown kind 'bustop' (expected map, seed, node, road, scenery, spawn, stop, "
+               "terminal, "
+               "fuel, toll-plaza, lights, crossing, checkpoint, horn, connector, brake)"},
+        Broken{"road to an undefined node", With("road R3 C D street\n"),
+               "Test.map:9: road R3: node D is not defined"},
+        Broken{"node on no road", With("node D 900 900\n"),
+               "Test.map:9: node D: dangling node: no road starts or ends here"},
+        Broken{"beyond the road's end", With("stop H2 road=R2 s=400 side=+ name=\"X\"\n"),
+               "Test.map:9: stop H2: off the road: s=400.0 but road R2 is 300.0 m long"},
+        Broken{"position off any road", With("stop H2 pos=150,150 name=\"X\"\n"),
+               "Test.map:9: stop H2: off any road: (150, 150) is 150.0 m from road R1"},
+        Broken{"inside a junction", With("stop H2 road=R2 s=3 side=+ name=\"X\"\n"),
+               "Test.map:9: stop H2: off the road: s=3.0 of road R2 lies inside a junction area"},
+        Broken{"overlapping placements", With("stop H2 road=R1 s=160 side=+ name=\"X\"\n"),
+               "Test.map:9: stop H2: overlaps stop H1 (line 8)"},
+        Broken{"no spawn point", Without("spawn S road=R1 s=60 side=+"),
+               "Test.map: no spawn point (add a 'spawn' line)"},
+        Broken{"two spawn points", With("spawn S2 road=R2 s=200 side=+\n"),
+               "Test.map:9: spawn S2: a second spawn point (the first is on line 7)"},
+        Broken{"unknown road", With("stop H2 road=R9 s=100 side=+ name=\"X\"\n"),
+               "Test.map:9: stop H2: road R9 is not defined"},
+        Broken{"missing name", With("terminal T1 road=R2 s=200 side=+\n"),
+               "Test.map:9: terminal T1: no name="},
+        Broken{"unknown attribute", With("stop H2 road=R2 s=200 side=+ name=\"X\" nmae=\"Y\"\n"),
+               "Test.map:9: stop H2: unknown attribute 'nmae' (expected road, s, side, pos, name, places)"},
+        Broken{"bad number", With("stop H2 road=R2 s=2o0 side=+ name=\"X\"\n"),
+               "Test.map:9: stop H2: s must be a distance in metres, got '2o0'"},
+        Broken{"open quote", With("stop H2 road=R2 s=200 side=+ name=\"X\n"),
+               "Test.map:9: a quoted text is not closed"},
+        Broken{"duplicate id", With("road R1 B C street\n"),
+               "Test.map:9: road R1: the id 'R1' is already used on line 5"},
+        Broken{"unknown road kind", With("road R3 C A highway\n"),
+               "Test.map:9: road R3: unknown road kind 'highway' (expected street, avenue, toll, intercity)"},
+        Broken{"lights without a junction", With("lights L1 node=B\n"),
+               "Test.map:9: lights L1: node B is not a junction (2 roads meet there, lights need 3 or more)"},
+        Broken{"toll plaza off a toll road", With("toll-plaza G1 road=R2 s=200 name=\"Gerbang\"\n"),
+               "Test.map:9: toll-plaza G1: a toll plaza needs a toll road, road R2 is a street"},
+        Broken{"roads crossing without a node", With("node D 150 -100\nnode E 150 100\nroad R3 D E street\n"),
+               "Test.map:5: road R1: crosses road R3 at (150, 0) without a junction node"},
+        Broken{"wrong map name", "map Other\n" + std::string(kGood).substr(9),
+               "Test.map: the map is named 'Other' but its file is 'Test'"},
+        Broken{"no map line", std::string(kGood).substr(9), "Test.map: no 'map <name>' line"},
+        Broken{"bad lanes", With("road R3 C A street lanes=0/0\n"),
+               "Test.map:9: road R3: lanes must be <forward>/<backward>, 0 to 4 each, got '0/0'"}),
+    [](const ::testing::TestParamInfo<Broken>& param) {
+        std::string n = param.param.what;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+TEST(MapErrors, EveryFaultOfAFileIsListed) {
+    const MapLoad load =
+        Load(With("stop H2 road=R9 s=100 side=+ name=\"X\"\nstop H3 road=R2 s=900 side=+ name=\"Y\"\n"));
+    ASSERT_EQ(load.errors.size(), 2u);
+    EXPECT_EQ(load.errors[0].line, 9);
+    EXPECT_EQ(load.errors[1].line, 10);
+    EXPECT_EQ(load.errors[1].element, "stop H3");
+}
+
+TEST(MapErrors, AMissingFileIsAnError) {
+    const MapLoad load = LoadMapFile("/nonexistent/Nowhere.map");
+    ASSERT_FALSE(load.ok());
+    EXPECT_EQ(load.ErrorText(), "/nonexistent/Nowhere.map: cannot open the map file\n");
+}
+
+}  // namespace
+}  // namespace content::map
