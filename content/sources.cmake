@@ -9,4 +9,5 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/map/map_library.cpp
   content/map/lane_graph.cpp
   content/map/map_summary.cpp
+  content/wallet/wallet_panels.cpp
 )
