@@ -14,6 +14,20 @@ Waypoint* Waypoint::Next() const {
     return DrawFrom(nextTargets);
 }
 
+void Waypoint::OnTriggerEnter(engine::Collider& other) {
+    SpawnSphere* sphere = SpawnSphere::Instance;
+    if (!sphere) return;
+    if (other.go().CompareTag("AddWaypoint"))
+        sphere->AddWaypoint(this);
+    else if (other.go().CompareTag("RemoveWaypoint"))
+        sphere->RemoveWaypoint(this);
+}
+
+void Waypoint::OnTriggerExit(engine::Collider& other) {
+    SpawnSphere* sphere = SpawnSphere::Instance;
+    if (sphere && other.go().CompareTag("AddWaypoint")) sphere->RemoveWaypoint(this);
+}
+
 void Waypoint::OnDestroy() {
     SpawnSphere* sphere = SpawnSphere::Instance;
     if (!sphere) return;
@@ -29,6 +43,11 @@ void Waypoint::Expose(engine::Exposer& e) {
         Waypoint* n = w.Next();
         return n ? n->gameObject() : nullptr;
     });
+}
+
+void WaypointAlter::OnTriggerEnter(engine::Collider& other) {
+    if (!other.go().CompareTag("Bus")) return;
+    other.go().BroadcastMessage("SetWaypoint", alterWaypoint ? alterWaypoint->gameObject() : nullptr);
 }
 
 void WaypointContainer::Expose(engine::Exposer& e) {

@@ -20,6 +20,10 @@ class Waypoint : public engine::Component {
     // a caller that needs the same successor twice keeps the result.
     Waypoint* Next() const;
 
+    // A volume tagged "AddWaypoint" makes this waypoint a spawn candidate while it touches it; one
+    // tagged "RemoveWaypoint" takes it out of the candidates when it arrives.
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
     // A destroyed waypoint reports no exit, so it leaves the candidate list here.
     void OnDestroy() override;
 
@@ -35,6 +39,9 @@ class WaypointAlter : public engine::Component {
     BISKOTA_COMPONENT(WaypointAlter, engine::Component)
   public:
     Waypoint* alterWaypoint = nullptr;
+
+    // Sends "SetWaypoint" with `alterWaypoint` to the entering bus and everything below it.
+    void OnTriggerEnter(engine::Collider& other) override;
 };
 
 // Groups the waypoints of one route for the map's authors; no behaviour at run time.
