@@ -1,5 +1,11 @@
 # Sources of core/, added to the game library.
 list(APPEND BISKOTA_GAME_SOURCES
+  core/bus_controls.cpp
+  core/bus_element_assistant.cpp
+  core/bus_hud_seam.cpp
+  core/check_point.cpp
   core/easy_save_manager.cpp
+  core/game_manager.cpp
   core/money_manager.cpp
+  core/strobo_controller.cpp
 )

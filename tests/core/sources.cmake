@@ -1,6 +1,5 @@
 list(APPEND BISKOTA_TEST_SOURCES
   core/easy_save_manager_test.cpp
-)
-list(APPEND BISKOTA_TEST_SOURCES
+  core/game_manager_test.cpp
   core/money_manager_test.cpp
 )
