@@ -10,4 +10,9 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/map/lane_graph.cpp
   content/map/map_summary.cpp
   content/wallet/wallet_panels.cpp
+  content/hud/driving_hud.cpp
+  content/hud/hud_behaviours.cpp
+  content/hud/hud_option_panel.cpp
+  content/hud/hud_trip_dialogs.cpp
+  content/hud/widget_kit.cpp
 )

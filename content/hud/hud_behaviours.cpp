@@ -1,0 +1,56 @@
+#include "content/hud/hud_behaviours.h"
+
+#include <algorithm>
+
+#include "hud/ui_manager.h"
+
+namespace content::hud {
+
+void CanvasFit::Awake() { canvas_ = go().GetComponent<engine::Canvas>(); }
+
+void CanvasFit::Update() {
+    if (!canvas_ || world().screenHeight <= 0) return;
+    const float aspect = static_cast<float>(world().screenWidth) / static_cast<float>(world().screenHeight);
+    const float reference = canvas_->referenceResolution.x / canvas_->referenceResolution.y;
+    canvas_->matchWidthOrHeight = aspect >= reference ? 1.0f : 0.0f;
+}
+
+void DashboardSlide::Awake() {
+    anim_ = go().GetComponent<engine::Animator>();
+    rect_ = go().GetComponent<engine::RectTransform>();
+}
+
+void DashboardSlide::Update() {
+    if (!anim_ || !rect_) return;
+    const float goal = anim_->GetFloat("FloatMultiplier") > 0 ? hiddenY : shownY;
+    const float step = speed * world().unscaledDeltaTime();
+    float& y = rect_->anchoredPosition.y;
+    y = goal > y ? std::min(goal, y + step) : std::max(goal, y - step);
+}
+
+void SteeringMethodView::OnEnable() { Apply(vehicle::SteeringSettings::Method()); }
+
+void SteeringMethodView::Update() {
+    const int method = vehicle::SteeringSettings::Method();
+    if (method != shown_) Apply(method);
+}
+
+void SteeringMethodView::Apply(int method) {
+    shown_ = method;
+    if (buttons) buttons->SetActive(method == 0);
+    if (wheel) wheel->SetActive(method == 1);
+}
+
+void SteeringWheelLayout::OnEnable() {
+    UIManager::OnReverse += engine::Handler<bool>::Bind<&SteeringWheelLayout::OnReverse>(this);
+}
+
+void SteeringWheelLayout::OnDisable() {
+    UIManager::OnReverse -= engine::Handler<bool>::Bind<&SteeringWheelLayout::OnReverse>(this);
+}
+
+void SteeringWheelLayout::OnReverse(bool reversed) {
+    if (wheel) wheel->OnLayoutChanged(reversed);
+}
+
+}  // namespace content::hud

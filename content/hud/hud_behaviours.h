@@ -1,0 +1,63 @@
+#pragma once
+// Behaviours of the HUD prefab itself: fitting the canvas to the window, sliding the dashboard,
+// showing the steering control of the chosen method, and passing layout changes to the wheel.
+
+#include "platform/engine.h"
+#include "platform/vehicle.h"
+
+namespace content::hud {
+
+// Keeps the whole reference layout on screen: matches the height on windows wider than the
+// reference, the width on narrower ones.
+class CanvasFit : public engine::Component {
+    BISKOTA_COMPONENT(CanvasFit, engine::Component)
+public:
+    void Awake() override;
+    void Update() override;
+
+private:
+    engine::Canvas* canvas_ = nullptr;
+};
+
+// Slides the dashboard as its animation's "FloatMultiplier" says: 1 out of view, −1 into view.
+class DashboardSlide : public engine::Component {
+    BISKOTA_COMPONENT(DashboardSlide, engine::Component)
+public:
+    float shownY = 0;
+    float hiddenY = -200;
+    float speed = 900;  // interface units per second (unscaled: it moves while paused too)
+    void Awake() override;
+    void Update() override;
+
+private:
+    engine::Animator* anim_ = nullptr;
+    engine::RectTransform* rect_ = nullptr;
+};
+
+// Shows the steering buttons for method 0 and the wheel for method 1; tilt needs neither.
+class SteeringMethodView : public engine::Component {
+    BISKOTA_COMPONENT(SteeringMethodView, engine::Component)
+public:
+    engine::GameObject* buttons = nullptr;
+    engine::GameObject* wheel = nullptr;
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    void Apply(int method);
+    int shown_ = -1;
+};
+
+// Re-initialises the on-screen wheel whenever the control layout is set.
+class SteeringWheelLayout : public engine::Component {
+    BISKOTA_COMPONENT(SteeringWheelLayout, engine::Component)
+public:
+    vehicle::SteeringWheel* wheel = nullptr;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void OnReverse(bool reversed);
+};
+
+}  // namespace content::hud

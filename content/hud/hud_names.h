@@ -1,0 +1,87 @@
+#pragma once
+// Stable object names of the driving HUD's controls. The keyboard and gamepad layer finds a control
+// by its name under the HUD root and clicks it, so a key does nothing while its control is hidden or
+// not interactable. Names are unique under the root.
+
+namespace content::hud {
+
+inline constexpr const char* kRoot = "DrivingHUD";
+
+// Driving controls (held while pressed).
+inline constexpr const char* kGasPedal = "GasPedal";
+inline constexpr const char* kBrakePedal = "BrakePedal";
+inline constexpr const char* kSteeringArea = "SteeringArea";  // holds the buttons and the wheel
+inline constexpr const char* kSteerLeft = "SteerLeftButton";
+inline constexpr const char* kSteerRight = "SteerRightButton";
+inline constexpr const char* kSteeringWheel = "SteeringWheel";
+inline constexpr const char* kLookArea = "LookArea";  // the free area that turns the cabin look
+
+// Bus controls.
+inline constexpr const char* kDoor = "DoorButton";  // shown only at a stop or terminal
+inline constexpr const char* kHorn = "HornButton";
+inline constexpr const char* kParumba1 = "Parumba1Button";
+inline constexpr const char* kParumba2 = "Parumba2Button";
+inline constexpr const char* kLights = "LightButton";
+inline constexpr const char* kWinkerLeft = "WinkerLeftButton";
+inline constexpr const char* kWinkerRight = "WinkerRightButton";
+inline constexpr const char* kHazard = "HazardButton";
+inline constexpr const char* kWiper = "WiperButton";
+inline constexpr const char* kStrobe = "StrobeButton";
+inline constexpr const char* kPower = "PowerButton";  // engine on and off
+inline constexpr const char* kGear = "GearButton";    // forward and reverse
+inline constexpr const char* kCamera = "CameraButton";
+
+// Interface controls.
+inline constexpr const char* kHudOpacity = "HudOpacityButton";
+inline constexpr const char* kDashboardToggle = "DashboardButton";
+inline constexpr const char* kTrees = "TreeButton";
+inline constexpr const char* kShare = "ShareButton";
+inline constexpr const char* kPause = "PauseButton";  // opens the option panel
+
+// The option panel and its controls.
+inline constexpr const char* kOptionPanel = "OptionPanel";
+inline constexpr const char* kResume = "ResumeButton";
+inline constexpr const char* kHome = "HomeButton";
+inline constexpr const char* kQualityLow = "QualityLowToggle";
+inline constexpr const char* kQualityMedium = "QualityMediumToggle";
+inline constexpr const char* kQualityHigh = "QualityHighToggle";
+inline constexpr const char* kSteerMethodButtons = "SteerButtonsToggle";
+inline constexpr const char* kSteerMethodWheel = "SteerWheelToggle";
+inline constexpr const char* kSteerMethodTilt = "SteerTiltToggle";
+inline constexpr const char* kLanguageEnglish = "LanguageEnglishToggle";
+inline constexpr const char* kLanguageIndonesian = "LanguageIndonesianToggle";
+inline constexpr const char* kLayoutReversed = "LayoutReversedToggle";
+inline constexpr const char* kLayoutNormal = "LayoutNormalToggle";
+inline constexpr const char* kMute = "MuteToggle";
+inline constexpr const char* kMirror = "MirrorToggle";
+inline constexpr const char* kReminders = "ReminderToggle";
+
+// Panels and read-outs.
+inline constexpr const char* kDashboard = "Dashboard";
+inline constexpr const char* kDriverIndicators = "DriverIndicators";
+inline constexpr const char* kGearText = "GearText";
+inline constexpr const char* kPassengerLabel = "PassengerLabel";
+inline constexpr const char* kPassengerLabel2 = "PassengerLabel2";
+inline constexpr const char* kSeatLabel = "SeatLabel";
+inline constexpr const char* kSeatLabel2 = "SeatLabel2";
+inline constexpr const char* kFuelGauge = "FuelGauge";
+inline constexpr const char* kFuelGauge2 = "FuelGauge2";
+inline constexpr const char* kWinkerLeftIndicator = "WinkerLeftIndicator";
+inline constexpr const char* kWinkerRightIndicator = "WinkerRightIndicator";
+inline constexpr const char* kAIRemovalNotice = "AIRemovalNotice";
+
+// The trip dialogs, hidden until their episode opens them.
+inline constexpr const char* kResultPanel = "ResultPanel";
+inline constexpr const char* kResultDouble = "ResultDoubleButton";
+inline constexpr const char* kResultClose = "ResultCloseButton";
+inline constexpr const char* kTilangPanel = "TilangPanel";
+inline constexpr const char* kTilangPay = "TilangPayButton";
+inline constexpr const char* kTilangVideo = "TilangVideoButton";
+inline constexpr const char* kEmptyFuelPanel = "EmptyFuelPanel";
+inline constexpr const char* kEmptyFuelBuy = "EmptyFuelBuyButton";
+inline constexpr const char* kEmptyFuelVideo = "EmptyFuelVideoButton";
+inline constexpr const char* kTollPanel = "TollPanel";
+inline constexpr const char* kTollPay = "TollPayButton";
+inline constexpr const char* kTollVideo = "TollVideoButton";
+
+}  // namespace content::hud

@@ -1,0 +1,3 @@
+list(APPEND BISKOTA_TEST_SOURCES
+  hud/ui_manager_test.cpp
+)
