@@ -36,7 +36,7 @@ void BuildDrivingControls(engine::World& w, engine::GameObject* root, UIManager*
     // Positions here are the normal layout; ToggleLeftRight places the three controls at start-up.
     auto* gas = MakeButton(w, root, kGasPedal, Place{kBottomLeft, {343, 186.4f}, {150, 240}}, "hud_pedal_gas");
     ui->gasControl = gas->go().GetComponent<engine::RectTransform>();
-    auto* brake = MakeButton(w, root, kBrakePedal, Place{kBottomLeft, {123, 158.1f}, {180, 160}}, "hud_pedal_brake");
+    auto* brake = MakeButton(w, root, kBrakePedal, Place{kBottomLeft, {123, 158.1f}, {170, 160}}, "hud_pedal_brake");
     ui->brakeControl = brake->go().GetComponent<engine::RectTransform>();
 
     auto* area = Node(w, root, kSteeringArea, Place{kBottomRight, {-220, 227}, {400, 400}});
@@ -72,7 +72,7 @@ void BuildDrivingControls(engine::World& w, engine::GameObject* root, UIManager*
 }
 
 void BuildDashboard(engine::World& w, engine::GameObject* root, UIManager* ui) {
-    auto* dash = Node(w, root, kDashboard, Place{kBottom, {0, 0}, {440, 200}});
+    auto* dash = Node(w, root, kDashboard, Place{kBottom, {0, 0}, {420, 200}});
     dash->GetComponent<engine::RectTransform>()->pivot = Vec2{0.5f, 0};
     AddImage(dash, "hud_dashboard", engine::Color{0.1f, 0.1f, 0.12f, 0.8f});
     auto* anim = dash->AddComponent<engine::Animator>();
@@ -85,7 +85,7 @@ void BuildDashboard(engine::World& w, engine::GameObject* root, UIManager* ui) {
     ui->dashboardAnim = anim;
 
     // Two rows of six: the controls of the bus itself.
-    auto cell = [](int col, int row) { return Place{{0, 1}, {40 + col * 72.0f, -40 - row * 92.0f}, {60, 60}}; };
+    auto cell = [](int col, int row) { return Place{{0, 1}, {38 + col * 68.0f, -40 - row * 92.0f}, {60, 60}}; };
 
     // The arrow and its letter flip together, so no caption under it.
     auto* gearButton = MakeButton(w, dash, kGear, cell(0, 0), "hud_gear_arrow");
@@ -115,12 +115,12 @@ void BuildDashboard(engine::World& w, engine::GameObject* root, UIManager* ui) {
 
     auto* left = MakeButton(w, dash, kWinkerLeft, cell(0, 1), "hud_winker_left", "Left", "Kiri");
     CallClassOnClick(left, "BusElementAssistant", "ToggleSeinKiri");
-    auto* leftLamp = Node(w, dash, kWinkerLeftIndicator, Place{{0, 1}, {40 + 72, -132}, {36, 36}});
+    auto* leftLamp = Node(w, dash, kWinkerLeftIndicator, Place{{0, 1}, {38 + 68, -132}, {36, 36}});
     AddImage(leftLamp, "hud_winker_lamp", engine::Color{0.2f, 1, 0.2f, 1});
     leftLamp->SetActive(false);
     auto* right = MakeButton(w, dash, kWinkerRight, cell(5, 1), "hud_winker_right", "Right", "Kanan");
     CallClassOnClick(right, "BusElementAssistant", "ToggleSeinKanan");
-    auto* rightLamp = Node(w, dash, kWinkerRightIndicator, Place{{0, 1}, {40 + 4 * 72, -132}, {36, 36}});
+    auto* rightLamp = Node(w, dash, kWinkerRightIndicator, Place{{0, 1}, {38 + 4 * 68, -132}, {36, 36}});
     AddImage(rightLamp, "hud_winker_lamp", engine::Color{0.2f, 1, 0.2f, 1});
     rightLamp->SetActive(false);
 
@@ -130,7 +130,7 @@ void BuildDashboard(engine::World& w, engine::GameObject* root, UIManager* ui) {
     fuelFill->fillMethod = engine::Image::FillMethod::Horizontal;
 
     // The handle that slides the dashboard stays on screen.
-    auto* handle = MakeButton(w, root, kDashboardToggle, Place{kBottom, {250, 30}, {56, 56}}, "hud_dashboard_handle");
+    auto* handle = MakeButton(w, root, kDashboardToggle, Place{kBottom, {180, 225}, {48, 48}}, "hud_dashboard_handle");
     CallOnClick(Clicky(handle), ui, "ToggleDashboardUI");
 
     // In the cabin view the dashboard gives way to the driver's indicators.

@@ -84,4 +84,17 @@ inline constexpr const char* kTollPanel = "TollPanel";
 inline constexpr const char* kTollPay = "TollPayButton";
 inline constexpr const char* kTollVideo = "TollVideoButton";
 
+// Every name above but the root's, for tools that walk the controls.
+inline constexpr const char* kAllNames[] = {
+    kGasPedal, kBrakePedal, kSteeringArea, kSteerLeft, kSteerRight, kSteeringWheel, kLookArea, kDoor, kHorn,
+    kParumba1, kParumba2, kLights, kWinkerLeft, kWinkerRight, kHazard, kWiper, kStrobe, kPower, kGear,
+    kCamera, kHudOpacity, kDashboardToggle, kTrees, kShare, kPause, kOptionPanel, kResume, kHome,
+    kQualityLow, kQualityMedium, kQualityHigh, kSteerMethodButtons, kSteerMethodWheel, kSteerMethodTilt,
+    kLanguageEnglish, kLanguageIndonesian, kLayoutReversed, kLayoutNormal, kMute, kMirror, kReminders,
+    kDashboard, kDriverIndicators, kGearText, kPassengerLabel, kPassengerLabel2, kSeatLabel, kSeatLabel2,
+    kFuelGauge, kFuelGauge2, kWinkerLeftIndicator, kWinkerRightIndicator, kAIRemovalNotice, kResultPanel,
+    kResultDouble, kResultClose, kTilangPanel, kTilangPay, kTilangVideo, kEmptyFuelPanel, kEmptyFuelBuy,
+    kEmptyFuelVideo, kTollPanel, kTollPay, kTollVideo,
+};
+
 }  // namespace content::hud

@@ -2,4 +2,5 @@ list(APPEND BISKOTA_TEST_SOURCES
   content/shipped_maps_test.cpp
   content/map_errors_test.cpp
   content/lane_graph_test.cpp
+  content/driving_hud_test.cpp
 )
