@@ -13,6 +13,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/hud/driving_hud.cpp
   content/hud/hud_behaviours.cpp
   content/hud/hud_option_panel.cpp
+  content/hud/hud_tips.cpp
   content/hud/hud_trip_dialogs.cpp
   content/hud/widget_kit.cpp
 )

@@ -40,7 +40,9 @@ void Place(engine::RectTransform* control, Vec2 anchor, Vec2 position) {
 
 }  // namespace
 
-bool UIManager::IsTouch() { return Instance && Instance->isTouchEmptyArea; }
+bool UIManager::IsTouch() {
+    return Instance && Instance->isTouchEmptyArea;
+}
 
 // --- Lifecycle ---------------------------------------------------------------------------------------
 
@@ -120,7 +122,9 @@ void UIManager::SelectSteerMethod(int index) {
     EasySaveManager::SteerInput(index);
 }
 
-void UIManager::TogglePause(bool b) { world().SetTimeScale(b ? kPausedTimeScale : 1.0f); }
+void UIManager::TogglePause(bool b) {
+    world().SetTimeScale(b ? kPausedTimeScale : 1.0f);
+}
 
 void UIManager::SetQuality(bool b, int level) {
     if (!b) return;  // a quality toggle being switched off
@@ -128,9 +132,15 @@ void UIManager::SetQuality(bool b, int level) {
     OnQualitySet.Raise(level);
 }
 
-void UIManager::SetLowQuality(bool b) { SetQuality(b, 0); }
-void UIManager::SetMediumQuality(bool b) { SetQuality(b, 1); }
-void UIManager::SetHighQuality(bool b) { SetQuality(b, 2); }
+void UIManager::SetLowQuality(bool b) {
+    SetQuality(b, 0);
+}
+void UIManager::SetMediumQuality(bool b) {
+    SetQuality(b, 1);
+}
+void UIManager::SetHighQuality(bool b) {
+    SetQuality(b, 2);
+}
 
 void UIManager::SetMute(bool b) {
     EasySaveManager::Mute(b);
@@ -139,9 +149,13 @@ void UIManager::SetMute(bool b) {
     audio::Play("Button_OK");
 }
 
-void UIManager::SetSpion(bool b) { EasySaveManager::Spion(b); }
+void UIManager::SetSpion(bool b) {
+    EasySaveManager::Spion(b);
+}
 
-void UIManager::SetNotif(bool b) { EasySaveManager::Notification(b); }
+void UIManager::SetNotif(bool b) {
+    EasySaveManager::Notification(b);
+}
 
 void UIManager::ToggleLeftRight(bool isReverse) {
     const Vec2 bottomLeft{0, 0}, bottomRight{1, 0};
@@ -164,9 +178,13 @@ void UIManager::ToggleObject(engine::GameObject* obj) {
     if (obj) obj->SetActive(!obj->activeSelf());
 }
 
-void UIManager::ChangeScebe(int i) { world().LoadScene(i); }
+void UIManager::ChangeScebe(int i) {
+    world().LoadScene(i);
+}
 
-void UIManager::ToggleBusDoor() { BusElementAssistant::ToggleDoor(); }
+void UIManager::ToggleBusDoor() {
+    BusElementAssistant::ToggleDoor();
+}
 
 void UIManager::ToggleTouch(bool b) {
     isTouchEmptyArea = b;
@@ -192,11 +210,17 @@ void UIManager::ReverseGearIcon() {
     ui->gearText->color = forward ? kForwardGreen : kReverseRed;
 }
 
-void UIManager::ToggleWiper() { BusElementAssistant::ToggleWiper(); }
+void UIManager::ToggleWiper() {
+    BusElementAssistant::ToggleWiper();
+}
 
-void UIManager::ToggleTree() { OnTreeToggle.Raise(); }
+void UIManager::ToggleTree() {
+    OnTreeToggle.Raise();
+}
 
-void UIManager::TogglePowerButton() { StartCoroutine(PowerButton()); }
+void UIManager::TogglePowerButton() {
+    StartCoroutine(PowerButton());
+}
 
 engine::Routine UIManager::PowerButton() {
     co_await engine::WaitForSeconds(1.5);
@@ -223,7 +247,9 @@ void UIManager::ToggleHUDVisibility() {
     if (hudGroup) hudGroup->alpha = hudVisibility[static_cast<std::size_t>(visibilityIndex)];
 }
 
-void UIManager::ShowCountJL() { world().SetTimeScale(1.0f); }
+void UIManager::ShowCountJL() {
+    world().SetTimeScale(1.0f);
+}
 
 void UIManager::ShowAIRemoval(std::string) {
     // Nothing raises a traffic jam; the notice is never offered.

@@ -11,7 +11,7 @@
 
 class UIManager : public engine::Component {
     BISKOTA_COMPONENT(UIManager, engine::Component)
-public:
+  public:
     using TreeEventHandler = engine::Handler<>;
     using QualityEventHandler = engine::Handler<int>;
     using ControlEventHandler = engine::Handler<bool>;
@@ -76,9 +76,9 @@ public:
     engine::GameObject* aiRemovalAd = nullptr;
     engine::Text* aiRemovalText = nullptr;
 
-    std::vector<engine::Toggle*> highGraphicToggle;  // by quality level 0..2
-    std::vector<engine::Toggle*> steerToggle;        // by steering method 0..2
-    std::vector<engine::Toggle*> languageToggle;     // by language index
+    std::vector<engine::Toggle*> highGraphicToggle;   // by quality level 0..2
+    std::vector<engine::Toggle*> steerToggle;         // by steering method 0..2
+    std::vector<engine::Toggle*> languageToggle;      // by language index
     std::array<engine::Toggle*, 2> positionToggle{};  // [0] reversed layout, [1] normal layout
     engine::Toggle* muteSoundToggle = nullptr;
     engine::Toggle* spionToggle = nullptr;
@@ -128,7 +128,7 @@ public:
 
     static void Expose(engine::Exposer& e);
 
-private:
+  private:
     void SetQuality(bool b, int level);
     engine::Routine PowerButton();
     void OnCabinCamera();

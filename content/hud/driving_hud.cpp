@@ -16,8 +16,8 @@ using namespace hud;
 
 namespace {
 
-const Vec2 kBottomLeft{0, 0}, kBottomRight{1, 0}, kBottom{0.5f, 0}, kTopLeft{0, 1}, kTopRight{1, 1}, kTop{0.5f, 1},
-    kCentre{0.5f};
+const Vec2 kBottomLeft{0, 0}, kBottomRight{1, 0}, kBottom{0.5f, 0}, kTopLeft{0, 1}, kTopRight{1, 1},
+    kTop{0.5f, 1}, kCentre{0.5f};
 
 // Plays the interface click on a button.
 engine::Button* Clicky(engine::Button* b, const char* sfx = "Button_OK") {
@@ -34,9 +34,11 @@ void BuildDrivingControls(engine::World& w, engine::GameObject* root, UIManager*
     lookButton->onPointerUp.AddBound([ui] { ui->Call("ToggleTouch", false); });
 
     // Positions here are the normal layout; ToggleLeftRight places the three controls at start-up.
-    auto* gas = MakeButton(w, root, kGasPedal, Place{kBottomLeft, {343, 186.4f}, {150, 240}}, "hud_pedal_gas");
+    auto* gas =
+        MakeButton(w, root, kGasPedal, Place{kBottomLeft, {343, 186.4f}, {150, 240}}, "hud_pedal_gas");
     ui->gasControl = gas->go().GetComponent<engine::RectTransform>();
-    auto* brake = MakeButton(w, root, kBrakePedal, Place{kBottomLeft, {123, 158.1f}, {170, 160}}, "hud_pedal_brake");
+    auto* brake =
+        MakeButton(w, root, kBrakePedal, Place{kBottomLeft, {123, 158.1f}, {170, 160}}, "hud_pedal_brake");
     ui->brakeControl = brake->go().GetComponent<engine::RectTransform>();
 
     auto* area = Node(w, root, kSteeringArea, Place{kBottomRight, {-220, 227}, {400, 400}});
@@ -53,17 +55,19 @@ void BuildDrivingControls(engine::World& w, engine::GameObject* root, UIManager*
 
     // Horns above the steering area, within the thumb's reach.
     auto* horns = Node(w, root, "Horns", Place{kBottomRight, {-220, 480}, {330, 80}});
-    auto* horn = MakeButton(w, horns, kHorn, Place{{0.17f, 0.5f}, {0, 0}, {72, 72}}, "hud_horn", "Horn", "Klakson");
+    auto* horn =
+        MakeButton(w, horns, kHorn, Place{{0.17f, 0.5f}, {0, 0}, {72, 72}}, "hud_horn", "Horn", "Klakson");
     CallClassOnClick(horn, "BusElementAssistant", "KlaksonOn");
-    auto* p1 = MakeButton(w, horns, kParumba1, Place{{0.5f, 0.5f}, {0, 0}, {72, 72}}, "hud_parumba", "Parumba 1",
-                          "Parumba 1");
+    auto* p1 = MakeButton(w, horns, kParumba1, Place{{0.5f, 0.5f}, {0, 0}, {72, 72}}, "hud_parumba",
+                          "Parumba 1", "Parumba 1");
     CallClassOnClick(p1, "BusElementAssistant", "Parumba1On");
-    auto* p2 = MakeButton(w, horns, kParumba2, Place{{0.83f, 0.5f}, {0, 0}, {72, 72}}, "hud_parumba", "Parumba 2",
-                          "Parumba 2");
+    auto* p2 = MakeButton(w, horns, kParumba2, Place{{0.83f, 0.5f}, {0, 0}, {72, 72}}, "hud_parumba",
+                          "Parumba 2", "Parumba 2");
     CallClassOnClick(p2, "BusElementAssistant", "Parumba2On");
 
     // The door button: shown by the bus while it stands at a stop or a terminal.
-    auto* door = MakeButton(w, root, kDoor, Place{kBottom, {0, 270}, {130, 130}}, "hud_door_open", "Door", "Pintu");
+    auto* door =
+        MakeButton(w, root, kDoor, Place{kBottom, {0, 270}, {130, 130}}, "hud_door_open", "Door", "Pintu");
     CallOnClick(door, ui, "ToggleBusDoor");
     ui->doorBtnImg = door->go().GetComponent<engine::Image>();
     ui->doorOpen = "hud_door_open";
@@ -85,7 +89,9 @@ void BuildDashboard(engine::World& w, engine::GameObject* root, UIManager* ui) {
     ui->dashboardAnim = anim;
 
     // Two rows of six: the controls of the bus itself.
-    auto cell = [](int col, int row) { return Place{{0, 1}, {38 + col * 68.0f, -40 - row * 92.0f}, {60, 60}}; };
+    auto cell = [](int col, int row) {
+        return Place{{0, 1}, {38 + col * 68.0f, -40 - row * 92.0f}, {60, 60}};
+    };
 
     // The arrow and its letter flip together, so no caption under it.
     auto* gearButton = MakeButton(w, dash, kGear, cell(0, 0), "hud_gear_arrow");
@@ -130,14 +136,16 @@ void BuildDashboard(engine::World& w, engine::GameObject* root, UIManager* ui) {
     fuelFill->fillMethod = engine::Image::FillMethod::Horizontal;
 
     // The handle that slides the dashboard stays on screen.
-    auto* handle = MakeButton(w, root, kDashboardToggle, Place{kBottom, {180, 225}, {48, 48}}, "hud_dashboard_handle");
+    auto* handle =
+        MakeButton(w, root, kDashboardToggle, Place{kBottom, {180, 225}, {48, 48}}, "hud_dashboard_handle");
     CallOnClick(Clicky(handle), ui, "ToggleDashboardUI");
 
     // In the cabin view the dashboard gives way to the driver's indicators.
     auto* driver = Node(w, root, kDriverIndicators, Place{kBottom, {0, 40}, {300, 60}});
     AddImage(driver, "hud_panel", engine::Color{0, 0, 0, 0.5f});
     Label(w, driver, "PassengerCaption", Place{{0, 0.5f}, {70, 0}, {130, 40}}, "Passengers", "Penumpang", 18);
-    ui->passengerLabel2 = Readout(w, driver, kPassengerLabel2, Place{{0.55f, 0.5f}, {0, 0}, {60, 40}}, "0", 28);
+    ui->passengerLabel2 =
+        Readout(w, driver, kPassengerLabel2, Place{{0.55f, 0.5f}, {0, 0}, {60, 40}}, "0", 28);
     Readout(w, driver, kSeatLabel2, Place{{0.8f, 0.5f}, {0, 0}, {60, 40}}, "00", 22);
     ui->supirIndicatorGO = driver;
     driver->SetActive(false);
@@ -153,8 +161,10 @@ void BuildTopBar(engine::World& w, engine::GameObject* root, UIManager* ui) {
 
     auto* counter = Node(w, root, "PassengerCounter", Place{kTop, {0, -40}, {300, 60}});
     AddImage(counter, "hud_panel", engine::Color{0, 0, 0, 0.5f});
-    Label(w, counter, "PassengerCaption", Place{{0, 0.5f}, {70, 0}, {130, 40}}, "Passengers", "Penumpang", 18);
-    ui->passengerLabel = Readout(w, counter, kPassengerLabel, Place{{0.55f, 0.5f}, {0, 0}, {60, 40}}, "0", 28);
+    Label(w, counter, "PassengerCaption", Place{{0, 0.5f}, {70, 0}, {130, 40}}, "Passengers", "Penumpang",
+          18);
+    ui->passengerLabel =
+        Readout(w, counter, kPassengerLabel, Place{{0.55f, 0.5f}, {0, 0}, {60, 40}}, "0", 28);
     Readout(w, counter, kSeatLabel, Place{{0.8f, 0.5f}, {0, 0}, {60, 40}}, "00", 22);
 
     auto* fuel = Node(w, root, "FuelPanel", Place{kTop, {0, -88}, {300, 26}});

@@ -12,7 +12,8 @@ namespace content {
 
 // Builds the HUD under `parent` (its root is named hud::kRoot). With `active` false the HUD stays
 // hidden until something shows it (the bus does when it is placed).
-engine::GameObject* BuildDrivingHud(engine::World& world, engine::GameObject* parent = nullptr, bool active = true);
+engine::GameObject* BuildDrivingHud(engine::World& world, engine::GameObject* parent = nullptr,
+                                    bool active = true);
 engine::Prefab DrivingHudPrefab();
 
 // Hands the HUD's pedals, steering buttons, gear and engine controls to the player's car, and makes

@@ -6,7 +6,9 @@
 
 namespace content::hud {
 
-void CanvasFit::Awake() { canvas_ = go().GetComponent<engine::Canvas>(); }
+void CanvasFit::Awake() {
+    canvas_ = go().GetComponent<engine::Canvas>();
+}
 
 void CanvasFit::Update() {
     if (!canvas_ || world().screenHeight <= 0) return;
@@ -28,7 +30,9 @@ void DashboardSlide::Update() {
     y = goal > y ? std::min(goal, y + step) : std::max(goal, y - step);
 }
 
-void SteeringMethodView::OnEnable() { Apply(vehicle::SteeringSettings::Method()); }
+void SteeringMethodView::OnEnable() {
+    Apply(vehicle::SteeringSettings::Method());
+}
 
 void SteeringMethodView::Update() {
     const int method = vehicle::SteeringSettings::Method();

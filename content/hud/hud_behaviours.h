@@ -11,25 +11,25 @@ namespace content::hud {
 // reference, the width on narrower ones.
 class CanvasFit : public engine::Component {
     BISKOTA_COMPONENT(CanvasFit, engine::Component)
-public:
+  public:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     engine::Canvas* canvas_ = nullptr;
 };
 
 // Slides the dashboard as its animation's "FloatMultiplier" says: 1 out of view, −1 into view.
 class DashboardSlide : public engine::Component {
     BISKOTA_COMPONENT(DashboardSlide, engine::Component)
-public:
+  public:
     float shownY = 0;
     float hiddenY = -200;
     float speed = 900;  // interface units per second (unscaled: it moves while paused too)
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     engine::Animator* anim_ = nullptr;
     engine::RectTransform* rect_ = nullptr;
 };
@@ -37,13 +37,13 @@ private:
 // Shows the steering buttons for method 0 and the wheel for method 1; tilt needs neither.
 class SteeringMethodView : public engine::Component {
     BISKOTA_COMPONENT(SteeringMethodView, engine::Component)
-public:
+  public:
     engine::GameObject* buttons = nullptr;
     engine::GameObject* wheel = nullptr;
     void OnEnable() override;
     void Update() override;
 
-private:
+  private:
     void Apply(int method);
     int shown_ = -1;
 };
@@ -51,12 +51,12 @@ private:
 // Re-initialises the on-screen wheel whenever the control layout is set.
 class SteeringWheelLayout : public engine::Component {
     BISKOTA_COMPONENT(SteeringWheelLayout, engine::Component)
-public:
+  public:
     vehicle::SteeringWheel* wheel = nullptr;
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void OnReverse(bool reversed);
 };
 

@@ -1,7 +1,9 @@
 #pragma once
-// Stable object names of the driving HUD's controls. The keyboard and gamepad layer finds a control
-// by its name under the HUD root and clicks it, so a key does nothing while its control is hidden or
-// not interactable. Names are unique under the root.
+// Stable object names of the driving HUD's controls: the one list that the prefab, the window's
+// keyboard and gamepad layer and the tests share. The input layer finds a control by its name under
+// the HUD root and acts through it (a key press is a click, a held key holds the pedal or horn), so
+// a key does nothing while its control is hidden or not interactable. Names are unique under the
+// root.
 
 namespace content::hud {
 
@@ -18,21 +20,21 @@ inline constexpr const char* kLookArea = "LookArea";  // the free area that turn
 
 // Bus controls.
 inline constexpr const char* kDoor = "DoorButton";  // shown only at a stop or terminal
-inline constexpr const char* kHorn = "HornButton";
+inline constexpr const char* kHorn = "KlaksonButton";
 inline constexpr const char* kParumba1 = "Parumba1Button";
 inline constexpr const char* kParumba2 = "Parumba2Button";
 inline constexpr const char* kLights = "LightButton";
-inline constexpr const char* kWinkerLeft = "WinkerLeftButton";
-inline constexpr const char* kWinkerRight = "WinkerRightButton";
+inline constexpr const char* kWinkerLeft = "SeinKiriButton";
+inline constexpr const char* kWinkerRight = "SeinKananButton";
 inline constexpr const char* kHazard = "HazardButton";
 inline constexpr const char* kWiper = "WiperButton";
-inline constexpr const char* kStrobe = "StrobeButton";
+inline constexpr const char* kStrobe = "StroboButton";
 inline constexpr const char* kPower = "PowerButton";  // engine on and off
 inline constexpr const char* kGear = "GearButton";    // forward and reverse
 inline constexpr const char* kCamera = "CameraButton";
 
 // Interface controls.
-inline constexpr const char* kHudOpacity = "HudOpacityButton";
+inline constexpr const char* kHudOpacity = "HudVisibilityButton";
 inline constexpr const char* kDashboardToggle = "DashboardButton";
 inline constexpr const char* kTrees = "TreeButton";
 inline constexpr const char* kShare = "ShareButton";
@@ -55,6 +57,7 @@ inline constexpr const char* kLayoutNormal = "LayoutNormalToggle";
 inline constexpr const char* kMute = "MuteToggle";
 inline constexpr const char* kMirror = "MirrorToggle";
 inline constexpr const char* kReminders = "ReminderToggle";
+inline constexpr const char* kTipLine = "TipLine";  // a driving tip, another at each opening
 
 // Panels and read-outs.
 inline constexpr const char* kDashboard = "Dashboard";
@@ -86,15 +89,72 @@ inline constexpr const char* kTollVideo = "TollVideoButton";
 
 // Every name above but the root's, for tools that walk the controls.
 inline constexpr const char* kAllNames[] = {
-    kGasPedal, kBrakePedal, kSteeringArea, kSteerLeft, kSteerRight, kSteeringWheel, kLookArea, kDoor, kHorn,
-    kParumba1, kParumba2, kLights, kWinkerLeft, kWinkerRight, kHazard, kWiper, kStrobe, kPower, kGear,
-    kCamera, kHudOpacity, kDashboardToggle, kTrees, kShare, kPause, kOptionPanel, kResume, kHome,
-    kQualityLow, kQualityMedium, kQualityHigh, kSteerMethodButtons, kSteerMethodWheel, kSteerMethodTilt,
-    kLanguageEnglish, kLanguageIndonesian, kLayoutReversed, kLayoutNormal, kMute, kMirror, kReminders,
-    kDashboard, kDriverIndicators, kGearText, kPassengerLabel, kPassengerLabel2, kSeatLabel, kSeatLabel2,
-    kFuelGauge, kFuelGauge2, kWinkerLeftIndicator, kWinkerRightIndicator, kAIRemovalNotice, kResultPanel,
-    kResultDouble, kResultClose, kTilangPanel, kTilangPay, kTilangVideo, kEmptyFuelPanel, kEmptyFuelBuy,
-    kEmptyFuelVideo, kTollPanel, kTollPay, kTollVideo,
+    kGasPedal,
+    kBrakePedal,
+    kSteeringArea,
+    kSteerLeft,
+    kSteerRight,
+    kSteeringWheel,
+    kLookArea,
+    kDoor,
+    kHorn,
+    kParumba1,
+    kParumba2,
+    kLights,
+    kWinkerLeft,
+    kWinkerRight,
+    kHazard,
+    kWiper,
+    kStrobe,
+    kPower,
+    kGear,
+    kCamera,
+    kHudOpacity,
+    kDashboardToggle,
+    kTrees,
+    kShare,
+    kPause,
+    kOptionPanel,
+    kResume,
+    kHome,
+    kQualityLow,
+    kQualityMedium,
+    kQualityHigh,
+    kSteerMethodButtons,
+    kSteerMethodWheel,
+    kSteerMethodTilt,
+    kLanguageEnglish,
+    kLanguageIndonesian,
+    kLayoutReversed,
+    kLayoutNormal,
+    kMute,
+    kMirror,
+    kReminders,
+    kTipLine,
+    kDashboard,
+    kDriverIndicators,
+    kGearText,
+    kPassengerLabel,
+    kPassengerLabel2,
+    kSeatLabel,
+    kSeatLabel2,
+    kFuelGauge,
+    kFuelGauge2,
+    kWinkerLeftIndicator,
+    kWinkerRightIndicator,
+    kAIRemovalNotice,
+    kResultPanel,
+    kResultDouble,
+    kResultClose,
+    kTilangPanel,
+    kTilangPay,
+    kTilangVideo,
+    kEmptyFuelPanel,
+    kEmptyFuelBuy,
+    kEmptyFuelVideo,
+    kTollPanel,
+    kTollPay,
+    kTollVideo,
 };
 
 }  // namespace content::hud

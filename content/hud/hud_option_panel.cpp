@@ -1,9 +1,11 @@
-#include "core/easy_save_manager.h"
 #include "content/hud/hud_names.h"
 #include "content/hud/hud_panels.h"
+#include "content/hud/hud_tips.h"
 #include "content/hud/widget_kit.h"
+#include "core/easy_save_manager.h"
 #include "hud/ui_manager.h"
 #include "presentation/localization_manager.h"
+#include "presentation/tips_manager.h"
 #include "presentation/ui_button.h"
 
 namespace content::hud {
@@ -21,13 +23,17 @@ engine::GameObject* Window(engine::World& w, engine::GameObject* root, const cha
 }
 
 // A row of a settings window: its caption on the left.
-float RowY(int row) { return -110.0f - static_cast<float>(row) * 72.0f; }
+float RowY(int row) {
+    return -110.0f - static_cast<float>(row) * 72.0f;
+}
 
-Place Cell(int col, int row) { return Place{Vec2{0, 1}, {330 + col * 220.0f, RowY(row)}, {200, 48}}; }
+Place Cell(int col, int row) {
+    return Place{Vec2{0, 1}, {330 + col * 220.0f, RowY(row)}, {200, 48}};
+}
 
 void RowCaption(engine::World& w, engine::GameObject* window, int row, const char* en, const char* id) {
-    auto* caption = Label(w, window, std::string("Row") + std::to_string(row), Place{Vec2{0, 1}, {120, RowY(row)}, {180, 48}},
-                          en, id, 22);
+    auto* caption = Label(w, window, std::string("Row") + std::to_string(row),
+                          Place{Vec2{0, 1}, {120, RowY(row)}, {180, 48}}, en, id, 22);
     caption->alignment = engine::Text::Align::Left;
 }
 
@@ -52,13 +58,15 @@ void BuildOptionPanel(engine::World& w, engine::GameObject* root, UIManager* ui)
     ui->steerToggle = {MakeToggle(w, window, kSteerMethodButtons, Cell(0, 1), "Buttons", "Tombol"),
                        MakeToggle(w, window, kSteerMethodWheel, Cell(1, 1), "Steering wheel", "Setir"),
                        MakeToggle(w, window, kSteerMethodTilt, Cell(2, 1), "Tilt", "Miringkan")};
-    for (int i = 0; i < 3; ++i) CallWhenOn(ui->steerToggle[static_cast<std::size_t>(i)], ui, "SelectSteerMethod", i);
+    for (int i = 0; i < 3; ++i)
+        CallWhenOn(ui->steerToggle[static_cast<std::size_t>(i)], ui, "SelectSteerMethod", i);
     MakeRadio(ui->steerToggle);
 
     RowCaption(w, window, 2, "Language", "Bahasa");
     auto* language = root->GetComponent<LocalizationManager>();
-    ui->languageToggle = {MakeToggle(w, window, kLanguageEnglish, Cell(0, 2), "English", "English"),
-                          MakeToggle(w, window, kLanguageIndonesian, Cell(1, 2), "Bahasa Indonesia", "Bahasa Indonesia")};
+    ui->languageToggle = {
+        MakeToggle(w, window, kLanguageEnglish, Cell(0, 2), "English", "English"),
+        MakeToggle(w, window, kLanguageIndonesian, Cell(1, 2), "Bahasa Indonesia", "Bahasa Indonesia")};
     CallOnChange(ui->languageToggle[0], language, "SetEnglish");
     CallOnChange(ui->languageToggle[1], language, "SetBahasa");
     MakeRadio(ui->languageToggle);
@@ -98,10 +106,15 @@ void BuildOptionPanel(engine::World& w, engine::GameObject* root, UIManager* ui)
         if (lobby >= 0) ui->Call("ChangeScebe", lobby);
     });
 
-    // The pause button opens the panel; a second press while it is open changes nothing.
+    auto* tips = AddTips(w, root, window);
+
+    // The pause button opens the panel with another tip; a second press while it is open changes
+    // nothing.
     if (auto* pauseObj = root->FindDeep(kPause))
-        pauseObj->GetComponent<engine::Button>()->onClick.AddBound([ui, panel] {
-            if (!panel->activeSelf()) ui->Call("ToggleObject", panel);
+        pauseObj->GetComponent<engine::Button>()->onClick.AddBound([ui, panel, tips] {
+            if (panel->activeSelf()) return;
+            ui->Call("ToggleObject", panel);
+            tips->Call("RandomTips");
         });
 }
 

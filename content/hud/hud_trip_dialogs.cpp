@@ -31,11 +31,14 @@ engine::Button* DialogButton(engine::World& w, engine::GameObject* window, const
 void ResultRow(engine::World& w, engine::GameObject* window, int row, const char* en, const char* id,
                engine::Text** count, engine::Text** bonus) {
     const float y = -105.0f - static_cast<float>(row) * 46.0f;
-    auto* caption = Label(w, window, std::string("Caption") + std::to_string(row), Place{Vec2{0, 1}, {150, y}, {220, 40}},
-                          en, id, 22);
+    auto* caption = Label(w, window, std::string("Caption") + std::to_string(row),
+                          Place{Vec2{0, 1}, {150, y}, {220, 40}}, en, id, 22);
     caption->alignment = engine::Text::Align::Left;
-    if (count) *count = Readout(w, window, std::string("Count") + std::to_string(row), Place{Vec2{0, 1}, {360, y}, {140, 40}}, "0");
-    *bonus = Readout(w, window, std::string("Amount") + std::to_string(row), Place{Vec2{1, 1}, {-110, y}, {180, 40}}, "0");
+    if (count)
+        *count = Readout(w, window, std::string("Count") + std::to_string(row),
+                         Place{Vec2{0, 1}, {360, y}, {140, 40}}, "0");
+    *bonus = Readout(w, window, std::string("Amount") + std::to_string(row),
+                     Place{Vec2{1, 1}, {-110, y}, {180, 40}}, "0");
     (*bonus)->alignment = engine::Text::Align::Right;
 }
 
@@ -64,19 +67,22 @@ void BuildTripDialogs(engine::World& w, engine::GameObject* root, UIManager* ui)
     ui->tilangGO = tilang->parent();
     ui->tilangLabel = Amount(w, tilang, "You ran a red light. Fine:", "Anda menerobos lampu merah. Denda:");
     CallOnClick(DialogButton(w, tilang, kTilangPay, -130, "Pay", "Bayar"), ui, "BayarTilang");
-    CallOnClick(DialogButton(w, tilang, kTilangVideo, 130, "Watch video", "Tonton video"), ui, "HideTilang", true);
+    CallOnClick(DialogButton(w, tilang, kTilangVideo, 130, "Watch video", "Tonton video"), ui, "HideTilang",
+                true);
 
     auto* fuel = Dialog(w, root, kEmptyFuelPanel, Vec2{600, 380}, "Out of fuel", "Bahan bakar habis");
     ui->emptyFuelGo = fuel->parent();
     ui->emptyFuelPriceLabel = Amount(w, fuel, "Emergency fuel costs:", "Harga bahan bakar darurat:");
     CallOnClick(DialogButton(w, fuel, kEmptyFuelBuy, -130, "Buy", "Beli"), ui, "BuyEmptyFuel");
-    CallOnClick(DialogButton(w, fuel, kEmptyFuelVideo, 130, "Watch video", "Tonton video"), ui, "HideEmptyFuel", true);
+    CallOnClick(DialogButton(w, fuel, kEmptyFuelVideo, 130, "Watch video", "Tonton video"), ui,
+                "HideEmptyFuel", true);
 
     auto* toll = Dialog(w, root, kTollPanel, Vec2{600, 380}, "Toll gate", "Gerbang tol");
     ui->tollPaymentGo = toll->parent();
     ui->tollLabel = Amount(w, toll, "Toll fee:", "Biaya tol:");
     CallOnClick(DialogButton(w, toll, kTollPay, -130, "Pay", "Bayar"), ui, "BayarToll");
-    CallOnClick(DialogButton(w, toll, kTollVideo, 130, "Watch video", "Tonton video"), ui, "HideTollPayment", true);
+    CallOnClick(DialogButton(w, toll, kTollVideo, 130, "Watch video", "Tonton video"), ui, "HideTollPayment",
+                true);
 }
 
 }  // namespace content::hud

@@ -18,7 +18,8 @@ Place Fill() {
     return p;
 }
 
-engine::GameObject* Node(engine::World& world, engine::GameObject* parent, const std::string& name, const Place& p) {
+engine::GameObject* Node(engine::World& world, engine::GameObject* parent, const std::string& name,
+                         const Place& p) {
     auto* obj = world.CreateObject(name, parent);
     auto* rect = obj->AddComponent<engine::RectTransform>();
     if (p.stretch) {
@@ -41,8 +42,8 @@ engine::Image* AddImage(engine::GameObject* obj, const std::string& sprite, engi
     return img;
 }
 
-engine::Text* Readout(engine::World& world, engine::GameObject* parent, const std::string& name, const Place& p,
-                      const std::string& text, int fontSize) {
+engine::Text* Readout(engine::World& world, engine::GameObject* parent, const std::string& name,
+                      const Place& p, const std::string& text, int fontSize) {
     auto* obj = Node(world, parent, name, p);
     auto* label = obj->AddComponent<engine::Text>();
     label->text = text;
@@ -64,8 +65,8 @@ engine::Button* MakeButton(engine::World& world, engine::GameObject* parent, con
     AddImage(obj, sprite);
     auto* button = obj->AddComponent<engine::Button>();
     if (!english.empty())
-        Label(world, obj, "Caption", Place{Vec2{0.5f, 0}, Vec2{0, -14}, Vec2{p.size.x + 40, 24}}, english, indonesian,
-              16);
+        Label(world, obj, "Caption", Place{Vec2{0.5f, 0}, Vec2{0, -14}, Vec2{p.size.x + 40, 24}}, english,
+              indonesian, 16);
     return button;
 }
 
@@ -76,9 +77,10 @@ engine::Toggle* MakeToggle(engine::World& world, engine::GameObject* parent, con
     auto* toggle = obj->AddComponent<engine::Toggle>();
     auto* mark = Node(world, obj, "Checkmark", Place{Vec2{0, 0.5f}, Vec2{22, 0}, Vec2{28}});
     AddImage(mark, "hud_check");
-    auto* caption = Label(world, obj, "Caption", Place{Vec2{0, 0.5f}, Vec2{44 + (p.size.x - 44) / 2, 0},
-                                                         Vec2{p.size.x - 44, p.size.y}},
-                          english, indonesian, 20);
+    auto* caption =
+        Label(world, obj, "Caption",
+              Place{Vec2{0, 0.5f}, Vec2{44 + (p.size.x - 44) / 2, 0}, Vec2{p.size.x - 44, p.size.y}}, english,
+              indonesian, 20);
     caption->alignment = engine::Text::Align::Left;
     // The check mark shows the state.
     mark->SetActive(false);
@@ -86,7 +88,8 @@ engine::Toggle* MakeToggle(engine::World& world, engine::GameObject* parent, con
     return toggle;
 }
 
-void CallOnClick(engine::Button* button, engine::Component* target, const std::string& op, engine::Value arg) {
+void CallOnClick(engine::Button* button, engine::Component* target, const std::string& op,
+                 engine::Value arg) {
     button->onClick.AddBound([target, op, arg] { Call(target, op, arg); });
 }
 

@@ -22,14 +22,16 @@ struct Place {
 // A rectangle stretched over its whole parent.
 Place Fill();
 
-engine::GameObject* Node(engine::World& world, engine::GameObject* parent, const std::string& name, const Place& p);
-engine::Image* AddImage(engine::GameObject* obj, const std::string& sprite, engine::Color color = engine::Color{1});
+engine::GameObject* Node(engine::World& world, engine::GameObject* parent, const std::string& name,
+                         const Place& p);
+engine::Image* AddImage(engine::GameObject* obj, const std::string& sprite,
+                        engine::Color color = engine::Color{1});
 // A label whose text follows the language: English and Indonesian.
 engine::Text* Label(engine::World& world, engine::GameObject* parent, const std::string& name, const Place& p,
                     const std::string& english, const std::string& indonesian, int fontSize = 22);
 // A label whose text the game writes itself (numbers, "D"/"R").
-engine::Text* Readout(engine::World& world, engine::GameObject* parent, const std::string& name, const Place& p,
-                      const std::string& text, int fontSize = 22);
+engine::Text* Readout(engine::World& world, engine::GameObject* parent, const std::string& name,
+                      const Place& p, const std::string& text, int fontSize = 22);
 // A button with a picture and an optional caption under it.
 engine::Button* MakeButton(engine::World& world, engine::GameObject* parent, const std::string& name,
                            const Place& p, const std::string& sprite, const std::string& english = {},

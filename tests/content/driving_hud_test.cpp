@@ -1,12 +1,17 @@
+#include "content/hud/driving_hud.h"
+
 #include <set>
 #include <string>
 #include <vector>
 
-#include "content/hud/driving_hud.h"
 #include "content/hud/hud_names.h"
+#include "content/hud/hud_tips.h"
 #include "hud/ui_manager.h"
 #include "platform/save.h"
+#include "platform/vehicle.h"
 #include "presentation/localization_manager.h"
+#include "presentation/localized_text.h"
+#include "presentation/tips_manager.h"
 #include "testkit/testkit.h"
 
 namespace {
@@ -14,10 +19,12 @@ namespace {
 namespace names = content::hud;
 
 std::vector<int> qualities;
-void OnQuality(int q) { qualities.push_back(q); }
+void OnQuality(int q) {
+    qualities.push_back(q);
+}
 
 class DrivingHudTest : public testkit::WorldTest {
-protected:
+  protected:
     void SetUp() override {
         WorldTest::SetUp();
         qualities.clear();
@@ -58,11 +65,13 @@ TEST_F(DrivingHudTest, ControlsStayOnScreenAndApartOnAnyWindow) {
     struct Size {
         int w, h;
     };
-    const Size sizes[] = {{1280, 720}, {2400, 1080}, {2560, 1080}, {1920, 1080}, {1024, 768}, {800, 600}, {720, 1280}};
-    const char* controls[] = {names::kGasPedal, names::kBrakePedal, names::kSteeringArea, names::kDashboard,
-                              names::kDoor,     names::kHorn,       names::kParumba1,     names::kParumba2,
-                              names::kDashboardToggle, names::kPause, names::kHudOpacity, names::kCamera,
-                              names::kShare,    names::kTrees};
+    const Size sizes[] = {{1280, 720}, {2400, 1080}, {2560, 1080}, {1920, 1080},
+                          {1024, 768}, {800, 600},   {720, 1280}};
+    const char* controls[] = {names::kGasPedal,  names::kBrakePedal, names::kSteeringArea,
+                              names::kDashboard, names::kDoor,       names::kHorn,
+                              names::kParumba1,  names::kParumba2,   names::kDashboardToggle,
+                              names::kPause,     names::kHudOpacity, names::kCamera,
+                              names::kShare,     names::kTrees};
     for (bool reversed : {false, true}) {
         Start(reversed);
         for (const auto& s : sizes) {
@@ -74,7 +83,8 @@ TEST_F(DrivingHudTest, ControlsStayOnScreenAndApartOnAnyWindow) {
                 auto* rect = Get<engine::RectTransform>(name);
                 ASSERT_NE(rect, nullptr) << name;
                 const engine::Rect r = rect->ScreenRect(s.w, s.h);
-                SCOPED_TRACE(::testing::Message() << name << " at " << s.w << "x" << s.h << (reversed ? " reversed" : ""));
+                SCOPED_TRACE(::testing::Message()
+                             << name << " at " << s.w << "x" << s.h << (reversed ? " reversed" : ""));
                 EXPECT_GE(r.x, 0);
                 EXPECT_GE(r.y, 0);
                 EXPECT_LE(r.x + r.width, static_cast<float>(s.w) + 0.01f);
@@ -173,6 +183,82 @@ TEST_F(DrivingHudTest, DashboardSlidesOutOfViewAndBack) {
     Get<engine::Button>(names::kDashboardToggle)->Click();
     Frames(60);
     EXPECT_FLOAT_EQ(rect->anchoredPosition.y, shown);
+}
+
+TEST_F(DrivingHudTest, KeyDrivenControlsAreButtonsUnderTheirNames) {
+    Start();
+    // The names the window's input layer presses.
+    const char* keyed[] = {"DoorButton",    "LightButton",    "SeinKiriButton", "SeinKananButton",
+                           "HazardButton",  "WiperButton",    "PowerButton",    "GearButton",
+                           "CameraButton",  "PauseButton",    "StroboButton",   "HudVisibilityButton",
+                           "KlaksonButton", "Parumba1Button", "Parumba2Button", "GasPedal",
+                           "BrakePedal"};
+    for (const char* name : keyed) EXPECT_NE(Get<engine::Button>(name), nullptr) << name;
+}
+
+TEST_F(DrivingHudTest, CarTakesThePedalsAndItsGearFlipsTheIndicator) {
+    Start();
+    auto* car = world().CreateObject("Bus")->AddComponent<vehicle::CarController>();
+    content::ConnectHudToCar(*hud, *car);
+    EXPECT_EQ(car->gasPedal, Get<engine::Button>(names::kGasPedal));
+    EXPECT_EQ(car->brakePedal, Get<engine::Button>(names::kBrakePedal));
+    EXPECT_EQ(car->steerLeftButton, Get<engine::Button>(names::kSteerLeft));
+    EXPECT_EQ(car->steerRightButton, Get<engine::Button>(names::kSteerRight));
+
+    auto* letter = Get<engine::Text>(names::kGearText);
+    EXPECT_TRUE(Get<engine::Button>(names::kGear)->Click());
+    EXPECT_EQ(car->direction, -1);
+    EXPECT_EQ(letter->text, "R");
+    car->SetDirection(1);  // however the direction changes, the indicator follows
+    EXPECT_EQ(letter->text, "D");
+    car->SetDirection(1);  // no change, no flip
+    EXPECT_EQ(letter->text, "D");
+
+    EXPECT_TRUE(car->engineRunning);
+    EXPECT_TRUE(Get<engine::Button>(names::kPower)->Click());
+    EXPECT_FALSE(car->engineRunning);
+}
+
+TEST_F(DrivingHudTest, OpeningTheOptionsShowsATipInTheCurrentLanguage) {
+    ASSERT_EQ(content::hud::TipsEnglish().size(), content::hud::TipsIndonesian().size());
+    ASSERT_GT(content::hud::TipsEnglish().size(), 1u);
+    Start();
+    auto* tips = hud->GetComponent<TipsManager>();
+    ASSERT_NE(tips, nullptr);
+    auto* line = Get<engine::Text>(names::kTipLine);
+    auto* pause = Get<engine::Button>(names::kPause);
+    auto* resume = Get<engine::Button>(names::kResume);
+    int last = -1;
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(pause->Click());
+        EXPECT_NE(tips->currentId, last);  // another tip at each opening
+        last = tips->currentId;
+        EXPECT_EQ(line->text, "提示: " + content::hud::TipsEnglish()[static_cast<std::size_t>(last)]);
+        EXPECT_TRUE(Named(names::kTipLine)->activeInHierarchy());
+        ASSERT_TRUE(resume->Click());
+    }
+    pause->Click();
+    EXPECT_TRUE(Get<engine::Toggle>(names::kLanguageIndonesian)->Click());
+    EXPECT_EQ(line->text,
+              "提示: " + content::hud::TipsIndonesian()[static_cast<std::size_t>(tips->currentId)]);
+}
+
+TEST_F(DrivingHudTest, EveryLabelHasBothLanguages) {
+    Start();
+    std::vector<engine::GameObject*> stack{hud};
+    int labels = 0;
+    while (!stack.empty()) {
+        auto* o = stack.back();
+        stack.pop_back();
+        for (auto* c : o->children()) stack.push_back(c);
+        auto* localized = o->GetComponent<LocalizedText>();
+        if (!localized) continue;
+        ++labels;
+        ASSERT_EQ(localized->localizedText.size(), 2u) << o->name;
+        EXPECT_FALSE(localized->localizedText[0].empty()) << o->name;
+        EXPECT_FALSE(localized->localizedText[1].empty()) << o->name;
+    }
+    EXPECT_GT(labels, 40);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
+#include "hud/ui_manager.h"
+
 #include <memory>
 #include <vector>
 
 #include "content/hud/driving_hud.h"
 #include "content/hud/hud_names.h"
-#include "hud/ui_manager.h"
 #include "platform/audio.h"
 #include "platform/save.h"
 #include "platform/vehicle.h"
@@ -19,14 +20,22 @@ std::vector<int> qualities;
 std::vector<bool> reverses;
 std::vector<bool> mutes;
 int trees = 0;
-void OnQuality(int q) { qualities.push_back(q); }
-void OnReverse(bool b) { reverses.push_back(b); }
-void OnMute(bool b) { mutes.push_back(b); }
-void OnTree() { ++trees; }
+void OnQuality(int q) {
+    qualities.push_back(q);
+}
+void OnReverse(bool b) {
+    reverses.push_back(b);
+}
+void OnMute(bool b) {
+    mutes.push_back(b);
+}
+void OnTree() {
+    ++trees;
+}
 
 // The driving HUD as the scene builds it, with listeners on its events.
 class HudTest : public testkit::WorldTest {
-protected:
+  protected:
     void SetUp() override {
         WorldTest::SetUp();
         auto backend = std::make_unique<audio::RecordingBackend>();
@@ -115,7 +124,8 @@ TEST_F(HudTest, QualityChoicesSaveAndAnnounceOnlyWhenSwitchedOn) {
         void (UIManager::*op)(bool);
         int level;
     };
-    const Case cases[] = {{&UIManager::SetLowQuality, 0}, {&UIManager::SetMediumQuality, 1}, {&UIManager::SetHighQuality, 2}};
+    const Case cases[] = {
+        {&UIManager::SetLowQuality, 0}, {&UIManager::SetMediumQuality, 1}, {&UIManager::SetHighQuality, 2}};
     for (const auto& c : cases) {
         save::Store().Save("quality", 7);
         qualities.clear();
