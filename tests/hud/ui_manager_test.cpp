@@ -5,6 +5,7 @@
 
 #include "content/hud/driving_hud.h"
 #include "content/hud/hud_names.h"
+#include "core/bus_element_assistant.h"
 #include "platform/audio.h"
 #include "platform/save.h"
 #include "platform/vehicle.h"
@@ -300,6 +301,38 @@ TEST_F(HudTest, OptionsAndTreesAreSavedAndRaised) {
     EXPECT_TRUE(panel->activeSelf());
     ui->ToggleObject(panel);
     EXPECT_FALSE(panel->activeSelf());
+}
+
+TEST_F(HudTest, PowerButtonShowsTheEngineStateWhenItsWaitEnds) {
+    UIManager* ui = StartHud();
+    auto* busObj = world().CreateObject("Bus");
+    auto* car = busObj->AddComponent<vehicle::CarController>();  // its engine runs from the start
+    busObj->AddComponent<BusElementAssistant>()->vehicle = car;
+    ui->powerBtnImg->sprite = "untouched";
+
+    ui->TogglePowerButton();
+    Frames(80);  // 1.33 s
+    EXPECT_EQ(ui->powerBtnImg->sprite, "untouched");
+    Frames(12);
+    EXPECT_EQ(ui->powerBtnImg->sprite, ui->powerOff);
+
+    // Two presses half a second apart: each sets the picture from the engine as its own wait ends.
+    ui->TogglePowerButton();
+    Frames(30);
+    ui->TogglePowerButton();
+    car->KillEngine();
+    Frames(65);
+    EXPECT_EQ(ui->powerBtnImg->sprite, ui->powerOn);
+    car->StartEngine();
+    Frames(30);
+    EXPECT_EQ(ui->powerBtnImg->sprite, ui->powerOff);
+
+    // Paused, game time hardly moves.
+    ui->TogglePause(true);
+    ui->TogglePowerButton();
+    car->KillEngine();
+    Frames(120);
+    EXPECT_EQ(ui->powerBtnImg->sprite, ui->powerOff);
 }
 
 }  // namespace
