@@ -31,7 +31,7 @@ void RayFan::Cast(engine::World& w, const CarController& car, std::uint32_t mask
     const engine::GameObject& self = car.go();
     Vec3 origin = self.position();
     origin.y = car.frontLeftWheel ? car.frontLeftWheel->gameObject()->position().y : origin.y + 0.5f;
-    const float lengths[kCount] = {wideRayLength, wideRayLength, tightRayLength,
+    const float lengths[kCount] = {wideRayLength,  wideRayLength, tightRayLength,
                                    tightRayLength, sideRayLength, sideRayLength};
     any = false;
     sum = 0;
@@ -56,9 +56,13 @@ void RayFan::Cast(engine::World& w, const CarController& car, std::uint32_t mask
 
 // --- Route and brake zones -------------------------------------------------------------------------
 
-void AIRoute::Expose(engine::Exposer& e) { e.Field("loop", &AIRoute::loop); }
+void AIRoute::Expose(engine::Exposer& e) {
+    e.Field("loop", &AIRoute::loop);
+}
 
-int AIRoute::Count() const { return go().childCount(); }
+int AIRoute::Count() const {
+    return go().childCount();
+}
 
 engine::GameObject* AIRoute::At(int i) const {
     int n = Count();
@@ -82,7 +86,9 @@ int AIRoute::Nearest(const Vec3& p) const {
     return best;
 }
 
-void BrakeZone::Expose(engine::Exposer& e) { e.Field("targetSpeed", &BrakeZone::targetSpeed); }
+void BrakeZone::Expose(engine::Exposer& e) {
+    e.Field("targetSpeed", &BrakeZone::targetSpeed);
+}
 
 // --- The driver ------------------------------------------------------------------------------------
 
@@ -104,7 +110,9 @@ void AIDriver::Awake() {
     if (carController) carController->aiControlled = true;
 }
 
-engine::GameObject* AIDriver::CurrentTarget() const { return route ? route->At(currentWaypoint) : nullptr; }
+engine::GameObject* AIDriver::CurrentTarget() const {
+    return route ? route->At(currentWaypoint) : nullptr;
+}
 
 void AIDriver::FixedUpdate() {
     if (!carController || !carController->canControl) return;

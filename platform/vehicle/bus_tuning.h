@@ -28,30 +28,30 @@ inline VehicleTuning CityBusTuning() {
     t.frictionSlip = 1.1f;          // tyre grip, like a friction coefficient
     t.rollInfluence = 0.05f;        // 0..1: how much the side forces roll the body
     // Engine: a 9 l diesel, governed at 2400 rpm; torque at full throttle (N·m at the crankshaft).
-    t.idleRpm = 650;        // rpm
-    t.maxRpm = 2400;        // rpm
+    t.idleRpm = 650;         // rpm
+    t.maxRpm = 2400;         // rpm
     t.startDuration = 1.2f;  // s from the starter to running
     t.torqueCurve = {{600, 560}, {1000, 840}, {1400, 920}, {1800, 880}, {2200, 760}, {2400, 640}};
     // Automatic gearbox: five forward gears, one reverse.
-    t.gearRatios = {3.4f, 2.2f, 1.5f, 1.15f, 0.95f};  // gearbox ratios, first to fifth
-    t.reverseRatio = 3.4f;          // gearbox ratio in reverse
-    t.finalDrive = 4.9f;            // axle ratio
-    t.drivelineEfficiency = 0.88f;  // fraction of the engine torque at the wheels
-    t.shiftUpRpm = 2100;            // rpm
-    t.shiftDownRpm = 1000;          // rpm
-    t.shiftTime = 0.35f;            // s without drive during a shift
+    t.gearRatios = {4.8f, 2.8f, 1.8f, 1.3f, 1.0f};  // gearbox ratios, first to fifth
+    t.reverseRatio = 3.4f;                          // gearbox ratio in reverse
+    t.finalDrive = 4.9f;                            // axle ratio
+    t.drivelineEfficiency = 0.88f;                  // fraction of the engine torque at the wheels
+    t.shiftUpRpm = 2100;                            // rpm
+    t.shiftDownRpm = 1000;                          // rpm
+    t.shiftTime = 0.6f;                             // s without drive during a shift
     // Brakes and resistance.
-    t.maxBrakeTorque = 9000;        // N·m per wheel at full brake
-    t.idleBrakeTorque = 150;        // N·m per wheel when coasting (engine braking)
-    t.rollingResistance = 0.008f;   // fraction of the weight
-    t.dragCoefficient = 4.2f;       // N per (m/s)²: ½ · air density · Cd 0.7 · 10 m² frontal area
+    t.maxBrakeTorque = 9000;       // N·m per wheel at full brake
+    t.idleBrakeTorque = 150;       // N·m per wheel when coasting (engine braking)
+    t.rollingResistance = 0.008f;  // fraction of the weight
+    t.dragCoefficient = 4.2f;      // N per (m/s)²: ½ · air density · Cd 0.7 · 10 m² frontal area
     // Steering.
-    t.maxSteerAngle = 38;           // degrees at standstill
-    t.highSpeedSteerAngle = 12;     // degrees at steerReductionSpeed
-    t.steerReductionSpeed = 80;     // km/h
-    t.steerRate = 2.0f;             // steering units per second with the buttons
-    t.topSpeed = 90;                // km/h: no drive torque above it
-    t.driveType = 0;                // rear-wheel drive
+    t.maxSteerAngle = 38;        // degrees at standstill
+    t.highSpeedSteerAngle = 12;  // degrees at steerReductionSpeed
+    t.steerReductionSpeed = 80;  // km/h
+    t.steerRate = 2.0f;          // steering units per second with the buttons
+    t.topSpeed = 90;             // km/h: no drive torque above it
+    t.driveType = 0;             // rear-wheel drive
     return t;
 }
 

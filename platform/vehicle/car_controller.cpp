@@ -49,9 +49,13 @@ void CarController::Awake() {
     }
 }
 
-engine::Rigidbody* CarController::GetBody() const { return go().GetComponent<engine::Rigidbody>(); }
+engine::Rigidbody* CarController::GetBody() const {
+    return go().GetComponent<engine::Rigidbody>();
+}
 
-void CarController::Start() { FindWheels(); }
+void CarController::Start() {
+    FindWheels();
+}
 
 void CarController::FindWheels() {
     wheels = go().GetComponentsInChildren<WheelCollider>(true);
@@ -61,9 +65,12 @@ void CarController::FindWheels() {
         Vec3 local = go().InverseTransformPoint(w->gameObject()->position());
         wheelFront_.push_back(local.z > 0);
         if (local.z <= 0) continue;
-        if (local.x < 0 && (!frontLeftWheel || local.z > go().InverseTransformPoint(frontLeftWheel->gameObject()->position()).z))
+        if (local.x < 0 && (!frontLeftWheel ||
+                            local.z > go().InverseTransformPoint(frontLeftWheel->gameObject()->position()).z))
             frontLeftWheel = w;
-        if (local.x >= 0 && (!frontRightWheel || local.z > go().InverseTransformPoint(frontRightWheel->gameObject()->position()).z))
+        if (local.x >= 0 &&
+            (!frontRightWheel ||
+             local.z > go().InverseTransformPoint(frontRightWheel->gameObject()->position()).z))
             frontRightWheel = w;
     }
     wheelsFound_ = true;
@@ -137,7 +144,9 @@ void CarController::SetDirection(int dir) {
     onDirectionChanged.Invoke();
 }
 
-void CarController::ToggleDirection() { SetDirection(-direction); }
+void CarController::ToggleDirection() {
+    SetDirection(-direction);
+}
 
 void CarController::Teleport(const Vec3& pos, const engine::Quat& rot) {
     go().SetPositionAndRotation(pos, rot);
@@ -234,7 +243,8 @@ void CarController::ApplyWheels(float dt, float wheelRpm) {
     if (cutGas || engineState_ != EngineState::Running || changingGear || brakingHard) throttle = 0;
     if (speed >= tuning.topSpeed && signedSpeed * direction > 0) throttle = 0;
     float engineTorque = EngineTorqueAt(std::max(engineRPM, tuning.idleRpm)) * throttle;
-    float axleTorque = engineTorque * GearRatio() * tuning.finalDrive * tuning.drivelineEfficiency * direction;
+    float axleTorque =
+        engineTorque * GearRatio() * tuning.finalDrive * tuning.drivelineEfficiency * direction;
 
     int driven = 0;
     for (std::size_t i = 0; i < wheels.size(); ++i)
@@ -276,7 +286,8 @@ void CarController::FixedUpdate() {
         }
     wheelRpm = n ? wheelRpm / n : 0.0f;
     // Before the wheels have turned once, take the body's speed.
-    if (wheelRpm == 0.0f) wheelRpm = signedSpeed / 3.6f / std::max(tuning.wheelRadius, 0.05f) * kRpmPerRadPerSec;
+    if (wheelRpm == 0.0f)
+        wheelRpm = signedSpeed / 3.6f / std::max(tuning.wheelRadius, 0.05f) * kRpmPerRadPerSec;
     UpdateGearbox(dt, wheelRpm);
     ApplyWheels(dt, wheelRpm);
 

@@ -15,7 +15,8 @@ using engine::physics_detail::ToBt;
 namespace {
 
 struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
-    WheelRay(const btVector3& from, const btVector3& to, const btCollisionObject* self, int layer, PhysicsWorld& pw)
+    WheelRay(const btVector3& from, const btVector3& to, const btCollisionObject* self, int layer,
+             PhysicsWorld& pw)
         : ClosestRayResultCallback(from, to), self_(self), layer_(layer), pw_(pw) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -51,16 +52,6 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
     return const_cast<btCollisionObject*>(cb.m_collisionObject);
 }
 
-class VehicleProxy::Action : public btActionInterface {
-public:
-    explicit Action(VehicleProxy& v) : v_(v) {}
-    void updateAction(btCollisionWorld*, btScalar step) override { v_.Update(step); }
-    void debugDraw(btIDebugDraw*) override {}
-
-private:
-    VehicleProxy& v_;
-};
-
 VehicleProxy::VehicleProxy(PhysicsWorld& pw, BodyProxy& body) : pw_(pw), body_(body), wheels_(body.wheels) {
     btRigidBody* chassis = body.body.get();
     chassis->setActivationState(DISABLE_DEACTIVATION);
@@ -93,12 +84,20 @@ VehicleProxy::VehicleProxy(PhysicsWorld& pw, BodyProxy& body) : pw_(pw), body_(b
         w.state_ = &states_[i];
     }
     vehicle_->resetSuspension();
-    action_ = std::make_unique<Action>(*this);
-    pw.bt().addAction(action_.get());
+    // The vehicle applies the chassis's gravity itself, before the wheels: then the brakes and tyres
+    // cancel this step's pull too, and a braked vehicle on a slope does not creep by g·dt per step.
+    if (!(chassis->getFlags() & BT_DISABLE_WORLD_GRAVITY) && body.rb->useGravity()) {
+        ownsGravity_ = true;
+        chassis->setFlags(chassis->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        chassis->setGravity(btVector3(0, 0, 0));
+    }
 }
 
 VehicleProxy::~VehicleProxy() {
-    pw_.bt().removeAction(action_.get());
+    if (ownsGravity_ && body_.body) {
+        body_.body->setFlags(body_.body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body_.body->setGravity(pw_.bt().getGravity());
+    }
     for (std::size_t i = 0; i < wheels_.size(); ++i)
         if (wheels_[i]->state_ == &states_[i]) wheels_[i]->state_ = nullptr;
 }
@@ -109,7 +108,7 @@ void VehicleProxy::Configure(float speedThreshold, int below, int above) {
     stepsAbove_ = std::clamp(above, 1, 16);
 }
 
-void VehicleProxy::BeforeStep(float) {
+void VehicleProxy::BeforeStep(float dt) {
     // The most recently configured wheel decides the sub-stepping of the whole vehicle.
     const WheelCollider* latest = nullptr;
     for (const WheelCollider* w : wheels_)
@@ -121,6 +120,12 @@ void VehicleProxy::BeforeStep(float) {
         vehicle_->setSteeringValue(std::clamp(w.steerAngle, -89.0f, 89.0f) * SIMD_PI / 180.0f, idx);
         vehicle_->applyEngineForce(w.motorTorque / vehicle_->getWheelInfo(idx).m_wheelsRadius, idx);
     }
+    // Gravity, then the wheel impulses, all before the body is integrated: a vehicle at rest reads
+    // a velocity of zero after the step.
+    btRigidBody& chassis = *body_.body;
+    if (ownsGravity_ && chassis.getInvMass() > 0)
+        chassis.applyCentralImpulse(pw_.bt().getGravity() * (dt / chassis.getInvMass()));
+    Update(dt);
 }
 
 void VehicleProxy::Update(btScalar step) {
@@ -135,11 +140,32 @@ void VehicleProxy::Update(btScalar step) {
             vehicle_->setBrake(std::max(wheels_[i]->brakeTorque, 0.0f) / wi.m_wheelsRadius * sub, idx);
         }
         vehicle_->updateVehicle(sub);
+        HoldWithBrakes();
     }
     for (std::size_t i = 0; i < wheels_.size(); ++i) {
         const btWheelInfo& wi = vehicle_->getWheelInfo(static_cast<int>(i));
         states_[i].rpm = wi.m_deltaRotation / sub * 60.0f / (2 * SIMD_PI);
     }
+}
+
+void VehicleProxy::HoldWithBrakes() {
+    // Bullet's rolling friction takes out only part of the along-track velocity per solve, so a
+    // braked vehicle on a slope would creep. Near rest the brakes grip like static friction: they
+    // stop the along-track motion, with no more impulse than the grounded wheels' brakes give.
+    btRigidBody& chassis = *body_.body;
+    if (chassis.getInvMass() <= 0) return;
+    btScalar capacity = 0;
+    for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+        const btWheelInfo& wi = vehicle_->getWheelInfo(i);
+        if (wi.m_raycastInfo.m_isInContact) capacity += wi.m_brake;
+    }
+    if (capacity <= 0) return;
+    const btVector3 forward = chassis.getWorldTransform().getBasis().getColumn(2);
+    const btScalar along = chassis.getLinearVelocity().dot(forward);
+    constexpr btScalar kHoldSpeed = 0.3f;  // m/s
+    if (std::fabs(along) > kHoldSpeed) return;
+    const btScalar impulse = std::clamp(-along / chassis.getInvMass(), -capacity, capacity);
+    chassis.applyCentralImpulse(forward * impulse);
 }
 
 void VehicleProxy::AfterStep(float) {
@@ -158,7 +184,8 @@ void VehicleProxy::AfterStep(float) {
         s.compression = std::clamp((rest - wi.m_raycastInfo.m_suspensionLength) / rest, 0.0f, 1.0f);
         s.spin = wi.m_rotation;
         s.worldPos = FromBt(wi.m_worldTransform.getOrigin());
-        s.worldRot = bodyRot * glm::angleAxis(wi.m_steering, engine::kUp) * glm::angleAxis(s.spin, engine::kRight);
+        s.worldRot =
+            bodyRot * glm::angleAxis(wi.m_steering, engine::kUp) * glm::angleAxis(s.spin, engine::kRight);
     }
 }
 

@@ -29,14 +29,14 @@ struct WheelState {
 // Suspension rays: closest hit that is neither the own chassis nor a trigger, on the layers that
 // collide with the vehicle's layer.
 class WheelRaycaster : public btVehicleRaycaster {
-public:
+  public:
     WheelRaycaster(btDynamicsWorld& world, const btCollisionObject* chassis, int layer,
                    engine::physics_detail::PhysicsWorld& pw)
         : world_(world), chassis_(chassis), layer_(layer), pw_(pw) {}
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
     engine::Collider* lastCollider = nullptr;
 
-private:
+  private:
     btDynamicsWorld& world_;
     const btCollisionObject* chassis_;
     int layer_;
@@ -44,7 +44,7 @@ private:
 };
 
 class VehicleProxy {
-public:
+  public:
     VehicleProxy(engine::physics_detail::PhysicsWorld& pw, engine::physics_detail::BodyProxy& body);
     ~VehicleProxy();
     VehicleProxy(const VehicleProxy&) = delete;
@@ -53,23 +53,24 @@ public:
     void BeforeStep(float dt);
     void AfterStep(float dt);
     void Configure(float speedThreshold, int below, int above);
-    // Runs the wheel solver for one physics step (called by Bullet after integration).
+    // Runs the wheel solver for one physics step (from BeforeStep, before Bullet integrates).
     void Update(btScalar step);
+    // Braked wheels near rest hold the vehicle in place.
+    void HoldWithBrakes();
     // What the wheel stands on now, if anything.
     engine::Collider* GroundCollider(int index);
 
-private:
-    class Action;
+  private:
     engine::physics_detail::PhysicsWorld& pw_;
     engine::physics_detail::BodyProxy& body_;
     std::unique_ptr<WheelRaycaster> raycaster_;
     std::unique_ptr<btRaycastVehicle> vehicle_;
-    std::unique_ptr<Action> action_;
     std::vector<WheelState> states_;
     std::vector<WheelCollider*> wheels_;
     float speedThreshold_ = 1000;
     int stepsBelow_ = 1;
     int stepsAbove_ = 1;
+    bool ownsGravity_ = false;
 };
 
 }  // namespace vehicle::detail

@@ -27,7 +27,9 @@ void SteeringWheel::Expose(engine::Exposer& e) {
     e.Field("maximumAngle", &SteeringWheel::maximumAngle);
 }
 
-void SteeringWheel::Awake() { Instance = this; }
+void SteeringWheel::Awake() {
+    Instance = this;
+}
 
 engine::Vec2 SteeringWheel::Centre() const {
     if (auto* rt = go().GetComponent<engine::RectTransform>()) {

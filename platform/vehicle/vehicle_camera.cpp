@@ -17,7 +17,9 @@ engine::StaticValue<int> VehicleCamera::touchIndex{0};
 engine::StaticValue<std::function<bool()>> VehicleCamera::freeAreaTouched{};
 
 namespace {
-float YawOf(const Vec3& forward) { return std::atan2(forward.x, forward.z) * 57.2957795f; }
+float YawOf(const Vec3& forward) {
+    return std::atan2(forward.x, forward.z) * 57.2957795f;
+}
 float WrapDegrees(float a) {
     while (a > 180) a -= 360;
     while (a < -180) a += 360;
@@ -28,7 +30,9 @@ Vec3 FromYaw(float yawDeg) {
     return {std::sin(r), 0.0f, std::cos(r)};
 }
 // Exponential smoothing factor for a rate (1/s) over dt.
-float Smooth(float rate, float dt) { return 1.0f - std::exp(-rate * dt); }
+float Smooth(float rate, float dt) {
+    return 1.0f - std::exp(-rate * dt);
+}
 }  // namespace
 
 void VehicleCamera::Expose(engine::Exposer& e) {
@@ -40,7 +44,9 @@ void VehicleCamera::Expose(engine::Exposer& e) {
     e.Field("height", &VehicleCamera::height);
 }
 
-void VehicleCamera::Awake() { Instance = this; }
+void VehicleCamera::Awake() {
+    Instance = this;
+}
 
 void VehicleCamera::OnDestroy() {
     if (Instance.get() == this) Instance = nullptr;
@@ -100,7 +106,8 @@ Vec3 VehicleCamera::AvoidObstacles(const Vec3& pivot, const Vec3& desired) const
     engine::RaycastHit hit;
     // A sphere from the vehicle back to the camera: buildings in between pull the camera in.
     if (engine::Physics::SphereCast(world(), pivot, collisionRadius, d, hit, len, collisionMask,
-                                    engine::QueryTriggerInteraction::Ignore, target ? &target->go() : nullptr))
+                                    engine::QueryTriggerInteraction::Ignore,
+                                    target ? &target->go() : nullptr))
         return pivot + d / len * std::max(hit.distance - 0.05f, 0.0f);
     return desired;
 }
@@ -142,7 +149,8 @@ void VehicleCamera::UpdateCab() {
     } else if (!touched || !touched()) {
         dragging_ = false;
     }
-    go().SetPositionAndRotation(anchor->position(), anchor->rotation() * engine::Euler(cabPitch_, cabYaw_, 0));
+    go().SetPositionAndRotation(anchor->position(),
+                                anchor->rotation() * engine::Euler(cabPitch_, cabYaw_, 0));
 }
 
 void VehicleCamera::UpdateOrbit(float dt) {

@@ -23,11 +23,17 @@ void WheelCollider::OnDisable() {
     if (auto* pw = PhysicsOf(*this)) pw->RemoveWheel(*this);
 }
 
-float WheelCollider::rpm() const { return state_ ? state_->rpm : 0.0f; }
+float WheelCollider::rpm() const {
+    return state_ ? state_->rpm : 0.0f;
+}
 
-bool WheelCollider::isGrounded() const { return state_ && state_->grounded; }
+bool WheelCollider::isGrounded() const {
+    return state_ && state_->grounded;
+}
 
-float WheelCollider::compression() const { return state_ ? state_->compression : 0.0f; }
+float WheelCollider::compression() const {
+    return state_ ? state_->compression : 0.0f;
+}
 
 bool WheelCollider::GetGroundHit(WheelHit& hit) const {
     if (!state_ || !state_->grounded) return false;
@@ -48,7 +54,8 @@ void WheelCollider::GetWorldPose(engine::Vec3& pos, engine::Quat& rot) const {
     rot = gameObject()->rotation() * glm::angleAxis(glm::radians(steerAngle), engine::kUp);
 }
 
-void WheelCollider::ConfigureVehicleSubsteps(float speedThreshold, int stepsBelowThreshold, int stepsAboveThreshold) {
+void WheelCollider::ConfigureVehicleSubsteps(float speedThreshold, int stepsBelowThreshold,
+                                             int stepsAboveThreshold) {
     substepSpeedThreshold = speedThreshold;
     substepsBelow = stepsBelowThreshold;
     substepsAbove = stepsAboveThreshold;

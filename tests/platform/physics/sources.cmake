@@ -1,0 +1,4 @@
+list(APPEND BISKOTA_TEST_SOURCES
+  platform/physics/queries_test.cpp
+  platform/physics/triggers_test.cpp
+)

@@ -1,0 +1,6 @@
+list(APPEND BISKOTA_TEST_SOURCES
+  platform/vehicle/ai_driver_test.cpp
+  platform/vehicle/bus_controls_test.cpp
+  platform/vehicle/bus_feel_test.cpp
+  platform/vehicle/determinism_test.cpp
+)
