@@ -4,6 +4,7 @@
 #include "content/hud/hud_names.h"
 #include "content/hud/hud_panels.h"
 #include "content/hud/widget_kit.h"
+#include "core/bus_element_assistant.h"
 #include "hud/ui_manager.h"
 #include "platform/vehicle.h"
 #include "presentation/localization_manager.h"
@@ -18,6 +19,13 @@ namespace {
 
 const Vec2 kBottomLeft{0, 0}, kBottomRight{1, 0}, kBottom{0.5f, 0}, kTopLeft{0, 1}, kTopRight{1, 1},
     kTop{0.5f, 1}, kCentre{0.5f};
+
+// The component of a named control under the HUD root, or null.
+template <class T>
+T* Find(engine::GameObject& hud, const char* name) {
+    auto* obj = hud.FindDeep(name);
+    return obj ? obj->GetComponent<T>() : nullptr;
+}
 
 // Plays the interface click on a button.
 engine::Button* Clicky(engine::Button* b, const char* sfx = "Button_OK") {
@@ -215,10 +223,7 @@ engine::Prefab DrivingHudPrefab() {
 }
 
 void ConnectHudToCar(engine::GameObject& hud, vehicle::CarController& car) {
-    auto button = [&hud](const char* name) {
-        auto* obj = hud.FindDeep(name);
-        return obj ? obj->GetComponent<engine::Button>() : nullptr;
-    };
+    auto button = [&hud](const char* name) { return Find<engine::Button>(hud, name); };
     car.gasPedal = button(kGasPedal);
     car.brakePedal = button(kBrakePedal);
     car.steerLeftButton = button(kSteerLeft);
@@ -227,6 +232,19 @@ void ConnectHudToCar(engine::GameObject& hud, vehicle::CarController& car) {
     if (auto* power = button(kPower)) CallOnClick(power, &car, "ToggleEngine");
     // The indicator flips whenever the direction actually changes, however it was changed.
     car.onDirectionChanged.AddBound([] { UIManager::ReverseGearIcon(); });
+}
+
+void ConnectHudToBus(engine::GameObject& hud, BusElementAssistant& bus) {
+    bus.doorButton = hud.FindDeep(kDoor);
+    bus.uiCanvas = &hud;
+    bus.fuelImg = Find<engine::Image>(hud, kFuelGauge);
+    bus.fuelImg2 = Find<engine::Image>(hud, kFuelGauge2);
+    bus.totalChairLabel = Find<engine::Text>(hud, kSeatLabel);
+    bus.totalChairLabel2 = Find<engine::Text>(hud, kSeatLabel2);
+    bus.binarSeinKiri = hud.FindDeep(kWinkerLeftIndicator);
+    bus.binarSeinKanan = hud.FindDeep(kWinkerRightIndicator);
+    bus.stroboToggle = Find<UIToggleSprite>(hud, kStrobe);
+    if (bus.vehicle) ConnectHudToCar(hud, *bus.vehicle);
 }
 
 }  // namespace content

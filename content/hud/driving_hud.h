@@ -4,6 +4,8 @@
 
 #include "platform/engine.h"
 
+class BusElementAssistant;
+
 namespace vehicle {
 class CarController;
 }
@@ -19,5 +21,11 @@ engine::Prefab DrivingHudPrefab();
 // Hands the HUD's pedals, steering buttons, gear and engine controls to the player's car, and makes
 // the gear indicator follow the car's driving direction.
 void ConnectHudToCar(engine::GameObject& hud, vehicle::CarController& car);
+
+// Hands the HUD to the player's bus: the door button, the canvas the bus shows when it is placed,
+// both fuel gauges, both seat labels, the winker indicators and the strobe button; then connects the
+// bus's car as ConnectHudToCar does. Call it before the bus's first frame (it writes the seat labels
+// then).
+void ConnectHudToBus(engine::GameObject& hud, BusElementAssistant& bus);
 
 }  // namespace content

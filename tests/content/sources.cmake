@@ -3,4 +3,5 @@ list(APPEND BISKOTA_TEST_SOURCES
   content/map_errors_test.cpp
   content/lane_graph_test.cpp
   content/driving_hud_test.cpp
+  content/hud_bus_test.cpp
 )
