@@ -1,5 +1,6 @@
 list(APPEND BISKOTA_TEST_SOURCES
   core/easy_save_manager_test.cpp
+  core/bus_element_assistant_test.cpp
   core/game_manager_test.cpp
   core/money_manager_test.cpp
 )
