@@ -1,4 +1,5 @@
 list(APPEND BISKOTA_TEST_SOURCES
+  core/check_point_test.cpp
   core/easy_save_manager_test.cpp
   core/bus_element_assistant_test.cpp
   core/game_manager_test.cpp
