@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "core/bus_hud_seam.h"
 #include "core/easy_save_manager.h"
 #include "core/game_manager.h"
+#include "hud/ui_manager.h"
 #include "passengers/intererior_chair.h"
 #include "passengers/passenger_behaviour.h"
 #include "passengers/passenger_waypoint.h"
@@ -28,6 +28,13 @@ constexpr float kDropOffInterval = 0.5f;
 template <class T>
 bool InRange(const std::vector<T>& v, int i) {
     return i >= 0 && static_cast<std::size_t>(i) < v.size();
+}
+
+// The HUD's door button shows the picture of what pressing it will do next.
+void ShowDoorButtonPicture(bool doorNowOpen) {
+    UIManager* ui = UIManager::Instance;
+    if (!ui || !ui->doorBtnImg) return;
+    ui->doorBtnImg->sprite = doorNowOpen ? ui->doorClose : ui->doorOpen;
 }
 
 }  // namespace
@@ -145,8 +152,8 @@ void Bus::CloseDoor() {
     if (cam) cam->SwitchCamera(camID);
     if (doorButton) doorButton->SetActive(false);
     if (OnDoorOpen) OnDoorOpen->RemoveAllListeners();
-    bus_hud::ShowDoorOpenPicture();
-    bus_hud::ShowPassengerCount();
+    ShowDoorButtonPicture(false);
+    if (UIManager::Instance) UIManager::Instance->ShowCountJL();
     OnBusDoorClose.Raise();
     if (vehicle) {
         vehicle->canControl = true;
@@ -164,7 +171,7 @@ void Bus::OpenDoor() {
         camID = cam->cameraMode();
         cam->SwitchCamera(vehicle::VehicleCamera::Door);
     }
-    bus_hud::ShowDoorClosePicture();
+    ShowDoorButtonPicture(true);
     OnBusDoorOpen.Raise();
     if (vehicle) {
         vehicle->brakeInput = 1;

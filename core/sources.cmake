@@ -2,7 +2,6 @@
 list(APPEND BISKOTA_GAME_SOURCES
   core/bus_controls.cpp
   core/bus_element_assistant.cpp
-  core/bus_hud_seam.cpp
   core/check_point.cpp
   core/easy_save_manager.cpp
   core/game_manager.cpp

@@ -1,6 +1,7 @@
 #include "passengers/intererior_chair.h"
 
 #include "core/easy_save_manager.h"
+#include "hud/ui_manager.h"
 
 int IntereriorChair::Limit() const {
     if (EasySaveManager::IsSDD()) return kLimitSDD;
@@ -17,7 +18,7 @@ engine::GameObject* IntereriorChair::Chair() {
     const int k = world().random().Range(0, free);
     engine::GameObject* seat = availableChairs[static_cast<std::size_t>(k)];
     availableChairs.erase(availableChairs.begin() + k);
-    // The HUD's passenger counters are refreshed here once the HUD controller is in the scene.
+    if (UIManager::Instance) UIManager::Instance->UpdatePassengerLabel();
     return seat;
 }
 

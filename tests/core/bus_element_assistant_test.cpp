@@ -10,6 +10,7 @@
 #include "core/easy_save_manager.h"
 #include "core/game_manager.h"
 #include "core/strobo_controller.h"
+#include "hud/ui_manager.h"
 #include "passengers/passenger_behaviour.h"
 #include "platform/local_time.h"
 
@@ -64,8 +65,13 @@ TEST_F(BusElementTest, DoorOpensAtAStopFreezesAndClosingReleasesAndDropsRunTimeL
     Bus::OnDoorOpen = &stop;
     rig.cam->SwitchCamera(vehicle::VehicleCamera::Orbit);
     Bus::ToggleDoorButton(true);
+    auto* ui = world().CreateObject("HUD")->AddComponent<UIManager>();
+    ui->doorBtnImg = world().CreateObject("DoorImage")->AddComponent<engine::Image>();
+    ui->doorOpen = "door_open";
+    ui->doorClose = "door_close";
 
     Bus::ToggleDoor();
+    EXPECT_EQ(ui->doorBtnImg->sprite, "door_close");
     EXPECT_EQ(Log(), (std::vector<std::string>{"stop bound", "passenger boards", "OnBusDoorOpen"}));
     EXPECT_TRUE(Bus::DoorOpen());
     EXPECT_EQ(rig.bus->camID, vehicle::VehicleCamera::Orbit);
@@ -79,6 +85,7 @@ TEST_F(BusElementTest, DoorOpensAtAStopFreezesAndClosingReleasesAndDropsRunTimeL
     Log().clear();
     Bus::ToggleDoor();
     EXPECT_EQ(Log(), std::vector<std::string>{"OnBusDoorClose"});
+    EXPECT_EQ(ui->doorBtnImg->sprite, "door_open");
     EXPECT_FALSE(Bus::DoorOpen());
     EXPECT_EQ(rig.cam->cameraMode(), vehicle::VehicleCamera::Orbit);
     EXPECT_FALSE(rig.bus->doorButton->activeSelf());
