@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "core/easy_save_manager.h"
+#include "core/game_manager.h"
 #include "platform/audio.h"
 #include "platform/format.h"
 #include "platform/save.h"
 #include "publisher/adss.h"
 
 namespace {
+
+using TransactionHandler = GameManager::OnTransactionEventHandler;
 
 // Sums are taken in 64 bits so that no earning or payment can overflow before the limit applies.
 int Limited(long long amount) {
@@ -133,9 +136,14 @@ void MoneyManager::OnEnable() {
         SaveAmount(money);
     }
     RefreshLabels();
+    GameManager::OnTransactionStart.Add(TransactionHandler::Bind<&MoneyManager::ShowMoney>(this));
+    GameManager::OnTransactionEnd.Add(TransactionHandler::Bind<&MoneyManager::HideMoney>(this));
 }
 
-void MoneyManager::OnDisable() {}
+void MoneyManager::OnDisable() {
+    GameManager::OnTransactionStart.Remove(TransactionHandler::Bind<&MoneyManager::ShowMoney>(this));
+    GameManager::OnTransactionEnd.Remove(TransactionHandler::Bind<&MoneyManager::HideMoney>(this));
+}
 
 void MoneyManager::OnDestroy() {
     if (_Instance == this) _Instance = nullptr;

@@ -7,6 +7,7 @@
 
 #include "content/wallet/wallet_panels.h"
 #include "core/easy_save_manager.h"
+#include "core/game_manager.h"
 #include "platform/desktop/publisher.h"
 #include "traffic/my_helper.h"
 #include "trip_fixture.h"
@@ -200,6 +201,29 @@ TEST_F(MoneyManagerTest, TheMoneyPanelShowsAFreshAmountAndHides) {
     EXPECT_EQ(wallet->moneyLabel->text, "8,000");
     wallet->HideMoney();
     EXPECT_FALSE(wallet->moneyGO->activeSelf());
+}
+
+TEST_F(MoneyManagerTest, EveryMoneyEpisodeShowsTheMoneyPanelWhileTheWalletIsEnabled) {
+    MakeWallet(5000);
+    MoneyManager::Money(6000);
+    GameManager::StartTransaction();
+    EXPECT_TRUE(wallet->moneyGO->activeInHierarchy());
+    EXPECT_EQ(wallet->moneyLabel->text, "6,000");
+    GameManager::EndTransaction();
+    EXPECT_FALSE(wallet->moneyGO->activeSelf());
+
+    // Enabling again adds the handlers once more, after disabling took them out.
+    wallet->SetEnabled(false);
+    GameManager::StartTransaction();
+    EXPECT_FALSE(wallet->moneyGO->activeSelf());
+    wallet->SetEnabled(true);
+    EXPECT_EQ(GameManager::OnTransactionStart.Count(), 1u);
+    EXPECT_EQ(GameManager::OnTransactionEnd.Count(), 1u);
+
+    // A scene change takes the wallet and its handlers away.
+    ASSERT_TRUE(world().LoadSceneNow("Essential"));
+    EXPECT_EQ(GameManager::OnTransactionStart.Count(), 0u);
+    GameManager::StartTransaction();  // nothing left to show
 }
 
 TEST_F(MoneyManagerTest, APackageIsCreditedOncePerWatchedVideo) {
