@@ -57,7 +57,7 @@ void BuildNotEnoughPanel(engine::World& world, GameObject* root, MoneyManager& w
     Panel(panel, kPanelColor);
 
     GameObject* message =
-        Node(world, panel, wallet::kNotEnoughLabel, Vec2{0.5f}, Vec2{0, 120}, Vec2{600, 70});
+        Node(world, panel, wallet::kNotEnoughLabel, Vec2{0.5f}, Vec2{0, 120}, Vec2{480, 70});
     wallet.notEnoughLabel = Label(message, "", 36);
 
     GameObject* balance = Node(world, panel, wallet::kBalanceLabel, Vec2{0.5f}, Vec2{0, 50}, Vec2{600, 50});

@@ -316,4 +316,53 @@ TEST_F(MoneyManagerTest, ThePanelsAreReachableByNameAndCloseByTheirButton) {
     EXPECT_FALSE(PanelShown());
 }
 
+TEST_F(MoneyManagerTest, TheShortageShowsInRedAfterTheMessage) {
+    MakeWallet(700);
+    ASSERT_FALSE(MoneyManager::UseMoney(1000));
+    ASSERT_TRUE(wallet->notEnoughLabel->richText);
+    std::vector<engine::TextRun> runs =
+        engine::ParseRichText(wallet->notEnoughLabel->text, engine::Color{1}, false);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].text, " 您还缺");
+    EXPECT_EQ(runs[1].text, "300");
+    EXPECT_EQ(runs[1].color, (engine::Color{1, 0, 0, 1}));
+}
+
+TEST_F(MoneyManagerTest, ThePanelsStayOnScreenAndApartOnAnyWindow) {
+    MakeWallet(0);
+    GameObject* root = wallet->gameObject();
+    auto rectOf = [&](std::string_view name, int w, int h) {
+        GameObject* o = MyHelper::FindChild(root, name);
+        EXPECT_NE(o, nullptr) << name;
+        return o ? o->GetComponent<engine::RectTransform>()->ScreenRect(w, h) : engine::Rect{};
+    };
+    auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    struct Window {
+        int w, h;
+    } windows[] = {{1280, 720}, {800, 480}, {2400, 1080}, {1024, 768}};
+    for (const Window& win : windows) {
+        SCOPED_TRACE(testing::Message() << win.w << "x" << win.h);
+        const engine::Rect screen{0, 0, static_cast<float>(win.w), static_cast<float>(win.h)};
+        for (std::string_view name : {content::wallet::kMoneyPanel, content::wallet::kNotEnoughPanel}) {
+            engine::Rect r = rectOf(name, win.w, win.h);
+            EXPECT_TRUE(screen.Contains({r.x, r.y}) && screen.Contains({r.x + r.width, r.y + r.height}))
+                << name;
+        }
+        engine::Rect panel = rectOf(content::wallet::kNotEnoughPanel, win.w, win.h);
+        std::vector<engine::Rect> parts = {rectOf(content::wallet::kNotEnoughLabel, win.w, win.h),
+                                           rectOf(content::wallet::kBalanceLabel, win.w, win.h),
+                                           rectOf("Package0", win.w, win.h),
+                                           rectOf(content::wallet::kCloseButton, win.w, win.h)};
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            EXPECT_TRUE(panel.Contains({parts[i].x, parts[i].y}) &&
+                        panel.Contains({parts[i].x + parts[i].width, parts[i].y + parts[i].height}))
+                << i;
+            for (std::size_t j = i + 1; j < parts.size(); ++j)
+                EXPECT_FALSE(overlap(parts[i], parts[j])) << i << j;
+        }
+    }
+}
+
 }  // namespace
