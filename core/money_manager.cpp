@@ -1,6 +1,7 @@
 #include "core/money_manager.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "core/easy_save_manager.h"
 #include "core/game_manager.h"
@@ -16,6 +17,11 @@ using TransactionHandler = GameManager::OnTransactionEventHandler;
 // Sums are taken in 64 bits so that no earning or payment can overflow before the limit applies.
 int Limited(long long amount) {
     return static_cast<int>(std::clamp<long long>(amount, 0, MoneyManager::MAX_MONEY));
+}
+
+// What a price lacks; a wallet loaded with a negative amount cannot make it overflow.
+int Shortage(int held, int price) {
+    return static_cast<int>(std::min<long long>(static_cast<long long>(price) - held, INT_MAX));
 }
 
 void SaveAmount(int amount) {
@@ -55,7 +61,7 @@ bool MoneyManager::UseMoney(int value) {
     MoneyManager* wallet = _Instance;
     int held = wallet ? wallet->money : Money();
     if (held < value) {
-        if (wallet) wallet->Refuse(value - held);
+        if (wallet) wallet->Refuse(Shortage(held, value));
         return false;
     }
     int left = Limited(static_cast<long long>(held) - value);

@@ -94,6 +94,7 @@ TEST_F(MoneyManagerTest, ARefusedPaymentTellsTheShortageAndOffersOnePackage) {
         {0, 5000000, " 您还缺<color=red>5000000</color>", -1},
         {1, INT_MAX, " 您还缺<color=red>2147483646</color>", -1},
         {999999, 1000000, " 您还缺<color=red>1</color>", 0},
+        {-5, INT_MAX, " 您还缺<color=red>2147483647</color>", -1},  // an edited store cannot overflow it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.price);
