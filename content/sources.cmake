@@ -16,4 +16,14 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/hud/hud_tips.cpp
   content/hud/hud_trip_dialogs.cpp
   content/hud/widget_kit.cpp
+  content/models/buildings.cpp
+  content/models/bus_model.cpp
+  content/models/bus_parts.cpp
+  content/models/figures.cpp
+  content/models/library.cpp
+  content/models/mesh_builder.cpp
+  content/models/painter.cpp
+  content/models/props.cpp
+  content/models/rig.cpp
+  content/models/textures.cpp
 )

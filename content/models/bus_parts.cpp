@@ -1,0 +1,317 @@
+#include "content/models/bus_parts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/models/figures.h"
+#include "content/models/mesh_builder.h"
+#include "content/models/rig.h"
+#include "content/models/textures.h"
+
+namespace models {
+
+void AlternateBody::LateUpdate() {
+    if (primary && alternate && alternate->activeSelf() == primary->activeSelf())
+        alternate->SetActive(!primary->activeSelf());
+}
+
+void ExhaustTrail::Start() {
+    for (auto& p : trail_) p = go().position();
+    seeded_ = true;
+}
+
+void ExhaustTrail::LateUpdate() {
+    auto* line = go().GetComponent<engine::LineRenderer>();
+    if (!line) return;
+    const float dt = world().deltaTime();
+    const engine::Vec3 pipe = go().position();
+    if (!seeded_) Start();
+    // Older points rise and drift backwards from the pipe.
+    const engine::Vec3 back = -go().forward();
+    for (std::size_t i = 1; i < trail_.size(); ++i)
+        trail_[i] += (engine::Vec3(0, rise, 0) + back * 0.3f) * dt * (static_cast<float>(i) / static_cast<float>(trail_.size()));
+    clock_ += dt;
+    if (clock_ >= interval) {
+        clock_ = 0;
+        for (std::size_t i = trail_.size() - 1; i > 0; --i) trail_[i] = trail_[i - 1];
+    }
+    trail_[0] = pipe;
+    line->useWorldSpace = true;
+    line->points.assign(trail_.begin(), trail_.end());
+}
+
+void BusDashboard::Expose(engine::Exposer& e) {
+    Super::Expose(e);
+    e.Field("speed", &BusDashboard::speed);
+    e.Field("rpm", &BusDashboard::rpm);
+    e.Field("fuel", &BusDashboard::fuel);
+    e.Field("gear", &BusDashboard::gear);
+    e.Field("steer", &BusDashboard::steer);
+}
+
+void BusDashboard::LateUpdate() {
+    // Needles sweep clockwise (as the driver sees them) from -120 to +120 degrees.
+    auto needle = [](engine::GameObject* n, float t) {
+        if (n) n->localRotation = engine::Euler(0, 0, -(-120 + 240 * std::clamp(t, 0.0f, 1.0f)));
+    };
+    needle(speedNeedle.get(), std::fabs(speed) / kSpeedometerMax);
+    needle(rpmNeedle.get(), rpm / kRevCounterMax);
+    if (fuelNeedle) fuelNeedle->localRotation = engine::Euler(0, 0, -(-80 + 160 * std::clamp(fuel, 0.0f, 1.0f)));
+    if (gearMaterial) gearMaterial->textureOffset = engine::Vec2(0, 0.25f * static_cast<float>(std::clamp(gear, 0, 3)));
+    if (steeringWheel) steeringWheel->localRotation = engine::Euler(-35, 0, 0) * engine::Euler(0, 0, -steer * 160);
+}
+
+namespace {
+
+constexpr float kHalfW = 1.25f, kFloor = 1.1f;
+
+MeshPtr SeatMesh() {
+    return SharedMesh("bus seat", [] {
+        MeshBuilder mb("seat");
+        // Origin on the floor under the back of the cushion, facing +z.
+        mb.Box({-0.21f, 0.44f, 0.0f}, {0.21f, 0.54f, 0.44f});
+        mb.Push(glm::rotate(engine::Mat4(1), glm::radians(-8.0f), engine::Vec3(1, 0, 0)));
+        mb.Box({-0.21f, 0.5f, -0.09f}, {0.21f, 1.18f, 0.0f});
+        mb.Pop();
+        mb.SetColor(engine::Color(0.25f, 0.25f, 0.27f, 1));
+        mb.Box({-0.04f, 0, 0.15f}, {0.04f, 0.44f, 0.25f});
+        return mb.Build();
+    });
+}
+
+MeshPtr CabinMesh(float top, std::pair<float, float> window) {
+    char key[48];
+    std::snprintf(key, sizeof key, "bus cabin %.2f", top);
+    return SharedMesh(key, [=] {
+        MeshBuilder mb("cabin");
+        const float x = kHalfW - 0.03f, zf = 5.97f, zb = -5.97f, ceil = top - 0.08f;
+        // Floor, with the door well cut out at the front left.
+        mb.SetColor(engine::Color(0.35f, 0.36f, 0.38f, 1));
+        mb.Box({-x, kFloor - 0.08f, zb}, {x, kFloor, 4.5f}, {}, true);
+        mb.Box({-0.5f, kFloor - 0.08f, 4.5f}, {x, kFloor, zf}, {}, true);
+        mb.Box({-x, 0.45f, 4.56f}, {-0.5f, 0.5f, 5.74f});
+        mb.Box({-x + 0.28f, 0.5f, 4.56f}, {-0.5f, 0.8f, 5.74f});
+        // Walls and ceiling seen from inside: below and above the windows, front and back.
+        mb.SetInverted(true);
+        mb.SetColor(engine::Color(0.82f, 0.78f, 0.7f, 1));
+        mb.Box({-x, kFloor, zb}, {x, window.first, zf}, {}, true);
+        mb.SetColor(engine::Color(0.92f, 0.92f, 0.9f, 1));
+        mb.Box({-x, window.second, zb}, {x, ceil, zf}, {}, true);
+        mb.SetInverted(false);
+        // Light strips along the ceiling.
+        mb.SetColor(engine::Color(1.4f, 1.4f, 1.3f, 1));
+        for (float sx : {-0.55f, 0.55f}) mb.Box({sx - 0.06f, ceil - 0.02f, zb + 0.5f}, {sx + 0.06f, ceil, zf - 1.5f});
+        // Grab poles along the aisle.
+        mb.SetColor(engine::Color(0.95f, 0.75f, 0.1f, 1));
+        for (float z = -5.0f; z < 3.8f; z += 1.64f)
+            for (float sx : {-0.3f, 0.3f}) mb.CylinderY({sx, kFloor, z}, 0.02f, ceil - kFloor, 6);
+        // Driver's partition and the dashboard console.
+        mb.SetColor(engine::Color(0.3f, 0.3f, 0.32f, 1));
+        mb.Box({0.28f, kFloor, 4.3f}, {x, 2.0f, 4.35f});
+        mb.SetColor(engine::Color(0.16f, 0.16f, 0.17f, 1));
+        mb.Box({-x, kFloor, 5.7f}, {x, 1.85f, zf});
+        mb.Push(glm::translate(engine::Mat4(1), engine::Vec3(0, 1.85f, 5.7f)) *
+                glm::rotate(engine::Mat4(1), glm::radians(-20.0f), engine::Vec3(1, 0, 0)));
+        mb.Box({-x, 0, 0}, {x, 0.22f, 0.27f});
+        mb.Pop();
+        return mb.Build();
+    });
+}
+
+MeshPtr GaugeFaceMesh(int cell, float radius) {
+    char key[32];
+    std::snprintf(key, sizeof key, "gauge %d %.2f", cell, radius);
+    return SharedMesh(key, [=] {
+        MeshBuilder mb("gauge");
+        const float u0 = 0.25f * static_cast<float>(cell);
+        mb.DiscZ({0, 0, 0}, radius, 24, {u0, 0, u0 + 0.25f, 1});
+        return mb.Build();
+    });
+}
+
+MeshPtr NeedleMesh(float length) {
+    char key[32];
+    std::snprintf(key, sizeof key, "needle %.2f", length);
+    return SharedMesh(key, [=] {
+        MeshBuilder mb("needle");
+        mb.SetColor(engine::Color(1, 0.3f, 0.1f, 1));
+        mb.Quad({-0.004f, length, -0.003f}, {0.004f, length, -0.003f}, {0.008f, -0.01f, -0.003f}, {-0.008f, -0.01f, -0.003f});
+        return mb.Build();
+    });
+}
+
+MeshPtr GearMesh() {
+    return SharedMesh("gear letter", [] {
+        MeshBuilder mb("gear");
+        mb.Quad({-0.035f, 0.035f, 0}, {0.035f, 0.035f, 0}, {0.035f, -0.035f, 0}, {-0.035f, -0.035f, 0}, {0.78f, 0.0f, 0.97f, 0.25f});
+        return mb.Build();
+    });
+}
+
+MeshPtr ArrowMesh(bool right) {
+    return SharedMesh(right ? "arrow right" : "arrow left", [right] {
+        MeshBuilder mb("arrow");
+        const float s = right ? 1.0f : -1.0f;
+        // Seen from the driver (looking along +z), +x is to the right.
+        if (right)
+            mb.Triangle({-0.02f * s, 0.02f, 0}, {0.025f * s, 0, 0}, {-0.02f * s, -0.02f, 0});
+        else
+            mb.Triangle({-0.02f * s, -0.02f, 0}, {0.025f * s, 0, 0}, {-0.02f * s, 0.02f, 0});
+        return mb.Build();
+    });
+}
+
+MeshPtr SteeringWheelMesh() {
+    return SharedMesh("steering wheel", [] {
+        MeshBuilder mb("steering wheel");
+        mb.SetColor(engine::Color(0.08f, 0.08f, 0.08f, 1));
+        const int n = 18;
+        for (int i = 0; i < n; ++i) {
+            const float a = static_cast<float>(i) / n * 360.0f;
+            mb.Push(glm::rotate(engine::Mat4(1), glm::radians(a), engine::Vec3(0, 0, 1)));
+            mb.Box({-0.04f, 0.2f, -0.015f}, {0.04f, 0.235f, 0.015f});
+            mb.Pop();
+        }
+        mb.Box({-0.2f, -0.015f, -0.01f}, {0.2f, 0.015f, 0.01f});
+        mb.Box({-0.015f, -0.2f, -0.01f}, {0.015f, 0.0f, 0.01f});
+        mb.CylinderY({0, -0.03f, 0}, 0.05f, 0.06f, 10);
+        return mb.Build();
+    });
+}
+
+}  // namespace
+
+void BuildBusInterior(engine::World& world, BusParts& parts, const BusOptions& opt, float top,
+                      std::pair<float, float> windowRow) {
+    parts.interior = AddEmpty(world, parts.root, "Interior");
+    AddPart(world, parts.interior, "Cabin", CabinMesh(top, windowRow), ColorMaterial("Cabin", engine::Color(1)));
+    // Seats: two on each side of the aisle per row, facing forwards.
+    const MaterialPtr fabric = SharedMaterial("seat fabric", [] { return MakeMaterial("Seat", SeatFabricTexture()); });
+    auto* chairs = AddEmpty(world, parts.interior, "Chairs");
+    int k = 0;
+    for (int row = 0; row < opt.seatRows; ++row) {
+        const float z = 3.2f - 0.82f * static_cast<float>(row);
+        if (z < -5.7f) break;
+        for (float x : {-0.93f, -0.5f, 0.5f, 0.93f})
+            parts.seats.push_back(AddPart(world, chairs, "Seat" + std::to_string(k++), SeatMesh(), fabric, {x, kFloor, z}));
+    }
+    // The driver's place and instruments.
+    parts.driverSeat = AddPart(world, parts.interior, "DriverSeat", SeatMesh(), fabric, {0.62f, kFloor, 4.55f});
+    if (opt.driver) {
+        PersonOptions po;
+        po.role = PersonRole::Driver;
+        po.seed = 7;
+        FigureParts driver = BuildPerson(world, po, parts.driverSeat);
+        driver.animator->Play("Drive");
+        parts.supir = driver.root;
+    }
+    parts.dashboard = AddEmpty(world, parts.interior, "Dashboard", {0.62f, 1.98f, 5.78f}, engine::Euler(-20, 0, 0));
+    auto* dash = parts.dashboard->AddComponent<BusDashboard>();
+    const MaterialPtr faces = SharedMaterial("dashboard faces", [] {
+        auto m = MakeMaterial("Gauges", DashboardTexture());
+        m->SetFloat("_Emission", 0.7f);
+        return m;
+    });
+    const MaterialPtr needleMat = SharedMaterial("needles", [] {
+        return MakeMaterial("Needle", nullptr, engine::Color(1), "unlit");
+    });
+    struct G {
+        const char* name;
+        int cell;
+        engine::Vec3 at;
+        float r;
+    };
+    const G gauges[3] = {{"Speed", 0, {-0.16f, 0.02f, 0}, 0.085f}, {"Rpm", 1, {0.16f, 0.02f, 0}, 0.085f}, {"Fuel", 2, {0, -0.05f, 0}, 0.05f}};
+    for (const G& g : gauges) {
+        AddPart(world, parts.dashboard, std::string(g.name) + "Face", GaugeFaceMesh(g.cell, g.r), faces, g.at);
+        auto* n = AddPart(world, parts.dashboard, std::string(g.name) + "Needle", NeedleMesh(g.r * 0.85f), needleMat,
+                          g.at + engine::Vec3(0, 0, -0.004f));
+        if (g.cell == 0) dash->speedNeedle = n;
+        if (g.cell == 1) dash->rpmNeedle = n;
+        if (g.cell == 2) dash->fuelNeedle = n;
+    }
+    dash->gearMaterial = MakeMaterial("Gear", DashboardTexture(), engine::Color(1), "unlit");
+    AddPart(world, parts.dashboard, "Gear", GearMesh(), dash->gearMaterial, {0, 0.075f, -0.002f});
+    const MaterialPtr green = SharedMaterial("indicator", [] {
+        return MakeMaterial("Indicator", nullptr, engine::Color(0.2f, 1, 0.3f, 1), "unlit");
+    });
+    for (bool right : {false, true}) {
+        auto* ind = AddEmpty(world, parts.dashboard, right ? "BinarSeinKanan" : "BinarSeinKiri",
+                             {right ? 0.06f : -0.06f, 0.075f, -0.003f});
+        ind->AddComponent<engine::Animator>();
+        auto* rig = ind->AddComponent<Rig>();
+        rig->kind = RigKind::Blink;
+        rig->period = 0.8f;
+        rig->AddJoint(AddPart(world, ind, "Arrow", ArrowMesh(right), green));
+        ind->SetActive(false);
+        (right ? parts.binarSeinKanan : parts.binarSeinKiri) = ind;
+    }
+    dash->steeringWheel = AddPart(world, parts.interior, "SteeringWheel", SteeringWheelMesh(),
+                                  ColorMaterial("Steering", engine::Color(1)), {0.62f, 1.78f, 5.4f}, engine::Euler(-35, 0, 0));
+}
+
+// --- Bumpers ------------------------------------------------------------------------------------
+
+MeshPtr FrontBumperMesh(int index) {
+    index = std::clamp(index, 0, kBumperCount - 1);
+    return SharedMesh("front bumper " + std::to_string(index), [index] {
+        MeshBuilder mb("front bumper");
+        const float z = 6.0f;
+        switch (index) {
+            case 0:  // a plain bar
+                mb.Box({-1.28f, 0.38f, z - 0.05f}, {1.28f, 0.66f, z + 0.16f});
+                mb.SetColor(engine::Color(0.3f, 0.3f, 0.32f, 1));
+                mb.Box({-1.2f, 0.32f, z}, {1.2f, 0.38f, z + 0.12f});
+                break;
+            case 1:  // bull bar with guards
+                for (float y : {0.45f, 0.7f, 0.95f}) mb.CylinderX({0, y, z + 0.25f}, 0.04f, 2.3f, 8);
+                for (float x : {-0.95f, -0.35f, 0.35f, 0.95f}) mb.CylinderY({x, 0.38f, z + 0.25f}, 0.045f, 0.65f, 8);
+                mb.Box({-1.28f, 0.36f, z - 0.04f}, {1.28f, 0.5f, z + 0.28f});
+                break;
+            default:  // sport lip with fog lamps
+                mb.Box({-1.3f, 0.34f, z - 0.05f}, {1.3f, 0.6f, z + 0.2f});
+                mb.Push(glm::translate(engine::Mat4(1), engine::Vec3(0, 0.34f, z + 0.2f)) *
+                        glm::rotate(engine::Mat4(1), glm::radians(25.0f), engine::Vec3(1, 0, 0)));
+                mb.Box({-1.25f, -0.04f, -0.02f}, {1.25f, 0.0f, 0.18f});
+                mb.Pop();
+                mb.SetColor(engine::Color(1.6f, 1.5f, 1.0f, 1));
+                for (float x : {-0.95f, 0.95f}) {
+                    mb.Push(glm::translate(engine::Mat4(1), engine::Vec3(x, 0.47f, z + 0.205f)) *
+                            glm::rotate(engine::Mat4(1), glm::radians(180.0f), engine::Vec3(0, 1, 0)));
+                    mb.DiscZ({0, 0, 0}, 0.08f, 12);
+                    mb.Pop();
+                }
+                break;
+        }
+        return mb.Build();
+    });
+}
+
+MeshPtr RearBumperMesh(int index) {
+    index = std::clamp(index, 0, kBumperCount - 1);
+    return SharedMesh("rear bumper " + std::to_string(index), [index] {
+        MeshBuilder mb("rear bumper");
+        const float z = -6.0f;
+        switch (index) {
+            case 0:
+                mb.Box({-1.28f, 0.38f, z - 0.16f}, {1.28f, 0.64f, z + 0.05f});
+                break;
+            case 1:  // step bumper with a tow hook
+                mb.Box({-1.28f, 0.36f, z - 0.3f}, {1.28f, 0.52f, z + 0.05f});
+                mb.SetColor(engine::Color(0.2f, 0.2f, 0.2f, 1));
+                mb.Box({-0.08f, 0.3f, z - 0.45f}, {0.08f, 0.38f, z - 0.3f});
+                break;
+            default:  // diffuser with fins
+                mb.Box({-1.3f, 0.4f, z - 0.14f}, {1.3f, 0.66f, z + 0.05f});
+                mb.SetColor(engine::Color(0.25f, 0.25f, 0.27f, 1));
+                for (int i = 0; i < 7; ++i) {
+                    const float x = -0.9f + 0.3f * static_cast<float>(i);
+                    mb.Box({x - 0.02f, 0.3f, z - 0.3f}, {x + 0.02f, 0.42f, z});
+                }
+                break;
+        }
+        return mb.Build();
+    });
+}
+
+}  // namespace models

@@ -1,0 +1,55 @@
+#pragma once
+// Small components that the bus model carries, and the builders of its interior and bumpers.
+
+#include <array>
+
+#include "content/models/bus_model.h"
+
+namespace models {
+
+// Shows `alternate` exactly while `primary` is hidden (the double-deck body while the high-deck
+// body is switched off).
+class AlternateBody : public engine::Component {
+    BISKOTA_COMPONENT(AlternateBody, engine::Component)
+public:
+    engine::Ref<engine::GameObject> primary, alternate;
+    void Start() override { LateUpdate(); }
+    void LateUpdate() override;
+};
+
+// Leaves a trail of exhaust smoke behind the pipe: the points of the line renderer on the same
+// object, in world space, drifting up and spreading as they age.
+class ExhaustTrail : public engine::Component {
+    BISKOTA_COMPONENT(ExhaustTrail, engine::Component)
+public:
+    float interval = 0.06f;  // seconds between new points
+    float rise = 0.6f;       // metres per second
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    std::array<engine::Vec3, 14> trail_{};
+    float clock_ = 0;
+    bool seeded_ = false;
+};
+
+// The cab's instruments: needles for speed, engine speed and fuel, the gear letter and the
+// steering wheel. Whoever knows the values (the bus) writes them each frame.
+class BusDashboard : public engine::Component {
+    BISKOTA_COMPONENT(BusDashboard, engine::Component)
+public:
+    static void Expose(engine::Exposer& e);
+    float speed = 0;     // km/h
+    float rpm = 0;
+    float fuel = 1;      // 0 empty .. 1 full
+    int gear = 1;        // 0 D, 1 N, 2 R, 3 P
+    float steer = 0;     // -1 full left .. 1 full right
+    engine::Ref<engine::GameObject> speedNeedle, rpmNeedle, fuelNeedle, steeringWheel;
+    MaterialPtr gearMaterial;
+    void LateUpdate() override;
+};
+
+void BuildBusInterior(engine::World& world, BusParts& parts, const BusOptions& options, float top,
+                      std::pair<float, float> windowRow);
+
+}  // namespace models

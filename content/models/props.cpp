@@ -1,0 +1,282 @@
+#include "content/models/props.h"
+
+#include <cmath>
+
+#include "content/models/mesh_builder.h"
+#include "content/models/painter.h"
+#include "content/models/rig.h"
+#include "content/models/textures.h"
+
+namespace models {
+
+namespace {
+
+MaterialPtr Textured(const std::string& key, const std::function<std::shared_ptr<engine::Texture>()>& tex) {
+    return SharedMaterial(key, [&] { return MakeMaterial(key, tex()); });
+}
+
+}  // namespace
+
+engine::GameObject* BuildTree(engine::World& world, TreeKind kind, std::uint32_t seed, engine::GameObject* parent) {
+    auto* root = world.CreateObject("Tree", parent);
+    const float h = 0.8f + 0.4f * Hash01(seed, 1, 31);
+    root->localScale = engine::Vec3(h);
+    root->localRotation = engine::Euler(0, Hash01(seed, 2, 31) * 360, 0);
+    const MaterialPtr bark = Textured("bark", BarkTexture);
+    const MaterialPtr leaves = Textured("foliage", FoliageTexture);
+    const int k = static_cast<int>(kind);
+    auto trunk = SharedMesh("trunk " + std::to_string(k), [kind] {
+        MeshBuilder mb("trunk");
+        switch (kind) {
+            case TreeKind::Palm:
+                for (int i = 0; i < 6; ++i) {
+                    mb.Push(glm::translate(engine::Mat4(1), engine::Vec3(0.08f * static_cast<float>(i), 1.3f * static_cast<float>(i), 0)));
+                    mb.CylinderY({0, 0, 0}, 0.2f - 0.015f * static_cast<float>(i), 1.32f, 7, {0, 0, 1, 1}, false);
+                    mb.Pop();
+                }
+                break;
+            case TreeKind::Bush:
+                mb.CylinderY({0, 0, 0}, 0.08f, 0.4f, 5);
+                break;
+            default:
+                mb.CylinderY({0, 0, 0}, 0.25f, kind == TreeKind::Cemara ? 2.0f : 3.0f, 7, {0, 0, 1, 2}, false, 0.18f);
+                break;
+        }
+        return mb.Build();
+    });
+    auto crown = SharedMesh("crown " + std::to_string(k), [kind] {
+        MeshBuilder mb("crown");
+        switch (kind) {
+            case TreeKind::Palm:
+                for (int i = 0; i < 8; ++i) {
+                    mb.Push(glm::translate(engine::Mat4(1), engine::Vec3(0.5f, 7.8f, 0)) *
+                            glm::rotate(engine::Mat4(1), glm::radians(45.0f * static_cast<float>(i)), engine::Vec3(0, 1, 0)) *
+                            glm::rotate(engine::Mat4(1), glm::radians(-25.0f), engine::Vec3(1, 0, 0)));
+                    mb.Box({-0.35f, -0.05f, 0}, {0.35f, 0.05f, 3.2f}, UvRect{0, 0, 1, 2});
+                    mb.Pop();
+                }
+                break;
+            case TreeKind::Cemara:
+                mb.ConeY({0, 1.5f, 0}, 1.8f, 3.5f, 8, {0, 0, 2, 2});
+                mb.ConeY({0, 3.2f, 0}, 1.4f, 3.0f, 8, {0, 0, 2, 2});
+                mb.ConeY({0, 4.8f, 0}, 0.9f, 2.4f, 8, {0, 0, 2, 2});
+                break;
+            case TreeKind::Bush:
+                mb.Sphere({0, 0.6f, 0}, 0.8f, 5, 7, {0, 0, 2, 2});
+                break;
+            default:
+                mb.Sphere({0, 4.2f, 0}, 2.4f, 6, 9, {0, 0, 3, 3});
+                mb.Sphere({1.2f, 3.6f, 0.6f}, 1.6f, 5, 8, {0, 0, 2, 2});
+                mb.Sphere({-1.0f, 3.8f, -0.8f}, 1.7f, 5, 8, {0, 0, 2, 2});
+                break;
+        }
+        return mb.Build();
+    });
+    AddPart(world, root, "Trunk", trunk, bark);
+    AddPart(world, root, "Crown", crown, leaves);
+    return root;
+}
+
+StreetLampParts BuildStreetLamp(engine::World& world, engine::GameObject* parent) {
+    StreetLampParts p;
+    p.root = world.CreateObject("StreetLamp", parent);
+    const MaterialPtr metal = ColorMaterial("LampPole", engine::Color(0.45f, 0.47f, 0.5f, 1));
+    auto pole = SharedMesh("lamp pole", [] {
+        MeshBuilder mb("lamp pole");
+        mb.CylinderY({0, 0, 0}, 0.11f, 8.0f, 8, {}, true, 0.08f);
+        mb.Box({-0.05f, 7.9f, 0}, {0.05f, 8.0f, 2.2f});
+        mb.Box({-0.22f, 7.75f, 1.9f}, {0.22f, 7.95f, 2.6f});
+        return mb.Build();
+    });
+    AddPart(world, p.root, "Pole", pole, metal);
+    p.lamp = AddEmpty(world, p.root, "Lamp", {0, 7.72f, 2.25f});
+    auto bulb = SharedMesh("lamp bulb", [] {
+        MeshBuilder mb("lamp bulb");
+        mb.Box({-0.17f, -0.04f, -0.3f}, {0.17f, 0.0f, 0.3f});
+        return mb.Build();
+    });
+    AddPart(world, p.lamp, "Bulb", bulb, ColorMaterial("LampGlow", engine::Color(1, 0.9f, 0.65f, 1), "unlit"));
+    p.light = p.lamp->AddComponent<engine::Light>();
+    p.light->type = engine::Light::Type::Point;
+    p.light->color = engine::Color(1, 0.85f, 0.6f, 1);
+    p.light->intensity = 1.4f;
+    p.light->range = 16;
+    p.lamp->SetActive(false);
+    return p;
+}
+
+engine::GameObject* BuildSign(engine::World& world, const std::string& text, engine::Color board, engine::GameObject* parent,
+                              float width, float height) {
+    auto* root = world.CreateObject("Sign " + text, parent);
+    auto post = SharedMesh("sign post", [] {
+        MeshBuilder mb("sign post");
+        mb.CylinderY({0, 0, -0.04f}, 0.04f, 1.0f, 6);
+        return mb.Build();
+    });
+    auto* postObj = AddPart(world, root, "Post", post, ColorMaterial("SignPost", engine::Color(0.6f, 0.6f, 0.62f, 1)));
+    postObj->localScale = engine::Vec3(1, height, 1);
+    auto board3d = SharedMesh("sign board", [] {
+        MeshBuilder mb("sign board");
+        // Unit board facing +z (its left is +x), textured on the front.
+        mb.Quad({0.5f, 0.5f, 0.01f}, {-0.5f, 0.5f, 0.01f}, {-0.5f, -0.5f, 0.01f}, {0.5f, -0.5f, 0.01f});
+        mb.SetColor(engine::Color(0.5f, 0.5f, 0.5f, 1));
+        mb.Quad({-0.5f, 0.5f, -0.01f}, {0.5f, 0.5f, -0.01f}, {0.5f, -0.5f, -0.01f}, {-0.5f, -0.5f, -0.01f}, {0.01f, 0.01f, 0.02f, 0.02f});
+        return mb.Build();
+    });
+    char key[96];
+    std::snprintf(key, sizeof key, "sign %s %.2f %.2f %.2f", text.c_str(), board.x, board.y, board.z);
+    const MaterialPtr mat = SharedMaterial(key, [&] { return MakeMaterial("Sign", SignTexture(text, board)); });
+    auto* b = AddPart(world, root, "Board", board3d, mat, {0, height, 0});
+    b->localScale = engine::Vec3(width, width * 0.25f, 1);
+    return root;
+}
+
+TrafficLightParts BuildTrafficLight(engine::World& world, engine::GameObject* parent) {
+    TrafficLightParts p;
+    p.root = world.CreateObject("TrafficLight", parent);
+    auto body = SharedMesh("traffic light", [] {
+        MeshBuilder mb("traffic light");
+        mb.CylinderY({0, 0, 0}, 0.08f, 3.2f, 8);
+        mb.Box({-0.2f, 3.2f, -0.15f}, {0.2f, 4.3f, 0.15f});
+        mb.SetColor(engine::Color(0.2f, 0.2f, 0.2f, 1));
+        for (int i = 0; i < 3; ++i) {
+            const float y = 4.1f - 0.34f * static_cast<float>(i);
+            mb.Push(glm::translate(engine::Mat4(1), engine::Vec3(0, y, 0.152f)) *
+                    glm::rotate(engine::Mat4(1), glm::radians(180.0f), engine::Vec3(0, 1, 0)));
+            mb.DiscZ({0, 0, 0}, 0.12f, 12);
+            mb.Pop();
+        }
+        return mb.Build();
+    });
+    AddPart(world, p.root, "Body", body, ColorMaterial("TrafficLightBody", engine::Color(0.25f, 0.26f, 0.27f, 1)));
+    auto lens = SharedMesh("traffic lens", [] {
+        MeshBuilder mb("traffic lens");
+        mb.Rotate(180, {0, 1, 0});
+        mb.DiscZ({0, 0, 0}, 0.12f, 12);
+        return mb.Build();
+    });
+    const engine::Color cols[3] = {{1, 0.12f, 0.08f, 1}, {1, 0.75f, 0.1f, 1}, {0.15f, 1, 0.35f, 1}};
+    const char* names[3] = {"Red", "Yellow", "Green"};
+    engine::GameObject** outs[3] = {&p.red, &p.yellow, &p.green};
+    for (int i = 0; i < 3; ++i) {
+        *outs[i] = AddPart(world, p.root, names[i], lens, ColorMaterial(std::string("Lens") + names[i], cols[i], "unlit"),
+                           {0, 4.1f - 0.34f * static_cast<float>(i), 0.158f});
+        (*outs[i])->SetActive(false);
+    }
+    return p;
+}
+
+BarrierParts BuildBarrier(engine::World& world, float armLength, engine::GameObject* parent) {
+    BarrierParts p;
+    p.root = world.CreateObject("Barrier", parent);
+    auto post = SharedMesh("barrier post", [] {
+        MeshBuilder mb("barrier post");
+        mb.Box({-0.25f, 0, -0.25f}, {0.25f, 1.1f, 0.25f});
+        return mb.Build();
+    });
+    AddPart(world, p.root, "Post", post, ColorMaterial("BarrierPost", engine::Color(0.85f, 0.85f, 0.8f, 1)));
+    p.animator = p.root->AddComponent<engine::Animator>();
+    p.animator->AddState("Open", 1.5f, false);
+    p.animator->AddState("Close", 1.5f, false);
+    p.animator->AddState("Opened", 1, true);
+    p.animator->AddState("Closed", 1, true);
+    auto* rig = p.root->AddComponent<Rig>();
+    rig->kind = RigKind::Barrier;
+    rig->openAngle = -85;  // the arm reaches along +x and lifts its free end
+    char key[32];
+    std::snprintf(key, sizeof key, "barrier arm %.1f", armLength);
+    auto arm = SharedMesh(key, [armLength] {
+        MeshBuilder mb("barrier arm");
+        const int n = std::max(2, static_cast<int>(armLength / 0.6f));
+        for (int i = 0; i < n; ++i) {
+            mb.SetColor(i % 2 ? engine::Color(0.85f, 0.1f, 0.1f, 1) : engine::Color(1));
+            const float x0 = armLength * static_cast<float>(i) / static_cast<float>(n), x1 = armLength * static_cast<float>(i + 1) / static_cast<float>(n);
+            mb.Box({x0, -0.06f, -0.05f}, {x1, 0.06f, 0.05f});
+        }
+        return mb.Build();
+    });
+    p.arm = AddPart(world, p.root, "Arm", arm, ColorMaterial("BarrierArm", engine::Color(1)), {0.2f, 1.0f, 0});
+    rig->AddJoint(p.arm);
+    p.animator->Play("Closed");
+    return p;
+}
+
+engine::GameObject* BuildShelter(engine::World& world, engine::GameObject* parent) {
+    auto* root = world.CreateObject("Halte", parent);
+    auto frame = SharedMesh("shelter", [] {
+        MeshBuilder mb("shelter");
+        for (float x : {-2.4f, 2.4f})
+            for (float z : {-0.9f, 0.6f}) mb.Box({x - 0.06f, 0, z - 0.06f}, {x + 0.06f, 2.6f, z + 0.06f});
+        mb.SetColor(engine::Color(0.2f, 0.45f, 0.75f, 1));
+        mb.Box({-2.8f, 2.6f, -1.2f}, {2.8f, 2.75f, 1.1f});
+        mb.SetColor(engine::Color(0.7f, 0.72f, 0.75f, 1));
+        mb.Box({-2.4f, 0.45f, -0.85f}, {2.4f, 0.52f, -0.45f});
+        mb.Box({-2.4f, 0.0f, -1.0f}, {2.4f, 2.2f, -0.94f});
+        mb.Box({-3.0f, 0, -1.4f}, {3.0f, 0.18f, 1.3f});
+        return mb.Build();
+    });
+    AddPart(world, root, "Shelter", frame, ColorMaterial("ShelterFrame", engine::Color(1)));
+    auto* sign = BuildSign(world, "HALTE", engine::Color(0.1f, 0.35f, 0.7f, 1), root, 1.6f, 2.4f);
+    sign->localPosition = {3.4f, 0, 0.8f};
+    return root;
+}
+
+engine::GameObject* BuildFuelPump(engine::World& world, engine::GameObject* parent) {
+    auto* root = world.CreateObject("FuelPump", parent);
+    auto pump = SharedMesh("fuel pump", [] {
+        MeshBuilder mb("fuel pump");
+        mb.Box({-0.6f, 0, -0.4f}, {0.6f, 0.25f, 0.4f});
+        mb.SetColor(engine::Color(0.9f, 0.15f, 0.15f, 1));
+        mb.Box({-0.35f, 0.25f, -0.25f}, {0.35f, 1.9f, 0.25f});
+        mb.SetColor(engine::Color(0.1f, 0.1f, 0.12f, 1));
+        mb.Box({-0.25f, 1.3f, 0.25f}, {0.25f, 1.7f, 0.27f});
+        return mb.Build();
+    });
+    AddPart(world, root, "Pump", pump, ColorMaterial("FuelPump", engine::Color(1)));
+    auto canopy = SharedMesh("fuel canopy", [] {
+        MeshBuilder mb("fuel canopy");
+        for (float x : {-4.0f, 4.0f}) mb.Box({x - 0.15f, 0, -0.15f}, {x + 0.15f, 5.0f, 0.15f});
+        mb.SetColor(engine::Color(0.95f, 0.95f, 0.95f, 1));
+        mb.Box({-6, 5.0f, -4}, {6, 5.6f, 4});
+        mb.SetColor(engine::Color(0.85f, 0.15f, 0.15f, 1));
+        mb.Box({-6.02f, 5.15f, -4.02f}, {6.02f, 5.45f, 4.02f});
+        return mb.Build();
+    });
+    AddPart(world, root, "Canopy", canopy, ColorMaterial("FuelCanopy", engine::Color(1)));
+    return root;
+}
+
+engine::GameObject* BuildTollBooth(engine::World& world, engine::GameObject* parent) {
+    auto* root = world.CreateObject("TollBooth", parent);
+    auto booth = SharedMesh("toll booth", [] {
+        MeshBuilder mb("toll booth");
+        mb.Box({-0.8f, 0, -1.5f}, {0.8f, 0.3f, 1.5f});
+        mb.SetColor(engine::Color(0.9f, 0.88f, 0.8f, 1));
+        mb.Box({-0.7f, 0.3f, -1.2f}, {0.7f, 2.6f, 1.2f});
+        mb.SetColor(engine::Color(0.3f, 0.45f, 0.55f, 1));
+        mb.Box({-0.72f, 1.3f, -1.0f}, {0.72f, 2.3f, 1.0f});
+        mb.SetColor(engine::Color(0.1f, 0.4f, 0.2f, 1));
+        mb.Box({-1.0f, 2.6f, -1.6f}, {1.0f, 2.9f, 1.6f});
+        return mb.Build();
+    });
+    AddPart(world, root, "Booth", booth, ColorMaterial("TollBooth", engine::Color(1)));
+    return root;
+}
+
+engine::GameObject* BuildGround(engine::World& world, engine::Vec2 size, std::shared_ptr<engine::Texture> texture, float tile,
+                                engine::Color tint, engine::GameObject* parent) {
+    auto* root = world.CreateObject("Ground", parent);
+    char key[64];
+    std::snprintf(key, sizeof key, "ground %.1f %.1f %.2f", size.x, size.y, tile);
+    auto mesh = SharedMesh(key, [=] {
+        MeshBuilder mb("ground");
+        const float hx = size.x * 0.5f, hz = size.y * 0.5f;
+        mb.Quad({-hx, 0, hz}, {hx, 0, hz}, {hx, 0, -hz}, {-hx, 0, -hz}, {0, 0, size.x / tile, size.y / tile});
+        return mb.Build();
+    });
+    auto* part = AddPart(world, root, "Surface", mesh, MakeMaterial("Ground", std::move(texture), tint));
+    part->GetComponent<engine::MeshRenderer>()->castShadows = false;
+    return root;
+}
+
+}  // namespace models
