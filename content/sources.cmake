@@ -19,6 +19,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/models/buildings.cpp
   content/models/bus_model.cpp
   content/models/bus_parts.cpp
+  content/models/facilities.cpp
   content/models/figures.cpp
   content/models/library.cpp
   content/models/mesh_builder.cpp
@@ -26,4 +27,5 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/models/props.cpp
   content/models/rig.cpp
   content/models/textures.cpp
+  content/models/vehicles.cpp
 )

@@ -6,7 +6,9 @@
 
 namespace models {
 
-float BuildingHeight(int floors) { return kGroundFloorHeight + kFloorHeight * static_cast<float>(std::max(floors, 1) - 1); }
+float BuildingHeight(int floors) {
+    return kGroundFloorHeight + kFloorHeight * static_cast<float>(std::max(floors, 1) - 1);
+}
 
 namespace {
 
@@ -26,12 +28,14 @@ void Wall(MeshBuilder& mb, engine::Vec3 a, engine::Vec3 b, int bays, int floors)
 
 MeshPtr WallsMesh(const BuildingSpec& s) {
     char key[64];
-    std::snprintf(key, sizeof key, "walls %d %d %d %d", static_cast<int>(s.style), s.bays, s.floors, s.depthBays);
+    std::snprintf(key, sizeof key, "walls %d %d %d %d", static_cast<int>(s.style), s.bays, s.floors,
+                  s.depthBays);
     return SharedMesh(key, [s] {
         MeshBuilder mb("building walls");
-        const float hw = kBayWidth * static_cast<float>(s.bays) * 0.5f, d = kBayWidth * static_cast<float>(s.depthBays);
-        Wall(mb, {hw, 0, 0}, {-hw, 0, 0}, s.bays, s.floors);       // front (+z): its left is +x
-        Wall(mb, {-hw, 0, -d}, {hw, 0, -d}, s.bays, s.floors);     // back
+        const float hw = kBayWidth * static_cast<float>(s.bays) * 0.5f,
+                    d = kBayWidth * static_cast<float>(s.depthBays);
+        Wall(mb, {hw, 0, 0}, {-hw, 0, 0}, s.bays, s.floors);         // front (+z): its left is +x
+        Wall(mb, {-hw, 0, -d}, {hw, 0, -d}, s.bays, s.floors);       // back
         Wall(mb, {-hw, 0, 0}, {-hw, 0, -d}, s.depthBays, s.floors);  // left side (-x)
         Wall(mb, {hw, 0, -d}, {hw, 0, 0}, s.depthBays, s.floors);    // right side (+x)
         return mb.Build();
@@ -40,17 +44,20 @@ MeshPtr WallsMesh(const BuildingSpec& s) {
 
 MeshPtr RoofMesh(const BuildingSpec& s) {
     char key[64];
-    std::snprintf(key, sizeof key, "roof %d %d %d %d", static_cast<int>(s.style), s.bays, s.floors, s.depthBays);
+    std::snprintf(key, sizeof key, "roof %d %d %d %d", static_cast<int>(s.style), s.bays, s.floors,
+                  s.depthBays);
     return SharedMesh(key, [s] {
         MeshBuilder mb("building roof");
-        const float hw = kBayWidth * static_cast<float>(s.bays) * 0.5f, d = kBayWidth * static_cast<float>(s.depthBays);
+        const float hw = kBayWidth * static_cast<float>(s.bays) * 0.5f,
+                    d = kBayWidth * static_cast<float>(s.depthBays);
         const float h = BuildingHeight(s.floors);
         switch (s.style) {
             case BuildingStyle::House:
             case BuildingStyle::Market: {
                 // A pitched roof with overhangs, ridge along x.
                 const float o = 0.5f, rise = s.style == BuildingStyle::House ? 2.2f : 1.6f;
-                const engine::Vec3 fl{-hw - o, h, o}, fr{hw + o, h, o}, bl{-hw - o, h, -d - o}, br{hw + o, h, -d - o};
+                const engine::Vec3 fl{-hw - o, h, o}, fr{hw + o, h, o}, bl{-hw - o, h, -d - o},
+                    br{hw + o, h, -d - o};
                 const engine::Vec3 rl{-hw - o, h + rise, -d * 0.5f}, rr{hw + o, h + rise, -d * 0.5f};
                 const float uw = hw / 2, vd = d / 4;
                 mb.Quad(rr, rl, fl, fr, {0, 0, uw, vd});  // front slope
@@ -97,7 +104,8 @@ MeshPtr RoofMesh(const BuildingSpec& s) {
 
 }  // namespace
 
-engine::GameObject* BuildBuilding(engine::World& world, const BuildingSpec& spec, engine::GameObject* parent) {
+engine::GameObject* BuildBuilding(engine::World& world, const BuildingSpec& spec,
+                                  engine::GameObject* parent) {
     BuildingSpec s = spec;
     s.bays = std::clamp(s.bays, 1, 8);
     s.floors = std::clamp(s.floors, 1, 12);
@@ -105,12 +113,15 @@ engine::GameObject* BuildBuilding(engine::World& world, const BuildingSpec& spec
     s.variant = ((s.variant % kFacadeVariants) + kFacadeVariants) % kFacadeVariants;
     static const char* names[] = {"Shophouse", "Office", "House", "Market", "Mosque"};
     auto* root = world.CreateObject(names[static_cast<int>(s.style)], parent);
-    const std::string matKey = "facade " + std::to_string(static_cast<int>(s.style)) + " " + std::to_string(s.variant);
-    const MaterialPtr facade = SharedMaterial(matKey, [&] { return MakeMaterial("Facade", FacadeTexture(s.style, s.variant)); });
+    const std::string matKey =
+        "facade " + std::to_string(static_cast<int>(s.style)) + " " + std::to_string(s.variant);
+    const MaterialPtr facade =
+        SharedMaterial(matKey, [&] { return MakeMaterial("Facade", FacadeTexture(s.style, s.variant)); });
     AddPart(world, root, "Walls", WallsMesh(s), facade);
     const bool tiled = s.style == BuildingStyle::House || s.style == BuildingStyle::Market;
-    const MaterialPtr roof = tiled ? SharedMaterial("roof tiles", [] { return MakeMaterial("Roof", RoofTileTexture()); })
-                                   : SharedMaterial("roof flat", [] { return MakeMaterial("Roof", ConcreteTexture()); });
+    const MaterialPtr roof =
+        tiled ? SharedMaterial("roof tiles", [] { return MakeMaterial("Roof", RoofTileTexture()); })
+              : SharedMaterial("roof flat", [] { return MakeMaterial("Roof", ConcreteTexture()); });
     AddPart(world, root, "Roof", RoofMesh(s), roof);
     return root;
 }

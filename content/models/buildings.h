@@ -21,7 +21,8 @@ inline constexpr float kBayWidth = 4.0f;
 inline constexpr float kFloorHeight = 3.2f;
 inline constexpr float kGroundFloorHeight = 3.6f;
 
-engine::GameObject* BuildBuilding(engine::World& world, const BuildingSpec& spec, engine::GameObject* parent = nullptr);
+engine::GameObject* BuildBuilding(engine::World& world, const BuildingSpec& spec,
+                                  engine::GameObject* parent = nullptr);
 // Height of the walls (without roof) for a number of floors.
 float BuildingHeight(int floors);
 

@@ -28,8 +28,8 @@ struct BodyShape {
     float top;
     float doorTop;
     std::vector<std::pair<float, float>> windowRows;  // y ranges of side window rows
-    float screenY0, screenY1;                           // windscreen
-    float upperScreenY0 = 0, upperScreenY1 = 0;         // double deck: upper front window
+    float screenY0, screenY1;                         // windscreen
+    float upperScreenY0 = 0, upperScreenY1 = 0;       // double deck: upper front window
     float rearY0, rearY1;
 };
 
@@ -43,10 +43,15 @@ float SideV(float y, float top, bool right) {
     const float t = (top - y) / (top - kSkirt);
     return (right ? 200 * kRow : 0.0f) + std::clamp(t, 0.0f, 1.0f) * 198 * kRow;
 }
-float LeftU(float z) { return (kHalfL - z) / (2 * kHalfL); }   // 0 at the front
-float RightU(float z) { return (z + kHalfL) / (2 * kHalfL); }  // 0 at the rear
+float LeftU(float z) {
+    return (kHalfL - z) / (2 * kHalfL);
+}  // 0 at the front
+float RightU(float z) {
+    return (z + kHalfL) / (2 * kHalfL);
+}  // 0 at the rear
 
-void SideQuad(MeshBuilder& mb, bool right, float z0, float z1, float y0, float y1, float top, float inset = 0) {
+void SideQuad(MeshBuilder& mb, bool right, float z0, float z1, float y0, float y1, float top,
+              float inset = 0) {
     if (z1 <= z0 || y1 <= y0) return;
     const float x = right ? kHalfW - inset : -kHalfW + inset;
     if (right)
@@ -67,7 +72,8 @@ MeshPtr ShellMesh(bool sdd) {
         SideQuad(mb, false, kDoorZ0, kDoorZ1, s.doorTop, s.top, s.top);
         SideQuad(mb, false, kDoorZ1, kHalfL, kArchTop, s.top, s.top);
         // Skirt between the arches.
-        const float arches[4] = {kRearAxle - kArchHalf, kRearAxle + kArchHalf, kFrontAxle - kArchHalf, kFrontAxle + kArchHalf};
+        const float arches[4] = {kRearAxle - kArchHalf, kRearAxle + kArchHalf, kFrontAxle - kArchHalf,
+                                 kFrontAxle + kArchHalf};
         for (bool right : {true, false}) {
             SideQuad(mb, right, -kHalfL, arches[0], kSkirt, kArchTop, s.top);
             SideQuad(mb, right, arches[1], arches[2], kSkirt, kArchTop, s.top);
@@ -80,16 +86,17 @@ MeshPtr ShellMesh(bool sdd) {
         }
         // Front and back faces, the roof and its air conditioner.
         const float v0 = 401 * kRow, v1 = 469 * kRow;
-        mb.Quad({kHalfW, s.top, kHalfL}, {-kHalfW, s.top, kHalfL}, {-kHalfW, kSkirt, kHalfL}, {kHalfW, kSkirt, kHalfL},
-                {0.0f, v0, 0.5f, v1});
-        mb.Quad({-kHalfW, s.top, -kHalfL}, {kHalfW, s.top, -kHalfL}, {kHalfW, kSkirt, -kHalfL}, {-kHalfW, kSkirt, -kHalfL},
-                {0.5f, v0, 1.0f, v1});
-        mb.Quad({-kHalfW, s.top, kHalfL}, {kHalfW, s.top, kHalfL}, {kHalfW, s.top, -kHalfL}, {-kHalfW, s.top, -kHalfL}, kRoofUv);
+        mb.Quad({kHalfW, s.top, kHalfL}, {-kHalfW, s.top, kHalfL}, {-kHalfW, kSkirt, kHalfL},
+                {kHalfW, kSkirt, kHalfL}, {0.0f, v0, 0.5f, v1});
+        mb.Quad({-kHalfW, s.top, -kHalfL}, {kHalfW, s.top, -kHalfL}, {kHalfW, kSkirt, -kHalfL},
+                {-kHalfW, kSkirt, -kHalfL}, {0.5f, v0, 1.0f, v1});
+        mb.Quad({-kHalfW, s.top, kHalfL}, {kHalfW, s.top, kHalfL}, {kHalfW, s.top, -kHalfL},
+                {-kHalfW, s.top, -kHalfL}, kRoofUv);
         mb.Box({-0.8f, s.top, -1.6f}, {0.8f, s.top + 0.24f, 1.4f}, kRoofUv);
         // The underside of the body over the arches, seen from low views.
         for (int a = 0; a < 4; a += 2)
-            mb.Quad({kHalfW, kArchTop, arches[a + 1]}, {-kHalfW, kArchTop, arches[a + 1]}, {-kHalfW, kArchTop, arches[a]},
-                    {kHalfW, kArchTop, arches[a]}, kRoofUv);
+            mb.Quad({kHalfW, kArchTop, arches[a + 1]}, {-kHalfW, kArchTop, arches[a + 1]},
+                    {-kHalfW, kArchTop, arches[a]}, {kHalfW, kArchTop, arches[a]}, kRoofUv);
         return mb.Build();
     });
 }
@@ -120,11 +127,13 @@ MeshPtr GlassMesh(bool sdd) {
             if (lower) Panes(mb, true, 4.65f, kHalfL - 0.15f, y0, y1);  // the driver's window
         }
         const float zf = kHalfL + 0.012f, zb = -kHalfL - 0.012f;
-        mb.Quad({1.15f, s.screenY1, zf}, {-1.15f, s.screenY1, zf}, {-1.15f, s.screenY0, zf}, {1.15f, s.screenY0, zf}, kGlassUv);
+        mb.Quad({1.15f, s.screenY1, zf}, {-1.15f, s.screenY1, zf}, {-1.15f, s.screenY0, zf},
+                {1.15f, s.screenY0, zf}, kGlassUv);
         if (s.upperScreenY1 > 0)
-            mb.Quad({1.15f, s.upperScreenY1, zf}, {-1.15f, s.upperScreenY1, zf}, {-1.15f, s.upperScreenY0, zf},
-                    {1.15f, s.upperScreenY0, zf}, kGlassUv);
-        mb.Quad({-1.1f, s.rearY1, zb}, {1.1f, s.rearY1, zb}, {1.1f, s.rearY0, zb}, {-1.1f, s.rearY0, zb}, kGlassUv);
+            mb.Quad({1.15f, s.upperScreenY1, zf}, {-1.15f, s.upperScreenY1, zf},
+                    {-1.15f, s.upperScreenY0, zf}, {1.15f, s.upperScreenY0, zf}, kGlassUv);
+        mb.Quad({-1.1f, s.rearY1, zb}, {1.1f, s.rearY1, zb}, {1.1f, s.rearY0, zb}, {-1.1f, s.rearY0, zb},
+                kGlassUv);
         return mb.Build();
     });
 }
@@ -137,7 +146,8 @@ MeshPtr UnderbodyMesh() {
         // Wheel wells, seen through the arches.
         mb.SetInverted(true);
         for (float z : {kFrontAxle, kRearAxle})
-            mb.Box({-kHalfW + 0.01f, 0.3f, z - kArchHalf}, {kHalfW - 0.01f, kArchTop, z + kArchHalf}, {}, true);
+            mb.Box({-kHalfW + 0.01f, 0.3f, z - kArchHalf}, {kHalfW - 0.01f, kArchTop, z + kArchHalf}, {},
+                   true);
         mb.SetInverted(false);
         // Side mirrors on their arms.
         for (float sx : {-1.0f, 1.0f}) {
@@ -152,18 +162,24 @@ MeshPtr LampMesh() {
     return SharedMesh("bus lamps", [] {
         MeshBuilder mb("bus lamps");
         const float zf = kHalfL + 0.014f, zb = -kHalfL - 0.014f;
-        auto col = [](int c, float v0, float v1) { return UvRect{0.25f * static_cast<float>(c) + 0.02f, v0, 0.25f * static_cast<float>(c + 1) - 0.02f, v1}; };
+        auto col = [](int c, float v0, float v1) {
+            return UvRect{0.25f * static_cast<float>(c) + 0.02f, v0,
+                          0.25f * static_cast<float>(c + 1) - 0.02f, v1};
+        };
         const float u0 = 0.02f, u1 = 0.42f;  // unlit rows; the lit rows are 0.56 further down
         for (float sx : {-1.0f, 1.0f}) {
             const float x = sx * 0.72f;
-            mb.Quad({x + 0.21f, 0.98f, zf}, {x - 0.21f, 0.98f, zf}, {x - 0.21f, 0.72f, zf}, {x + 0.21f, 0.72f, zf}, col(0, u0, u1));
+            mb.Quad({x + 0.21f, 0.98f, zf}, {x - 0.21f, 0.98f, zf}, {x - 0.21f, 0.72f, zf},
+                    {x + 0.21f, 0.72f, zf}, col(0, u0, u1));
             const float xb = sx * 0.98f;
-            mb.Quad({xb - 0.1f, 1.32f, zb}, {xb + 0.1f, 1.32f, zb}, {xb + 0.1f, 0.72f, zb}, {xb - 0.1f, 0.72f, zb}, col(1, u0, u1));
+            mb.Quad({xb - 0.1f, 1.32f, zb}, {xb + 0.1f, 1.32f, zb}, {xb + 0.1f, 0.72f, zb},
+                    {xb - 0.1f, 0.72f, zb}, col(1, u0, u1));
             const float xr = sx * 0.7f;
-            mb.Quad({xr - 0.09f, 0.9f, zb}, {xr + 0.09f, 0.9f, zb}, {xr + 0.09f, 0.74f, zb}, {xr - 0.09f, 0.74f, zb}, col(2, u0, u1));
+            mb.Quad({xr - 0.09f, 0.9f, zb}, {xr + 0.09f, 0.9f, zb}, {xr + 0.09f, 0.74f, zb},
+                    {xr - 0.09f, 0.74f, zb}, col(2, u0, u1));
             // Roof markers.
-            mb.Quad({sx * 1.0f + 0.08f, 3.4f, zf}, {sx * 1.0f - 0.08f, 3.4f, zf}, {sx * 1.0f - 0.08f, 3.32f, zf},
-                    {sx * 1.0f + 0.08f, 3.32f, zf}, col(3, u0, u1));
+            mb.Quad({sx * 1.0f + 0.08f, 3.4f, zf}, {sx * 1.0f - 0.08f, 3.4f, zf},
+                    {sx * 1.0f - 0.08f, 3.32f, zf}, {sx * 1.0f + 0.08f, 3.32f, zf}, col(3, u0, u1));
         }
         return mb.Build();
     });
@@ -175,7 +191,8 @@ MeshPtr WinkerMesh(bool right) {
         const float sx = right ? 1.0f : -1.0f;
         const float zf = kHalfL + 0.016f, zb = -kHalfL - 0.016f;
         const float x = sx * 1.08f;
-        mb.Quad({x + 0.08f, 0.98f, zf}, {x - 0.08f, 0.98f, zf}, {x - 0.08f, 0.72f, zf}, {x + 0.08f, 0.72f, zf});
+        mb.Quad({x + 0.08f, 0.98f, zf}, {x - 0.08f, 0.98f, zf}, {x - 0.08f, 0.72f, zf},
+                {x + 0.08f, 0.72f, zf});
         mb.Quad({x - 0.08f, 1.5f, zb}, {x + 0.08f, 1.5f, zb}, {x + 0.08f, 1.36f, zb}, {x - 0.08f, 1.36f, zb});
         const float xs = sx * (kHalfW + 0.014f);
         if (right)
@@ -217,13 +234,16 @@ MeshPtr DoorLeafMesh(bool glass, float doorTop, float top, bool front) {
         const float hingeZ = front ? kDoorZ1 : kDoorZ0;
         if (glass) {
             const UvRect g = kGlassUv;
-            mb.Quad({-0.02f, doorTop - 0.12f, zb}, {-0.02f, doorTop - 0.12f, za}, {-0.02f, 1.4f, za}, {-0.02f, 1.4f, zb}, g);
-            mb.Quad({0.02f, doorTop - 0.12f, za}, {0.02f, doorTop - 0.12f, zb}, {0.02f, 1.4f, zb}, {0.02f, 1.4f, za}, g);
+            mb.Quad({-0.02f, doorTop - 0.12f, zb}, {-0.02f, doorTop - 0.12f, za}, {-0.02f, 1.4f, za},
+                    {-0.02f, 1.4f, zb}, g);
+            mb.Quad({0.02f, doorTop - 0.12f, za}, {0.02f, doorTop - 0.12f, zb}, {0.02f, 1.4f, zb},
+                    {0.02f, 1.4f, za}, g);
             return mb.Build();
         }
         // Frame: paint taken from the side where the door sits, so stripes run through it.
         auto uv = [&](float y0, float y1, float z0, float z1) {
-            return UvRect{LeftU(hingeZ + z1), SideV(y1, top, false), LeftU(hingeZ + z0), SideV(y0, top, false)};
+            return UvRect{LeftU(hingeZ + z1), SideV(y1, top, false), LeftU(hingeZ + z0),
+                          SideV(y0, top, false)};
         };
         auto slab = [&](float y0, float y1, float z0, float z1) {
             MeshBuilder::BoxFaces f{uv(y0, y1, z0, z1), uv(y0, y1, z0, z1), uv(y0, y1, z0, z1),
@@ -273,7 +293,8 @@ engine::Quat LookRotation(engine::Vec3 from, engine::Vec3 to) {
 }  // namespace
 
 engine::Color StrobeBarColor(int variation) {
-    const engine::Color c[kStrobeVariations] = {{1, 0.15f, 0.1f, 1}, {0.15f, 0.35f, 1, 1}, {1, 0.8f, 0.1f, 1}, {0.9f, 0.9f, 1, 1}};
+    const engine::Color c[kStrobeVariations] = {
+        {1, 0.15f, 0.1f, 1}, {0.15f, 0.35f, 1, 1}, {1, 0.8f, 0.1f, 1}, {0.9f, 0.9f, 1, 1}};
     return c[((variation % kStrobeVariations) + kStrobeVariations) % kStrobeVariations];
 }
 
@@ -329,15 +350,17 @@ BusParts BuildBus(engine::World& world, const BusOptions& opt, engine::GameObjec
     // Door: two leaves hinged at the ends of the opening.
     parts.door = AddEmpty(world, bus, "Door");
     parts.doorAnimator = parts.door->AddComponent<engine::Animator>();
-    parts.doorAnimator->AddState("Door", 1.0f, false);
     auto* doorRig = parts.door->AddComponent<Rig>();
     doorRig->kind = RigKind::Door;
     doorRig->openAngle = 95;
+    doorRig->AddState(*parts.doorAnimator, "Door", 1.0f, false);
     for (bool front : {true, false}) {
         auto* leaf = AddEmpty(world, parts.door, front ? "LeafFront" : "LeafRear",
                               {-kHalfW - 0.03f, 0, front ? kDoorZ1 : kDoorZ0});
-        AddPart(world, leaf, "Frame", DoorLeafMesh(false, active.doorTop, active.top, front), parts.liveryMaterial);
-        AddPart(world, leaf, "Glass", DoorLeafMesh(true, active.doorTop, active.top, front), parts.kacaMaterial);
+        AddPart(world, leaf, "Frame", DoorLeafMesh(false, active.doorTop, active.top, front),
+                parts.liveryMaterial);
+        AddPart(world, leaf, "Glass", DoorLeafMesh(true, active.doorTop, active.top, front),
+                parts.kacaMaterial);
         doorRig->AddJoint(leaf);
     }
 
@@ -348,9 +371,12 @@ BusParts BuildBus(engine::World& world, const BusOptions& opt, engine::GameObjec
     wiperRig->kind = RigKind::Wiper;
     wiperRig->openAngle = 78;
     wiperRig->period = 1.3f;
+    wiperRig->AddState(*parts.wiperAnimator, "Wiper", wiperRig->period, true);
+    parts.wiperAnimator->Play("Wiper");
     const MaterialPtr black = ColorMaterial("Wiper", engine::Color(1));
     for (float x : {-0.05f, 1.02f}) {
-        auto* arm = AddPart(world, wipers, x < 0 ? "WiperLeft" : "WiperRight", WiperArmMesh(), black, {x, 0, 0});
+        auto* arm =
+            AddPart(world, wipers, x < 0 ? "WiperLeft" : "WiperRight", WiperArmMesh(), black, {x, 0, 0});
         wiperRig->AddJoint(arm);
     }
 
@@ -361,15 +387,15 @@ BusParts BuildBus(engine::World& world, const BusOptions& opt, engine::GameObjec
     });
     for (int i = 0; i < 2; ++i) {
         const float x = i == 0 ? -0.72f : 0.72f;
-        auto* beamObj = AddEmpty(world, parts.lights, i == 0 ? "LightLeft" : "LightRight", {x, 0.85f, kHalfL + 0.05f},
-                                 engine::Euler(7, 0, 0));
+        auto* beamObj = AddEmpty(world, parts.lights, i == 0 ? "LightLeft" : "LightRight",
+                                 {x, 0.85f, kHalfL + 0.05f}, engine::Euler(7, 0, 0));
         auto* beam = beamObj->AddComponent<engine::BeamProjector>();
         beam->farClipPlane = 50;
         beam->fieldOfView = 46;
         beam->intensity = 1.2f;
         (i == 0 ? parts.lightLeft : parts.lightRight) = beam;
-        auto* flare = AddPart(world, parts.lights, i == 0 ? "LightFlare1" : "LightFlare2", FlareMesh(), flareMat,
-                              {x, 0.85f, kHalfL + 0.08f});
+        auto* flare = AddPart(world, parts.lights, i == 0 ? "LightFlare1" : "LightFlare2", FlareMesh(),
+                              flareMat, {x, 0.85f, kHalfL + 0.08f});
         flare->localScale = engine::Vec3(1.1f);
         flare->GetComponent<engine::MeshRenderer>()->castShadows = false;
         (i == 0 ? parts.lightFlare1 : parts.lightFlare2) = flare;
@@ -377,15 +403,16 @@ BusParts BuildBus(engine::World& world, const BusOptions& opt, engine::GameObjec
     parts.lights->SetActive(false);
 
     // Winkers: lamps that blink while their object is shown.
-    const MaterialPtr amber = SharedMaterial("winker", [] {
-        return MakeMaterial("Sein", nullptr, engine::Color(1, 0.62f, 0.1f, 1), "unlit");
-    });
+    const MaterialPtr amber = SharedMaterial(
+        "winker", [] { return MakeMaterial("Sein", nullptr, engine::Color(1, 0.62f, 0.1f, 1), "unlit"); });
     for (bool right : {false, true}) {
         auto* sein = AddEmpty(world, bus, right ? "SeinKanan" : "SeinKiri");
-        sein->AddComponent<engine::Animator>();
+        auto* blink = sein->AddComponent<engine::Animator>();
         auto* rig = sein->AddComponent<Rig>();
         rig->kind = RigKind::Blink;
         rig->period = 0.8f;
+        rig->AddState(*blink, "Blink", rig->period, true);
+        blink->Play("Blink");
         rig->AddJoint(AddPart(world, sein, "Lamp", WinkerMesh(right), amber));
         sein->SetActive(false);
         (right ? parts.seinKanan : parts.seinKiri) = sein;
@@ -422,7 +449,8 @@ BusParts BuildBus(engine::World& world, const BusOptions& opt, engine::GameObjec
     // Exhaust smoke.
     parts.exhaust = AddEmpty(world, bus, "Exhaust", {-0.9f, 0.38f, -kHalfL - 0.05f});
     auto* line = parts.exhaust->AddComponent<engine::LineRenderer>();
-    line->material = SharedMaterial("exhaust", [] { return MakeMaterial("Exhaust", nullptr, engine::Color(1), "transparent"); });
+    line->material = SharedMaterial(
+        "exhaust", [] { return MakeMaterial("Exhaust", nullptr, engine::Color(1), "transparent"); });
     line->startWidth = 0.12f;
     line->endWidth = 0.9f;
     line->startColor = engine::Color(0.35f, 0.35f, 0.36f, 0.55f);
@@ -438,8 +466,10 @@ BusParts BuildBus(engine::World& world, const BusOptions& opt, engine::GameObjec
     parts.chaseView = AddEmpty(world, bus, "ChaseView", chase, LookRotation(chase, {0, 1.8f, 3}));
 
     // Door steps, outside to inside.
-    const engine::Vec3 steps[4] = {{-1.9f, 0, 5.15f}, {-1.05f, 0.5f, 5.15f}, {-0.75f, 0.8f, 5.15f}, {-0.2f, kFloor, 4.6f}};
-    for (int i = 0; i < 4; ++i) parts.stairs.push_back(AddEmpty(world, bus, "Stair" + std::to_string(i), steps[i]));
+    const engine::Vec3 steps[4] = {
+        {-1.9f, 0, 5.15f}, {-1.05f, 0.5f, 5.15f}, {-0.75f, 0.8f, 5.15f}, {-0.2f, kFloor, 4.6f}};
+    for (int i = 0; i < 4; ++i)
+        parts.stairs.push_back(AddEmpty(world, bus, "Stair" + std::to_string(i), steps[i]));
 
     if (opt.interior) BuildBusInterior(world, parts, opt, active.top, active.windowRows.front());
     return parts;

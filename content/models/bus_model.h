@@ -20,7 +20,7 @@ struct BusOptions {
     bool sdd = false;      // the double-deck body instead of the high-deck (SHD) body
     bool interior = true;  // seats, cab, dashboard, driver (off for AI buses)
     bool driver = true;
-    int seatRows = 10;     // four seats per row
+    int seatRows = 10;  // four seats per row
 };
 
 // Everything the bus's game components are wired to.

@@ -29,7 +29,8 @@ void ExhaustTrail::LateUpdate() {
     // Older points rise and drift backwards from the pipe.
     const engine::Vec3 back = -go().forward();
     for (std::size_t i = 1; i < trail_.size(); ++i)
-        trail_[i] += (engine::Vec3(0, rise, 0) + back * 0.3f) * dt * (static_cast<float>(i) / static_cast<float>(trail_.size()));
+        trail_[i] += (engine::Vec3(0, rise, 0) + back * 0.3f) * dt *
+                     (static_cast<float>(i) / static_cast<float>(trail_.size()));
     clock_ += dt;
     if (clock_ >= interval) {
         clock_ = 0;
@@ -56,9 +57,12 @@ void BusDashboard::LateUpdate() {
     };
     needle(speedNeedle.get(), std::fabs(speed) / kSpeedometerMax);
     needle(rpmNeedle.get(), rpm / kRevCounterMax);
-    if (fuelNeedle) fuelNeedle->localRotation = engine::Euler(0, 0, -(-80 + 160 * std::clamp(fuel, 0.0f, 1.0f)));
-    if (gearMaterial) gearMaterial->textureOffset = engine::Vec2(0, 0.25f * static_cast<float>(std::clamp(gear, 0, 3)));
-    if (steeringWheel) steeringWheel->localRotation = engine::Euler(-35, 0, 0) * engine::Euler(0, 0, -steer * 160);
+    if (fuelNeedle)
+        fuelNeedle->localRotation = engine::Euler(0, 0, -(-80 + 160 * std::clamp(fuel, 0.0f, 1.0f)));
+    if (gearMaterial)
+        gearMaterial->textureOffset = engine::Vec2(0, 0.25f * static_cast<float>(std::clamp(gear, 0, 3)));
+    if (steeringWheel)
+        steeringWheel->localRotation = engine::Euler(-35, 0, 0) * engine::Euler(0, 0, -steer * 160);
 }
 
 namespace {
@@ -100,7 +104,8 @@ MeshPtr CabinMesh(float top, std::pair<float, float> window) {
         mb.SetInverted(false);
         // Light strips along the ceiling.
         mb.SetColor(engine::Color(1.4f, 1.4f, 1.3f, 1));
-        for (float sx : {-0.55f, 0.55f}) mb.Box({sx - 0.06f, ceil - 0.02f, zb + 0.5f}, {sx + 0.06f, ceil, zf - 1.5f});
+        for (float sx : {-0.55f, 0.55f})
+            mb.Box({sx - 0.06f, ceil - 0.02f, zb + 0.5f}, {sx + 0.06f, ceil, zf - 1.5f});
         // Grab poles along the aisle.
         mb.SetColor(engine::Color(0.95f, 0.75f, 0.1f, 1));
         for (float z = -5.0f; z < 3.8f; z += 1.64f)
@@ -135,7 +140,8 @@ MeshPtr NeedleMesh(float length) {
     return SharedMesh(key, [=] {
         MeshBuilder mb("needle");
         mb.SetColor(engine::Color(1, 0.3f, 0.1f, 1));
-        mb.Quad({-0.004f, length, -0.003f}, {0.004f, length, -0.003f}, {0.008f, -0.01f, -0.003f}, {-0.008f, -0.01f, -0.003f});
+        mb.Quad({-0.004f, length, -0.003f}, {0.004f, length, -0.003f}, {0.008f, -0.01f, -0.003f},
+                {-0.008f, -0.01f, -0.003f});
         return mb.Build();
     });
 }
@@ -143,7 +149,8 @@ MeshPtr NeedleMesh(float length) {
 MeshPtr GearMesh() {
     return SharedMesh("gear letter", [] {
         MeshBuilder mb("gear");
-        mb.Quad({-0.035f, 0.035f, 0}, {0.035f, 0.035f, 0}, {0.035f, -0.035f, 0}, {-0.035f, -0.035f, 0}, {0.78f, 0.0f, 0.97f, 0.25f});
+        mb.Quad({-0.035f, 0.035f, 0}, {0.035f, 0.035f, 0}, {0.035f, -0.035f, 0}, {-0.035f, -0.035f, 0},
+                {0.78f, 0.0f, 0.97f, 0.25f});
         return mb.Build();
     });
 }
@@ -184,19 +191,23 @@ MeshPtr SteeringWheelMesh() {
 void BuildBusInterior(engine::World& world, BusParts& parts, const BusOptions& opt, float top,
                       std::pair<float, float> windowRow) {
     parts.interior = AddEmpty(world, parts.root, "Interior");
-    AddPart(world, parts.interior, "Cabin", CabinMesh(top, windowRow), ColorMaterial("Cabin", engine::Color(1)));
+    AddPart(world, parts.interior, "Cabin", CabinMesh(top, windowRow),
+            ColorMaterial("Cabin", engine::Color(1)));
     // Seats: two on each side of the aisle per row, facing forwards.
-    const MaterialPtr fabric = SharedMaterial("seat fabric", [] { return MakeMaterial("Seat", SeatFabricTexture()); });
+    const MaterialPtr fabric =
+        SharedMaterial("seat fabric", [] { return MakeMaterial("Seat", SeatFabricTexture()); });
     auto* chairs = AddEmpty(world, parts.interior, "Chairs");
     int k = 0;
     for (int row = 0; row < opt.seatRows; ++row) {
         const float z = 3.2f - 0.82f * static_cast<float>(row);
         if (z < -5.7f) break;
         for (float x : {-0.93f, -0.5f, 0.5f, 0.93f})
-            parts.seats.push_back(AddPart(world, chairs, "Seat" + std::to_string(k++), SeatMesh(), fabric, {x, kFloor, z}));
+            parts.seats.push_back(
+                AddPart(world, chairs, "Seat" + std::to_string(k++), SeatMesh(), fabric, {x, kFloor, z}));
     }
     // The driver's place and instruments.
-    parts.driverSeat = AddPart(world, parts.interior, "DriverSeat", SeatMesh(), fabric, {0.62f, kFloor, 4.55f});
+    parts.driverSeat =
+        AddPart(world, parts.interior, "DriverSeat", SeatMesh(), fabric, {0.62f, kFloor, 4.55f});
     if (opt.driver) {
         PersonOptions po;
         po.role = PersonRole::Driver;
@@ -205,27 +216,30 @@ void BuildBusInterior(engine::World& world, BusParts& parts, const BusOptions& o
         driver.animator->Play("Drive");
         parts.supir = driver.root;
     }
-    parts.dashboard = AddEmpty(world, parts.interior, "Dashboard", {0.62f, 1.98f, 5.78f}, engine::Euler(-20, 0, 0));
+    parts.dashboard =
+        AddEmpty(world, parts.interior, "Dashboard", {0.62f, 1.98f, 5.78f}, engine::Euler(-20, 0, 0));
     auto* dash = parts.dashboard->AddComponent<BusDashboard>();
     const MaterialPtr faces = SharedMaterial("dashboard faces", [] {
         auto m = MakeMaterial("Gauges", DashboardTexture());
         m->SetFloat("_Emission", 0.7f);
         return m;
     });
-    const MaterialPtr needleMat = SharedMaterial("needles", [] {
-        return MakeMaterial("Needle", nullptr, engine::Color(1), "unlit");
-    });
+    const MaterialPtr needleMat =
+        SharedMaterial("needles", [] { return MakeMaterial("Needle", nullptr, engine::Color(1), "unlit"); });
     struct G {
         const char* name;
         int cell;
         engine::Vec3 at;
         float r;
     };
-    const G gauges[3] = {{"Speed", 0, {-0.16f, 0.02f, 0}, 0.085f}, {"Rpm", 1, {0.16f, 0.02f, 0}, 0.085f}, {"Fuel", 2, {0, -0.05f, 0}, 0.05f}};
+    const G gauges[3] = {{"Speed", 0, {-0.16f, 0.02f, 0}, 0.085f},
+                         {"Rpm", 1, {0.16f, 0.02f, 0}, 0.085f},
+                         {"Fuel", 2, {0, -0.05f, 0}, 0.05f}};
     for (const G& g : gauges) {
-        AddPart(world, parts.dashboard, std::string(g.name) + "Face", GaugeFaceMesh(g.cell, g.r), faces, g.at);
-        auto* n = AddPart(world, parts.dashboard, std::string(g.name) + "Needle", NeedleMesh(g.r * 0.85f), needleMat,
-                          g.at + engine::Vec3(0, 0, -0.004f));
+        AddPart(world, parts.dashboard, std::string(g.name) + "Face", GaugeFaceMesh(g.cell, g.r), faces,
+                g.at);
+        auto* n = AddPart(world, parts.dashboard, std::string(g.name) + "Needle", NeedleMesh(g.r * 0.85f),
+                          needleMat, g.at + engine::Vec3(0, 0, -0.004f));
         if (g.cell == 0) dash->speedNeedle = n;
         if (g.cell == 1) dash->rpmNeedle = n;
         if (g.cell == 2) dash->fuelNeedle = n;
@@ -238,16 +252,19 @@ void BuildBusInterior(engine::World& world, BusParts& parts, const BusOptions& o
     for (bool right : {false, true}) {
         auto* ind = AddEmpty(world, parts.dashboard, right ? "BinarSeinKanan" : "BinarSeinKiri",
                              {right ? 0.06f : -0.06f, 0.075f, -0.003f});
-        ind->AddComponent<engine::Animator>();
+        auto* blink = ind->AddComponent<engine::Animator>();
         auto* rig = ind->AddComponent<Rig>();
         rig->kind = RigKind::Blink;
         rig->period = 0.8f;
+        rig->AddState(*blink, "Blink", rig->period, true);
+        blink->Play("Blink");
         rig->AddJoint(AddPart(world, ind, "Arrow", ArrowMesh(right), green));
         ind->SetActive(false);
         (right ? parts.binarSeinKanan : parts.binarSeinKiri) = ind;
     }
-    dash->steeringWheel = AddPart(world, parts.interior, "SteeringWheel", SteeringWheelMesh(),
-                                  ColorMaterial("Steering", engine::Color(1)), {0.62f, 1.78f, 5.4f}, engine::Euler(-35, 0, 0));
+    dash->steeringWheel =
+        AddPart(world, parts.interior, "SteeringWheel", SteeringWheelMesh(),
+                ColorMaterial("Steering", engine::Color(1)), {0.62f, 1.78f, 5.4f}, engine::Euler(-35, 0, 0));
 }
 
 // --- Bumpers ------------------------------------------------------------------------------------
@@ -265,7 +282,8 @@ MeshPtr FrontBumperMesh(int index) {
                 break;
             case 1:  // bull bar with guards
                 for (float y : {0.45f, 0.7f, 0.95f}) mb.CylinderX({0, y, z + 0.25f}, 0.04f, 2.3f, 8);
-                for (float x : {-0.95f, -0.35f, 0.35f, 0.95f}) mb.CylinderY({x, 0.38f, z + 0.25f}, 0.045f, 0.65f, 8);
+                for (float x : {-0.95f, -0.35f, 0.35f, 0.95f})
+                    mb.CylinderY({x, 0.38f, z + 0.25f}, 0.045f, 0.65f, 8);
                 mb.Box({-1.28f, 0.36f, z - 0.04f}, {1.28f, 0.5f, z + 0.28f});
                 break;
             default:  // sport lip with fog lamps

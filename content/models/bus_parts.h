@@ -11,7 +11,7 @@ namespace models {
 // body is switched off).
 class AlternateBody : public engine::Component {
     BISKOTA_COMPONENT(AlternateBody, engine::Component)
-public:
+  public:
     engine::Ref<engine::GameObject> primary, alternate;
     void Start() override { LateUpdate(); }
     void LateUpdate() override;
@@ -21,13 +21,13 @@ public:
 // object, in world space, drifting up and spreading as they age.
 class ExhaustTrail : public engine::Component {
     BISKOTA_COMPONENT(ExhaustTrail, engine::Component)
-public:
+  public:
     float interval = 0.06f;  // seconds between new points
     float rise = 0.6f;       // metres per second
     void Start() override;
     void LateUpdate() override;
 
-private:
+  private:
     std::array<engine::Vec3, 14> trail_{};
     float clock_ = 0;
     bool seeded_ = false;
@@ -37,13 +37,13 @@ private:
 // steering wheel. Whoever knows the values (the bus) writes them each frame.
 class BusDashboard : public engine::Component {
     BISKOTA_COMPONENT(BusDashboard, engine::Component)
-public:
+  public:
     static void Expose(engine::Exposer& e);
-    float speed = 0;     // km/h
+    float speed = 0;  // km/h
     float rpm = 0;
-    float fuel = 1;      // 0 empty .. 1 full
-    int gear = 1;        // 0 D, 1 N, 2 R, 3 P
-    float steer = 0;     // -1 full left .. 1 full right
+    float fuel = 1;   // 0 empty .. 1 full
+    int gear = 1;     // 0 D, 1 N, 2 R, 3 P
+    float steer = 0;  // -1 full left .. 1 full right
     engine::Ref<engine::GameObject> speedNeedle, rpmNeedle, fuelNeedle, steeringWheel;
     MaterialPtr gearMaterial;
     void LateUpdate() override;

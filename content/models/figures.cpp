@@ -73,37 +73,51 @@ MeshPtr LimbMesh(float length, float w, bool shoe) {
     });
 }
 
-MaterialPtr Flat(const std::string& name, engine::Color c) { return ColorMaterial(name, c); }
+MaterialPtr Flat(const std::string& name, engine::Color c) {
+    return ColorMaterial(name, c);
+}
 
 }  // namespace
 
+const std::vector<std::string>& FigureClipNames() {
+    static const std::vector<std::string> names{"Idle", "Walk", "Climb", "Sit", "Idle"};
+    return names;
+}
+
 std::vector<MaterialPtr> ClothingMaterials() {
     std::vector<MaterialPtr> out;
-    for (int i = 0; i < kClothingColors; ++i) out.push_back(Flat("Clothing" + std::to_string(i), ClothingColor(i)));
+    for (int i = 0; i < kClothingColors; ++i)
+        out.push_back(Flat("Clothing" + std::to_string(i), ClothingColor(i)));
     return out;
 }
 
 FigureParts BuildPerson(engine::World& world, const PersonOptions& opt, engine::GameObject* parent) {
     FigureParts f;
     const std::uint32_t s = opt.seed;
-    auto pick = [&](int n, std::uint32_t salt) { return static_cast<int>(Hash01(s, salt, 77) * static_cast<float>(n)) % n; };
+    auto pick = [&](int n, std::uint32_t salt) {
+        return static_cast<int>(Hash01(s, salt, 77) * static_cast<float>(n)) % n;
+    };
     const bool child = opt.role == PersonRole::Child || opt.role == PersonRole::Student;
     const bool woman = opt.role == PersonRole::Woman;
 
     f.root = world.CreateObject("Person", parent);
     if (child) f.root->localScale = engine::Vec3(0.66f);
     f.animator = f.root->AddComponent<engine::Animator>();
-    for (const char* st : {"Idle", "Sit", "Drive", "Wave", "Cheer", "Whistle"}) f.animator->AddState(st, 2.0f, true);
-    f.animator->AddState("Walk", 1.0f, true);
-    f.animator->AddState("Climb", 1.0f, true);
-    f.animator->Play("Idle");
     auto* rig = f.root->AddComponent<Rig>();
     rig->kind = RigKind::Figure;
     rig->period = 1.0f;
+    for (const char* st : {"Idle", "Sit", "Drive", "Wave", "Cheer", "Whistle"})
+        rig->AddState(*f.animator, st, 2.0f, true);
+    rig->AddState(*f.animator, "Walk", 1.0f, true);
+    rig->AddState(*f.animator, "Climb", 1.2f, true);
+    f.animator->Play("Idle");
 
     const engine::Color skin = SkinTone(pick(kSkinTones, 1));
     MaterialPtr shirt = ClothingMaterials()[static_cast<std::size_t>(pick(kClothingColors, 2))];
-    engine::Color trousers = ClothingColor(pick(4, 3) == 0 ? 1 : pick(4, 3) == 1 ? 6 : pick(4, 3) == 2 ? 9 : 11);
+    engine::Color trousers = ClothingColor(pick(4, 3) == 0   ? 1
+                                           : pick(4, 3) == 1 ? 6
+                                           : pick(4, 3) == 2 ? 9
+                                                             : 11);
     int hair = 0;
     switch (opt.role) {
         case PersonRole::Police:
@@ -131,7 +145,7 @@ FigureParts BuildPerson(engine::World& world, const PersonOptions& opt, engine::
     }
     const MaterialPtr skinMat = Flat("Skin", skin);
     const MaterialPtr trouserMat = Flat("Trousers", trousers);
-    const MaterialPtr hairMat = hair == 1 ? Flat("Hijab", ClothingColor(pick(kClothingColors, 5)))
+    const MaterialPtr hairMat = hair == 1   ? Flat("Hijab", ClothingColor(pick(kClothingColors, 5)))
                                 : hair == 3 ? Flat("PoliceCap", engine::Color(0.3f, 0.22f, 0.12f, 1))
                                 : hair == 2 ? Flat("Cap", engine::Color(0.15f, 0.2f, 0.35f, 1))
                                             : Flat("Hair", engine::Color(0.07f, 0.06f, 0.05f, 1));
@@ -142,15 +156,19 @@ FigureParts BuildPerson(engine::World& world, const PersonOptions& opt, engine::
     auto* head = AddPart(world, torso, "Head", HeadMesh(), skinMat, {0, kShoulderY + 0.06f, 0});
     AddPart(world, head, "Hair", HairMesh(hair), hairMat);
     f.head = head;
-    auto* armL = AddPart(world, torso, "ArmL", LimbMesh(kArmLen, 0.05f, false), skinMat, {-0.25f, kShoulderY, 0});
-    auto* armR = AddPart(world, torso, "ArmR", LimbMesh(kArmLen, 0.05f, false), skinMat, {0.25f, kShoulderY, 0});
+    auto* armL =
+        AddPart(world, torso, "ArmL", LimbMesh(kArmLen, 0.05f, false), skinMat, {-0.25f, kShoulderY, 0});
+    auto* armR =
+        AddPart(world, torso, "ArmR", LimbMesh(kArmLen, 0.05f, false), skinMat, {0.25f, kShoulderY, 0});
     // Short sleeves in the shirt's colour.
     AddPart(world, armL, "Sleeve", LimbMesh(0.2f, 0.065f, false), shirt);
     AddPart(world, armR, "Sleeve", LimbMesh(0.2f, 0.065f, false), shirt);
     auto* legL = AddPart(world, hips, "LegL", LimbMesh(kLegLen, 0.08f, false), trouserMat, {-0.1f, 0, 0});
     auto* legR = AddPart(world, hips, "LegR", LimbMesh(kLegLen, 0.08f, false), trouserMat, {0.1f, 0, 0});
-    auto* shinL = AddPart(world, legL, "ShinL", LimbMesh(kShinLen, 0.07f, true), trouserMat, {0, -kLegLen, 0});
-    auto* shinR = AddPart(world, legR, "ShinR", LimbMesh(kShinLen, 0.07f, true), trouserMat, {0, -kLegLen, 0});
+    auto* shinL =
+        AddPart(world, legL, "ShinL", LimbMesh(kShinLen, 0.07f, true), trouserMat, {0, -kLegLen, 0});
+    auto* shinR =
+        AddPart(world, legR, "ShinR", LimbMesh(kShinLen, 0.07f, true), trouserMat, {0, -kLegLen, 0});
     for (engine::GameObject* j : {hips, torso, head, armL, armR, legL, legR, shinL, shinR}) rig->AddJoint(j);
     return f;
 }

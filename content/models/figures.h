@@ -3,10 +3,11 @@
 // states the renderer shows ("Idle", "Walk", "Climb", "Sit", "Drive", "Wave", "Cheer", "Whistle";
 // the bool "boolWalk" walks over any standing state). The figure stands on its origin, facing +z.
 //
-// Suggested clip names for the clip players of passengers, conductors and police officers:
-// {"Idle", "Walk", "Climb", "Sit", "Idle"} (passengers: 2 climb, 3 sit), and for the conductor
-// {"Idle", "Walk", "Climb", "Idle", "Idle"} (3 at the foot of the steps, 4 at the door).
+// Clip players of passengers, conductors and police officers index their clips by number:
+// FigureClipNames() gives 0 waiting, 1 walking, 2 climbing the steps, 3 seated (for a conductor:
+// standing at the foot of the steps), 4 standing (a conductor inside at the door).
 
+#include <string>
 #include <vector>
 
 #include "content/models/library.h"
@@ -28,7 +29,10 @@ struct FigureParts {
     engine::GameObject* head = nullptr;
 };
 
-FigureParts BuildPerson(engine::World& world, const PersonOptions& options, engine::GameObject* parent = nullptr);
+FigureParts BuildPerson(engine::World& world, const PersonOptions& options,
+                        engine::GameObject* parent = nullptr);
+
+const std::vector<std::string>& FigureClipNames();
 
 // Clothing variants for the body (one shared material per colour).
 std::vector<MaterialPtr> ClothingMaterials();

@@ -26,14 +26,16 @@ std::shared_ptr<T> Get(const std::string& key, const std::function<std::shared_p
 
 }  // namespace
 
-MeshPtr SharedMesh(const std::string& key, const std::function<MeshPtr()>& make) { return Get<engine::Mesh>(key, make); }
+MeshPtr SharedMesh(const std::string& key, const std::function<MeshPtr()>& make) {
+    return Get<engine::Mesh>(key, make);
+}
 
 MaterialPtr SharedMaterial(const std::string& key, const std::function<MaterialPtr()>& make) {
     return Get<engine::Material>(key, make);
 }
 
-MaterialPtr MakeMaterial(const std::string& name, std::shared_ptr<engine::Texture> texture, engine::Color color,
-                         const std::string& shader) {
+MaterialPtr MakeMaterial(const std::string& name, std::shared_ptr<engine::Texture> texture,
+                         engine::Color color, const std::string& shader) {
     auto m = std::make_shared<engine::Material>();
     m->name = name;
     m->mainTexture = std::move(texture);
@@ -44,13 +46,14 @@ MaterialPtr MakeMaterial(const std::string& name, std::shared_ptr<engine::Textur
 
 MaterialPtr ColorMaterial(const std::string& name, engine::Color color, const std::string& shader) {
     char key[128];
-    std::snprintf(key, sizeof key, "colour:%s:%s:%.3f,%.3f,%.3f,%.3f", name.c_str(), shader.c_str(), color.x, color.y,
-                  color.z, color.w);
+    std::snprintf(key, sizeof key, "colour:%s:%s:%.3f,%.3f,%.3f,%.3f", name.c_str(), shader.c_str(), color.x,
+                  color.y, color.z, color.w);
     return SharedMaterial(key, [&] { return MakeMaterial(name, nullptr, color, shader); });
 }
 
-engine::GameObject* AddPart(engine::World& world, engine::GameObject* parent, const std::string& name, MeshPtr mesh,
-                            MaterialPtr material, engine::Vec3 position, engine::Quat rotation) {
+engine::GameObject* AddPart(engine::World& world, engine::GameObject* parent, const std::string& name,
+                            MeshPtr mesh, MaterialPtr material, engine::Vec3 position,
+                            engine::Quat rotation) {
     engine::GameObject* o = AddEmpty(world, parent, name, position, rotation);
     auto* r = o->AddComponent<engine::MeshRenderer>();
     r->SetMesh(std::move(mesh));

@@ -22,14 +22,16 @@ MaterialPtr SharedMaterial(const std::string& key, const std::function<MaterialP
 MaterialPtr MakeMaterial(const std::string& name, std::shared_ptr<engine::Texture> texture = nullptr,
                          engine::Color color = engine::Color(1), const std::string& shader = "standard");
 // A shared plain-colour material.
-MaterialPtr ColorMaterial(const std::string& name, engine::Color color, const std::string& shader = "standard");
+MaterialPtr ColorMaterial(const std::string& name, engine::Color color,
+                          const std::string& shader = "standard");
 
 // A child object with a mesh renderer.
-engine::GameObject* AddPart(engine::World& world, engine::GameObject* parent, const std::string& name, MeshPtr mesh,
-                            MaterialPtr material, engine::Vec3 position = engine::Vec3(0),
+engine::GameObject* AddPart(engine::World& world, engine::GameObject* parent, const std::string& name,
+                            MeshPtr mesh, MaterialPtr material, engine::Vec3 position = engine::Vec3(0),
                             engine::Quat rotation = engine::Quat(1, 0, 0, 0));
 // A child object without components.
 engine::GameObject* AddEmpty(engine::World& world, engine::GameObject* parent, const std::string& name,
-                             engine::Vec3 position = engine::Vec3(0), engine::Quat rotation = engine::Quat(1, 0, 0, 0));
+                             engine::Vec3 position = engine::Vec3(0),
+                             engine::Quat rotation = engine::Quat(1, 0, 0, 0));
 
 }  // namespace models

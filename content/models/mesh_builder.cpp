@@ -21,11 +21,19 @@ void MeshBuilder::Pop() {
     stack_.pop_back();
 }
 
-void MeshBuilder::Translate(const Vec3& t) { top_ = glm::translate(top_, t); }
-void MeshBuilder::Rotate(float degrees, const Vec3& axis) { top_ = glm::rotate(top_, glm::radians(degrees), axis); }
-void MeshBuilder::Scale(const Vec3& s) { top_ = glm::scale(top_, s); }
+void MeshBuilder::Translate(const Vec3& t) {
+    top_ = glm::translate(top_, t);
+}
+void MeshBuilder::Rotate(float degrees, const Vec3& axis) {
+    top_ = glm::rotate(top_, glm::radians(degrees), axis);
+}
+void MeshBuilder::Scale(const Vec3& s) {
+    top_ = glm::scale(top_, s);
+}
 
-Vec3 MeshBuilder::P(const Vec3& p) const { return Vec3(top_ * engine::Vec4(p, 1)); }
+Vec3 MeshBuilder::P(const Vec3& p) const {
+    return Vec3(top_ * engine::Vec4(p, 1));
+}
 
 Vec3 MeshBuilder::N(const Vec3& n) const {
     const Vec3 t = glm::transpose(glm::inverse(glm::mat3(top_))) * n;
@@ -66,7 +74,17 @@ void MeshBuilder::Quad(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec
     Triangle(p0, p2, p3, t0, t2, t3);
 }
 
-void MeshBuilder::Box(const Vec3& mn, const Vec3& mx, UvRect uv) { Box(mn, mx, BoxFaces{uv, uv, uv, uv, uv, uv}); }
+void MeshBuilder::QuadFacing(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3,
+                             const Vec3& outward, UvRect uv) {
+    if (glm::dot(glm::cross(p1 - p0, p2 - p0), outward) >= 0)
+        Quad(p0, p1, p2, p3, uv);
+    else
+        Quad(p3, p2, p1, p0, {uv.u1, uv.v0, uv.u0, uv.v1});
+}
+
+void MeshBuilder::Box(const Vec3& mn, const Vec3& mx, UvRect uv) {
+    Box(mn, mx, BoxFaces{uv, uv, uv, uv, uv, uv});
+}
 
 void MeshBuilder::Box(const Vec3& mn, const Vec3& mx, const BoxFaces& f, bool skipBottom) {
     // Front (+z), seen from outside: its left is +x.
@@ -79,7 +97,8 @@ void MeshBuilder::Box(const Vec3& mn, const Vec3& mx, const BoxFaces& f, bool sk
         Quad({mx.x, mn.y, mx.z}, {mn.x, mn.y, mx.z}, {mn.x, mn.y, mn.z}, {mx.x, mn.y, mn.z}, f.bottom);
 }
 
-void MeshBuilder::CylinderX(const Vec3& c, float r, float length, int segs, UvRect side, UvRect cap, bool caps) {
+void MeshBuilder::CylinderX(const Vec3& c, float r, float length, int segs, UvRect side, UvRect cap,
+                            bool caps) {
     const float x0 = c.x - length * 0.5f, x1 = c.x + length * 0.5f;
     auto ring = [&](int i, float x) {
         const float a = kTau * static_cast<float>(i) / static_cast<float>(segs);
@@ -103,7 +122,8 @@ void MeshBuilder::CylinderX(const Vec3& c, float r, float length, int segs, UvRe
     }
 }
 
-void MeshBuilder::CylinderY(const Vec3& base, float r, float h, int segs, UvRect side, bool caps, float topR) {
+void MeshBuilder::CylinderY(const Vec3& base, float r, float h, int segs, UvRect side, bool caps,
+                            float topR) {
     if (topR < 0) topR = r;
     auto ring = [&](int i, float y, float rad) {
         const float a = kTau * static_cast<float>(i) / static_cast<float>(segs);
@@ -111,7 +131,8 @@ void MeshBuilder::CylinderY(const Vec3& base, float r, float h, int segs, UvRect
     };
     const float y0 = base.y, y1 = base.y + h;
     for (int i = 0; i < segs; ++i) {
-        const Vec3 a0 = ring(i, y0, r), a1 = ring(i + 1, y0, r), b0 = ring(i, y1, topR), b1 = ring(i + 1, y1, topR);
+        const Vec3 a0 = ring(i, y0, r), a1 = ring(i + 1, y0, r), b0 = ring(i, y1, topR),
+                   b1 = ring(i + 1, y1, topR);
         const float u0 = side.u0 + (side.u1 - side.u0) * static_cast<float>(i) / static_cast<float>(segs);
         const float u1 = side.u0 + (side.u1 - side.u0) * static_cast<float>(i + 1) / static_cast<float>(segs);
         Quad(b1, b0, a0, a1, {u1, side.v0, u0, side.v1});

@@ -21,7 +21,7 @@ struct UvRect {
 };
 
 class MeshBuilder {
-public:
+  public:
     explicit MeshBuilder(std::string name = {}) : name_(std::move(name)) {}
 
     // Transform applied to everything added after it (a stack, like a scene hierarchy).
@@ -39,6 +39,9 @@ public:
     // One quad, corners clockwise seen from the front; uv given for p0..p3 as the rect's corners
     // (p0 top-left, p1 top-right, p2 bottom-right, p3 bottom-left of the rect).
     void Quad(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, UvRect uv = {});
+    // A quad (corners in order around it) turned so that it faces `outward` (local space).
+    void QuadFacing(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, const Vec3& outward,
+                    UvRect uv = {});
     void Triangle(const Vec3& a, const Vec3& b, const Vec3& c, Vec2 ua = {0, 0}, Vec2 ub = {1, 0},
                   Vec2 uc = {0, 1});
     // An axis-aligned box between two corners; every face maps `uv` (or its own rect).
@@ -66,7 +69,7 @@ public:
     std::size_t vertexCount() const { return positions_.size(); }
     bool empty() const { return indices_.empty(); }
 
-private:
+  private:
     void Vertex(const Vec3& p, const Vec3& n, Vec2 uv);
     Vec3 P(const Vec3& p) const;
     Vec3 N(const Vec3& n) const;

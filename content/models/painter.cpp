@@ -47,13 +47,15 @@ const Glyph* FindGlyph(char c) {
     return nullptr;
 }
 
-float SmoothStep01(float t) { return t * t * (3 - 2 * t); }
+float SmoothStep01(float t) {
+    return t * t * (3 - 2 * t);
+}
 
 }  // namespace
 
 Color Rgb(int r, int g, int b, int a) {
-    return Color(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
-                 static_cast<float>(a) / 255.0f);
+    return Color(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
+                 static_cast<float>(b) / 255.0f, static_cast<float>(a) / 255.0f);
 }
 
 float Hash01(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
@@ -63,7 +65,8 @@ float Hash01(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
     return static_cast<float>(h & 0xFFFFFFu) / static_cast<float>(0x1000000);
 }
 
-Painter::Painter(int width, int height, Color fill) : w_(width), h_(height), px_(static_cast<std::size_t>(width * height) * 4) {
+Painter::Painter(int width, int height, Color fill)
+    : w_(width), h_(height), px_(static_cast<std::size_t>(width * height) * 4) {
     for (std::size_t i = 0; i < px_.size(); i += 4) {
         px_[i] = fill.x;
         px_[i + 1] = fill.y;
@@ -106,8 +109,8 @@ void Painter::Shade(int x0, int y0, int x1, int y1, const Color& c, const auto& 
 }
 
 void Painter::FillRect(float x, float y, float w, float h, const Color& c) {
-    Shade(static_cast<int>(x) - 1, static_cast<int>(y) - 1, static_cast<int>(x + w) + 1, static_cast<int>(y + h) + 1,
-          c, [&](float px, float py) {
+    Shade(static_cast<int>(x) - 1, static_cast<int>(y) - 1, static_cast<int>(x + w) + 1,
+          static_cast<int>(y + h) + 1, c, [&](float px, float py) {
               const float dx = std::max(x - px, px - (x + w));
               const float dy = std::max(y - py, py - (y + h));
               return std::max(dx, dy);
@@ -116,8 +119,8 @@ void Painter::FillRect(float x, float y, float w, float h, const Color& c) {
 
 void Painter::FillRoundRect(float x, float y, float w, float h, float r, const Color& c) {
     r = std::min({r, w * 0.5f, h * 0.5f});
-    Shade(static_cast<int>(x) - 1, static_cast<int>(y) - 1, static_cast<int>(x + w) + 1, static_cast<int>(y + h) + 1,
-          c, [&](float px, float py) {
+    Shade(static_cast<int>(x) - 1, static_cast<int>(y) - 1, static_cast<int>(x + w) + 1,
+          static_cast<int>(y + h) + 1, c, [&](float px, float py) {
               const float cx = std::clamp(px, x + r, x + w - r), cy = std::clamp(py, y + r, y + h - r);
               return std::hypot(px - cx, py - cy) - r;
           });
@@ -125,8 +128,8 @@ void Painter::FillRoundRect(float x, float y, float w, float h, float r, const C
 
 void Painter::StrokeRoundRect(float x, float y, float w, float h, float r, float lw, const Color& c) {
     r = std::min({r, w * 0.5f, h * 0.5f});
-    Shade(static_cast<int>(x) - 1, static_cast<int>(y) - 1, static_cast<int>(x + w) + 1, static_cast<int>(y + h) + 1,
-          c, [&](float px, float py) {
+    Shade(static_cast<int>(x) - 1, static_cast<int>(y) - 1, static_cast<int>(x + w) + 1,
+          static_cast<int>(y + h) + 1, c, [&](float px, float py) {
               const float cx = std::clamp(px, x + r, x + w - r), cy = std::clamp(py, y + r, y + h - r);
               const float d = std::hypot(px - cx, py - cy) - r;
               // Inside points far from the edge still have d = -r at most; measure to the border band.
@@ -155,19 +158,20 @@ void Painter::HorizontalGradient(float x, float y, float w, float h, const Color
 
 void Painter::Disc(float cx, float cy, float r, const Color& c) {
     Shade(static_cast<int>(cx - r) - 1, static_cast<int>(cy - r) - 1, static_cast<int>(cx + r) + 1,
-          static_cast<int>(cy + r) + 1, c, [&](float px, float py) { return std::hypot(px - cx, py - cy) - r; });
+          static_cast<int>(cy + r) + 1, c,
+          [&](float px, float py) { return std::hypot(px - cx, py - cy) - r; });
 }
 
 void Painter::Ring(float cx, float cy, float r, float lw, const Color& c) {
-    Shade(static_cast<int>(cx - r - lw) - 1, static_cast<int>(cy - r - lw) - 1, static_cast<int>(cx + r + lw) + 1,
-          static_cast<int>(cy + r + lw) + 1, c,
+    Shade(static_cast<int>(cx - r - lw) - 1, static_cast<int>(cy - r - lw) - 1,
+          static_cast<int>(cx + r + lw) + 1, static_cast<int>(cy + r + lw) + 1, c,
           [&](float px, float py) { return std::fabs(std::hypot(px - cx, py - cy) - r) - lw * 0.5f; });
 }
 
 void Painter::Arc(float cx, float cy, float r, float lw, float a0, float a1, const Color& c) {
     const float pi = std::numbers::pi_v<float>;
-    Shade(static_cast<int>(cx - r - lw) - 1, static_cast<int>(cy - r - lw) - 1, static_cast<int>(cx + r + lw) + 1,
-          static_cast<int>(cy + r + lw) + 1, c, [&](float px, float py) {
+    Shade(static_cast<int>(cx - r - lw) - 1, static_cast<int>(cy - r - lw) - 1,
+          static_cast<int>(cx + r + lw) + 1, static_cast<int>(cy + r + lw) + 1, c, [&](float px, float py) {
               float a = std::atan2(px - cx, -(py - cy)) * 180.0f / pi;
               if (a < a0) a += 360;
               if (a > a1) return 1e9f;
@@ -179,8 +183,8 @@ void Painter::Line(Vec2 a, Vec2 b, float lw, const Color& c) {
     const Vec2 mn = glm::min(a, b) - lw, mx = glm::max(a, b) + lw;
     const Vec2 ab = b - a;
     const float len2 = std::max(glm::dot(ab, ab), 1e-6f);
-    Shade(static_cast<int>(mn.x), static_cast<int>(mn.y), static_cast<int>(mx.x) + 1, static_cast<int>(mx.y) + 1, c,
-          [&](float px, float py) {
+    Shade(static_cast<int>(mn.x), static_cast<int>(mn.y), static_cast<int>(mx.x) + 1,
+          static_cast<int>(mx.y) + 1, c, [&](float px, float py) {
               const Vec2 p{px, py};
               const float t = std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f);
               return glm::length(p - (a + ab * t)) - lw * 0.5f;
@@ -212,7 +216,8 @@ void Painter::Noise(float amount, float cell, std::uint32_t seed, int x, int y, 
             const float tx = SmoothStep01(fx - std::floor(fx)), ty = SmoothStep01(fy - std::floor(fy));
             const float n00 = Hash01(ix, iy, seed), n10 = Hash01(ix + 1, iy, seed);
             const float n01 = Hash01(ix, iy + 1, seed), n11 = Hash01(ix + 1, iy + 1, seed);
-            const float n = (n00 + (n10 - n00) * tx) + ((n01 + (n11 - n01) * tx) - (n00 + (n10 - n00) * tx)) * ty;
+            const float n =
+                (n00 + (n10 - n00) * tx) + ((n01 + (n11 - n01) * tx) - (n00 + (n10 - n00) * tx)) * ty;
             const float f = 1 + (n * 2 - 1) * amount;
             float* p = &px_[static_cast<std::size_t>(py * w_ + px) * 4];
             for (int k = 0; k < 3; ++k) p[k] = std::clamp(p[k] * f, 0.0f, 1.0f);
@@ -230,8 +235,8 @@ float Painter::Text(float x, float y, std::string_view text, float scale, const 
             for (int row = 0; row < 7; ++row)
                 for (int col = 0; col < 5; ++col)
                     if (g->rows[row] & (0x10 >> col))
-                        FillRect(cx + static_cast<float>(col) * scale, y + static_cast<float>(row) * scale, scale,
-                                 scale, c);
+                        FillRect(cx + static_cast<float>(col) * scale, y + static_cast<float>(row) * scale,
+                                 scale, scale, c);
         cx += 6 * scale;
     }
     return cx - x - scale;

@@ -15,14 +15,14 @@ using engine::Color;
 using engine::Vec2;
 
 class Painter {
-public:
+  public:
     Painter(int width, int height, Color fill = Color(0, 0, 0, 0));
 
     int width() const { return w_; }
     int height() const { return h_; }
 
-    void Set(int x, int y, const Color& c);        // overwrite
-    void Blend(int x, int y, const Color& c);      // alpha-over
+    void Set(int x, int y, const Color& c);    // overwrite
+    void Blend(int x, int y, const Color& c);  // alpha-over
     Color Get(int x, int y) const;
 
     // Coordinates in pixels, origin top-left. Shapes are anti-aliased at their edges.
@@ -43,9 +43,10 @@ public:
     float Text(float x, float y, std::string_view text, float scale, const Color& c);
     static float TextWidth(std::string_view text, float scale);
 
-    std::shared_ptr<engine::Texture> ToTexture(const std::string& name, bool repeat = true, bool filter = true) const;
+    std::shared_ptr<engine::Texture> ToTexture(const std::string& name, bool repeat = true,
+                                               bool filter = true) const;
 
-private:
+  private:
     // Coverage of a pixel by a shape given by its signed distance (negative inside).
     void Shade(int x0, int y0, int x1, int y1, const Color& c, const auto& distance);
 

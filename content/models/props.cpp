@@ -17,7 +17,8 @@ MaterialPtr Textured(const std::string& key, const std::function<std::shared_ptr
 
 }  // namespace
 
-engine::GameObject* BuildTree(engine::World& world, TreeKind kind, std::uint32_t seed, engine::GameObject* parent) {
+engine::GameObject* BuildTree(engine::World& world, TreeKind kind, std::uint32_t seed,
+                              engine::GameObject* parent) {
     auto* root = world.CreateObject("Tree", parent);
     const float h = 0.8f + 0.4f * Hash01(seed, 1, 31);
     root->localScale = engine::Vec3(h);
@@ -30,8 +31,10 @@ engine::GameObject* BuildTree(engine::World& world, TreeKind kind, std::uint32_t
         switch (kind) {
             case TreeKind::Palm:
                 for (int i = 0; i < 6; ++i) {
-                    mb.Push(glm::translate(engine::Mat4(1), engine::Vec3(0.08f * static_cast<float>(i), 1.3f * static_cast<float>(i), 0)));
-                    mb.CylinderY({0, 0, 0}, 0.2f - 0.015f * static_cast<float>(i), 1.32f, 7, {0, 0, 1, 1}, false);
+                    mb.Push(glm::translate(engine::Mat4(1), engine::Vec3(0.08f * static_cast<float>(i),
+                                                                         1.3f * static_cast<float>(i), 0)));
+                    mb.CylinderY({0, 0, 0}, 0.2f - 0.015f * static_cast<float>(i), 1.32f, 7, {0, 0, 1, 1},
+                                 false);
                     mb.Pop();
                 }
                 break;
@@ -39,7 +42,8 @@ engine::GameObject* BuildTree(engine::World& world, TreeKind kind, std::uint32_t
                 mb.CylinderY({0, 0, 0}, 0.08f, 0.4f, 5);
                 break;
             default:
-                mb.CylinderY({0, 0, 0}, 0.25f, kind == TreeKind::Cemara ? 2.0f : 3.0f, 7, {0, 0, 1, 2}, false, 0.18f);
+                mb.CylinderY({0, 0, 0}, 0.25f, kind == TreeKind::Cemara ? 2.0f : 3.0f, 7, {0, 0, 1, 2}, false,
+                             0.18f);
                 break;
         }
         return mb.Build();
@@ -50,7 +54,8 @@ engine::GameObject* BuildTree(engine::World& world, TreeKind kind, std::uint32_t
             case TreeKind::Palm:
                 for (int i = 0; i < 8; ++i) {
                     mb.Push(glm::translate(engine::Mat4(1), engine::Vec3(0.5f, 7.8f, 0)) *
-                            glm::rotate(engine::Mat4(1), glm::radians(45.0f * static_cast<float>(i)), engine::Vec3(0, 1, 0)) *
+                            glm::rotate(engine::Mat4(1), glm::radians(45.0f * static_cast<float>(i)),
+                                        engine::Vec3(0, 1, 0)) *
                             glm::rotate(engine::Mat4(1), glm::radians(-25.0f), engine::Vec3(1, 0, 0)));
                     mb.Box({-0.35f, -0.05f, 0}, {0.35f, 0.05f, 3.2f}, UvRect{0, 0, 1, 2});
                     mb.Pop();
@@ -95,7 +100,8 @@ StreetLampParts BuildStreetLamp(engine::World& world, engine::GameObject* parent
         mb.Box({-0.17f, -0.04f, -0.3f}, {0.17f, 0.0f, 0.3f});
         return mb.Build();
     });
-    AddPart(world, p.lamp, "Bulb", bulb, ColorMaterial("LampGlow", engine::Color(1, 0.9f, 0.65f, 1), "unlit"));
+    AddPart(world, p.lamp, "Bulb", bulb,
+            ColorMaterial("LampGlow", engine::Color(1, 0.9f, 0.65f, 1), "unlit"));
     p.light = p.lamp->AddComponent<engine::Light>();
     p.light->type = engine::Light::Type::Point;
     p.light->color = engine::Color(1, 0.85f, 0.6f, 1);
@@ -105,27 +111,30 @@ StreetLampParts BuildStreetLamp(engine::World& world, engine::GameObject* parent
     return p;
 }
 
-engine::GameObject* BuildSign(engine::World& world, const std::string& text, engine::Color board, engine::GameObject* parent,
-                              float width, float height) {
+engine::GameObject* BuildSign(engine::World& world, const std::string& text, engine::Color board,
+                              engine::GameObject* parent, float width, float height) {
     auto* root = world.CreateObject("Sign " + text, parent);
     auto post = SharedMesh("sign post", [] {
         MeshBuilder mb("sign post");
         mb.CylinderY({0, 0, -0.04f}, 0.04f, 1.0f, 6);
         return mb.Build();
     });
-    auto* postObj = AddPart(world, root, "Post", post, ColorMaterial("SignPost", engine::Color(0.6f, 0.6f, 0.62f, 1)));
+    auto* postObj =
+        AddPart(world, root, "Post", post, ColorMaterial("SignPost", engine::Color(0.6f, 0.6f, 0.62f, 1)));
     postObj->localScale = engine::Vec3(1, height, 1);
     auto board3d = SharedMesh("sign board", [] {
         MeshBuilder mb("sign board");
         // Unit board facing +z (its left is +x), textured on the front.
         mb.Quad({0.5f, 0.5f, 0.01f}, {-0.5f, 0.5f, 0.01f}, {-0.5f, -0.5f, 0.01f}, {0.5f, -0.5f, 0.01f});
         mb.SetColor(engine::Color(0.5f, 0.5f, 0.5f, 1));
-        mb.Quad({-0.5f, 0.5f, -0.01f}, {0.5f, 0.5f, -0.01f}, {0.5f, -0.5f, -0.01f}, {-0.5f, -0.5f, -0.01f}, {0.01f, 0.01f, 0.02f, 0.02f});
+        mb.Quad({-0.5f, 0.5f, -0.01f}, {0.5f, 0.5f, -0.01f}, {0.5f, -0.5f, -0.01f}, {-0.5f, -0.5f, -0.01f},
+                {0.01f, 0.01f, 0.02f, 0.02f});
         return mb.Build();
     });
     char key[96];
     std::snprintf(key, sizeof key, "sign %s %.2f %.2f %.2f", text.c_str(), board.x, board.y, board.z);
-    const MaterialPtr mat = SharedMaterial(key, [&] { return MakeMaterial("Sign", SignTexture(text, board)); });
+    const MaterialPtr mat =
+        SharedMaterial(key, [&] { return MakeMaterial("Sign", SignTexture(text, board)); });
     auto* b = AddPart(world, root, "Board", board3d, mat, {0, height, 0});
     b->localScale = engine::Vec3(width, width * 0.25f, 1);
     return root;
@@ -148,7 +157,8 @@ TrafficLightParts BuildTrafficLight(engine::World& world, engine::GameObject* pa
         }
         return mb.Build();
     });
-    AddPart(world, p.root, "Body", body, ColorMaterial("TrafficLightBody", engine::Color(0.25f, 0.26f, 0.27f, 1)));
+    AddPart(world, p.root, "Body", body,
+            ColorMaterial("TrafficLightBody", engine::Color(0.25f, 0.26f, 0.27f, 1)));
     auto lens = SharedMesh("traffic lens", [] {
         MeshBuilder mb("traffic lens");
         mb.Rotate(180, {0, 1, 0});
@@ -159,14 +169,16 @@ TrafficLightParts BuildTrafficLight(engine::World& world, engine::GameObject* pa
     const char* names[3] = {"Red", "Yellow", "Green"};
     engine::GameObject** outs[3] = {&p.red, &p.yellow, &p.green};
     for (int i = 0; i < 3; ++i) {
-        *outs[i] = AddPart(world, p.root, names[i], lens, ColorMaterial(std::string("Lens") + names[i], cols[i], "unlit"),
+        *outs[i] = AddPart(world, p.root, names[i], lens,
+                           ColorMaterial(std::string("Lens") + names[i], cols[i], "unlit"),
                            {0, 4.1f - 0.34f * static_cast<float>(i), 0.158f});
         (*outs[i])->SetActive(false);
     }
     return p;
 }
 
-BarrierParts BuildBarrier(engine::World& world, float armLength, engine::GameObject* parent) {
+BarrierParts BuildBarrier(engine::World& world, float armLength, bool forwardLowers,
+                          engine::GameObject* parent) {
     BarrierParts p;
     p.root = world.CreateObject("Barrier", parent);
     auto post = SharedMesh("barrier post", [] {
@@ -176,13 +188,11 @@ BarrierParts BuildBarrier(engine::World& world, float armLength, engine::GameObj
     });
     AddPart(world, p.root, "Post", post, ColorMaterial("BarrierPost", engine::Color(0.85f, 0.85f, 0.8f, 1)));
     p.animator = p.root->AddComponent<engine::Animator>();
-    p.animator->AddState("Open", 1.5f, false);
-    p.animator->AddState("Close", 1.5f, false);
-    p.animator->AddState("Opened", 1, true);
-    p.animator->AddState("Closed", 1, true);
     auto* rig = p.root->AddComponent<Rig>();
     rig->kind = RigKind::Barrier;
-    rig->openAngle = -85;  // the arm reaches along +x and lifts its free end
+    rig->openAngle = 85;  // the arm reaches along +x and lifts its free end
+    rig->forwardLowers = forwardLowers;
+    rig->AddState(*p.animator, "Gate", 1.5f, false);
     char key[32];
     std::snprintf(key, sizeof key, "barrier arm %.1f", armLength);
     auto arm = SharedMesh(key, [armLength] {
@@ -190,14 +200,15 @@ BarrierParts BuildBarrier(engine::World& world, float armLength, engine::GameObj
         const int n = std::max(2, static_cast<int>(armLength / 0.6f));
         for (int i = 0; i < n; ++i) {
             mb.SetColor(i % 2 ? engine::Color(0.85f, 0.1f, 0.1f, 1) : engine::Color(1));
-            const float x0 = armLength * static_cast<float>(i) / static_cast<float>(n), x1 = armLength * static_cast<float>(i + 1) / static_cast<float>(n);
+            const float x0 = armLength * static_cast<float>(i) / static_cast<float>(n),
+                        x1 = armLength * static_cast<float>(i + 1) / static_cast<float>(n);
             mb.Box({x0, -0.06f, -0.05f}, {x1, 0.06f, 0.05f});
         }
         return mb.Build();
     });
-    p.arm = AddPart(world, p.root, "Arm", arm, ColorMaterial("BarrierArm", engine::Color(1)), {0.2f, 1.0f, 0});
+    p.arm =
+        AddPart(world, p.root, "Arm", arm, ColorMaterial("BarrierArm", engine::Color(1)), {0.2f, 1.0f, 0});
     rig->AddJoint(p.arm);
-    p.animator->Play("Closed");
     return p;
 }
 
@@ -233,16 +244,6 @@ engine::GameObject* BuildFuelPump(engine::World& world, engine::GameObject* pare
         return mb.Build();
     });
     AddPart(world, root, "Pump", pump, ColorMaterial("FuelPump", engine::Color(1)));
-    auto canopy = SharedMesh("fuel canopy", [] {
-        MeshBuilder mb("fuel canopy");
-        for (float x : {-4.0f, 4.0f}) mb.Box({x - 0.15f, 0, -0.15f}, {x + 0.15f, 5.0f, 0.15f});
-        mb.SetColor(engine::Color(0.95f, 0.95f, 0.95f, 1));
-        mb.Box({-6, 5.0f, -4}, {6, 5.6f, 4});
-        mb.SetColor(engine::Color(0.85f, 0.15f, 0.15f, 1));
-        mb.Box({-6.02f, 5.15f, -4.02f}, {6.02f, 5.45f, 4.02f});
-        return mb.Build();
-    });
-    AddPart(world, root, "Canopy", canopy, ColorMaterial("FuelCanopy", engine::Color(1)));
     return root;
 }
 
@@ -263,8 +264,9 @@ engine::GameObject* BuildTollBooth(engine::World& world, engine::GameObject* par
     return root;
 }
 
-engine::GameObject* BuildGround(engine::World& world, engine::Vec2 size, std::shared_ptr<engine::Texture> texture, float tile,
-                                engine::Color tint, engine::GameObject* parent) {
+engine::GameObject* BuildGround(engine::World& world, engine::Vec2 size,
+                                std::shared_ptr<engine::Texture> texture, float tile, engine::Color tint,
+                                engine::GameObject* parent) {
     auto* root = world.CreateObject("Ground", parent);
     char key[64];
     std::snprintf(key, sizeof key, "ground %.1f %.1f %.2f", size.x, size.y, tile);

@@ -12,7 +12,8 @@ namespace models {
 
 enum class TreeKind { Round, Palm, Cemara, Bush };
 // The seed varies size and turn (by the object's transform, so the mesh stays shared).
-engine::GameObject* BuildTree(engine::World& world, TreeKind kind, std::uint32_t seed, engine::GameObject* parent = nullptr);
+engine::GameObject* BuildTree(engine::World& world, TreeKind kind, std::uint32_t seed,
+                              engine::GameObject* parent = nullptr);
 
 struct StreetLampParts {
     engine::GameObject* root = nullptr;
@@ -38,18 +39,24 @@ TrafficLightParts BuildTrafficLight(engine::World& world, engine::GameObject* pa
 struct BarrierParts {
     engine::GameObject* root = nullptr;
     engine::GameObject* arm = nullptr;
-    engine::Animator* animator = nullptr;  // states "Open" / "Close" (1.5 s), "Opened" / "Closed"
+    // State "Gate" (1.5 s): played forwards with the float "multiplier" at 1, backwards from its
+    // end with it at -1. A toll barrier's clip lifts the arm forwards; a level crossing's lowers it.
+    engine::Animator* animator = nullptr;
 };
-// A barrier post with an arm reaching along +x, lifting about the z axis.
-BarrierParts BuildBarrier(engine::World& world, float armLength, engine::GameObject* parent = nullptr);
+// A barrier post with an arm reaching along +x, turning about the z axis. Before its clip first
+// plays the arm is down (toll) or up (crossing).
+BarrierParts BuildBarrier(engine::World& world, float armLength, bool forwardLowers = false,
+                          engine::GameObject* parent = nullptr);
 
 // The bus stop shelter ("HALTE"): a roof on posts with a bench, open towards +z.
 engine::GameObject* BuildShelter(engine::World& world, engine::GameObject* parent = nullptr);
 engine::GameObject* BuildFuelPump(engine::World& world, engine::GameObject* parent = nullptr);
 engine::GameObject* BuildTollBooth(engine::World& world, engine::GameObject* parent = nullptr);
 
-// A flat textured rectangle of `size` (x by z) centred on its origin; the texture repeats every `tile` metres.
-engine::GameObject* BuildGround(engine::World& world, engine::Vec2 size, std::shared_ptr<engine::Texture> texture,
-                                float tile, engine::Color tint = engine::Color(1), engine::GameObject* parent = nullptr);
+// A flat textured rectangle of `size` (x by z) centred on its origin; the texture repeats every `tile`
+// metres.
+engine::GameObject* BuildGround(engine::World& world, engine::Vec2 size,
+                                std::shared_ptr<engine::Texture> texture, float tile,
+                                engine::Color tint = engine::Color(1), engine::GameObject* parent = nullptr);
 
 }  // namespace models

@@ -22,7 +22,9 @@ void FigurePose(const engine::Animator& anim, float time, float period, std::vec
     const bool walking = s == "Walk" || anim.GetBool("boolWalk");
     const float speed = anim.speed > 0 ? anim.speed : 1.0f;
     const float phase = (s == "Walk" ? state.normalizedTime * state.length : time * speed) / period * 2 * kPi;
-    auto rot = [&](int j, float deg, const engine::Vec3& axis) { out[j].rotation = out[j].rotation * AxisAngle(deg, axis); };
+    auto rot = [&](int j, float deg, const engine::Vec3& axis) {
+        out[j].rotation = out[j].rotation * AxisAngle(deg, axis);
+    };
     const engine::Vec3 kX{1, 0, 0}, kZ{0, 0, 1};
     if (s == "Sit" || s == "Drive") {
         out[kHips].position.y -= 0.42f;
@@ -95,24 +97,55 @@ void Rig::AddJoint(engine::GameObject* joint) {
     rest.push_back({joint->localPosition, joint->localRotation});
 }
 
-float Rig::OpenAmount(const engine::Animator& anim) {
+void Rig::AddState(engine::Animator& anim, const std::string& name, float length, bool loop) {
+    anim.AddState(name, length, loop);
+    if (!HasState(name)) states.push_back(name);
+}
+
+bool Rig::HasState(std::string_view name) const {
+    return std::find(states.begin(), states.end(), name) != states.end();
+}
+
+namespace {
+
+// Progress of a one-shot clip that may run backwards: the engine's clock only counts up, so a clip
+// played from its end with a negative speed parameter is read as running back from 1 to 0.
+float ClipProgress(const engine::Animator& anim, std::string_view state, const std::string& speedParameter) {
     const auto& st = anim.GetCurrentState(0);
-    if (st.name != "Door") return 0;
+    if (st.name != state) return -1;
     const float t = st.normalizedTime;
-    if (anim.GetFloat("speed") < 0) {
-        // Played backwards from its end: whether the time counts down or past 1, it closes.
-        return std::clamp(t <= 1 ? t : 2 - t, 0.0f, 1.0f);
-    }
+    if (anim.GetFloat(speedParameter) < 0) return std::clamp(t <= 1 ? t : 2 - t, 0.0f, 1.0f);
     return std::clamp(t, 0.0f, 1.0f);
 }
 
-float Rig::BarrierAmount(const engine::Animator& anim) {
-    const auto& st = anim.GetCurrentState(0);
-    const float t = std::clamp(st.normalizedTime, 0.0f, 1.0f);
-    if (st.name == "Open") return t;
-    if (st.name == "Opened") return 1;
-    if (st.name == "Close") return 1 - t;
-    return 0;
+// Appends the names of the phase points (fractions of a period, ascending) met in (a, b].
+void PhaseEvents(float a, float b, float period, const float (&phases)[2], const std::string_view (&names)[2],
+                 std::vector<std::string_view>& out) {
+    if (period <= 0 || b <= a) return;
+    for (float k = std::floor(a / period); k * period <= b; k += 1)
+        for (int i = 0; i < 2; ++i) {
+            const float t = (k + phases[i]) * period;
+            if (t > a && t <= b) out.push_back(names[i]);
+        }
+}
+
+}  // namespace
+
+float Rig::OpenAmount(const engine::Animator& anim) {
+    return std::max(ClipProgress(anim, "Door", "speed"), 0.0f);
+}
+
+float Rig::BarrierAmount(const engine::Animator& anim) const {
+    const float p = ClipProgress(anim, "Gate", "multiplier");
+    if (p < 0) return forwardLowers ? 1.0f : 0.0f;  // at rest before the first passage: raised at a crossing
+    return forwardLowers ? 1 - p : p;
+}
+
+void Rig::Events(const engine::Animator& anim, float t0, float t1, std::vector<std::string_view>& out) const {
+    if (kind == RigKind::Wiper && anim.GetBool("BoolOn"))
+        PhaseEvents(t0, t1, period, {0.0f, 0.5f}, {"WiperUp", "WiperDown"}, out);
+    else if (kind == RigKind::Blink)
+        PhaseEvents(t0, t1, period, {0.0f, 0.55f}, {"Winker1", "Winker2"}, out);
 }
 
 void Rig::Evaluate(const engine::Animator& anim, float time, std::vector<JointPose>& out) const {
@@ -125,7 +158,8 @@ void Rig::Evaluate(const engine::Animator& anim, float time, std::vector<JointPo
             const float a = OpenAmount(anim);
             // Leaves swing outwards about their hinges; odd leaves mirror even ones.
             for (std::size_t i = 0; i < out.size(); ++i)
-                out[i].rotation = out[i].rotation * AxisAngle((i % 2 ? -1.0f : 1.0f) * openAngle * a, {0, 1, 0});
+                out[i].rotation =
+                    out[i].rotation * AxisAngle((i % 2 ? -1.0f : 1.0f) * openAngle * a, {0, 1, 0});
             break;
         }
         case RigKind::Wiper: {
@@ -135,15 +169,23 @@ void Rig::Evaluate(const engine::Animator& anim, float time, std::vector<JointPo
             break;
         }
         case RigKind::Blink: {
-            const auto& st = anim.GetCurrentState(0);
-            const float t = st.name.empty() ? std::fmod(time / period, 1.0f) : st.normalizedTime - std::floor(st.normalizedTime);
-            if (t > 0.55f)
+            // Lit for the first 55 % of each period, on the game clock.
+            const float t = time / period - std::floor(time / period);
+            if (t >= 0.55f)
                 for (auto& p : out) p.scale = 0;
+            break;
+        }
+        case RigKind::WarningLamps: {
+            // Alternating pairs while the warning runs, all dark otherwise.
+            const bool on = anim.GetBool("boolBlink");
+            const bool firstHalf = time / period - std::floor(time / period) < 0.5f;
+            for (std::size_t i = 0; i < out.size(); ++i)
+                if (!on || (i % 2 == 0) != firstHalf) out[i].scale = 0;
             break;
         }
         case RigKind::Barrier: {
             const float a = BarrierAmount(anim);
-            for (auto& p : out) p.rotation = p.rotation * AxisAngle(-openAngle * a, {0, 0, 1});
+            for (auto& p : out) p.rotation = p.rotation * AxisAngle(openAngle * a, {0, 0, 1});
             break;
         }
     }

@@ -29,7 +29,9 @@ TexturePtr Cached(const std::string& key, const std::function<TexturePtr()>& mak
     return c[key] = make();
 }
 
-Color Mix(const Color& a, const Color& b, float t) { return a + (b - a) * t; }
+Color Mix(const Color& a, const Color& b, float t) {
+    return a + (b - a) * t;
+}
 
 struct Scheme {
     const char* name;
@@ -75,7 +77,8 @@ void PaintSide(Painter& p, const Scheme& s, int index) {
             p.FillRect(0, 118, W, 82, s.accent);
             for (int x = 0; x < 18; ++x)
                 for (int y = 0; y < 3; ++y) {
-                    const float cx = 14 + static_cast<float>(x) * 28 + (y % 2) * 14, cy = 132 + static_cast<float>(y) * 24;
+                    const float cx = 14 + static_cast<float>(x) * 28 + (y % 2) * 14,
+                                cy = 132 + static_cast<float>(y) * 24;
                     p.Ring(cx, cy, 8, 3, s.trim);
                     p.Disc(cx, cy, 3, s.base);
                 }
@@ -104,27 +107,32 @@ void PaintSide(Painter& p, const Scheme& s, int index) {
             break;
         case 7:  // tiger stripes
             for (int i = 0; i < 16; ++i) {
-                const float x = 10 + static_cast<float>(i) * 32 + Hash01(static_cast<std::uint32_t>(i), 0, 7) * 10;
-                p.Triangle({x, 200}, {x + 14, 200}, {x + 4 + Hash01(static_cast<std::uint32_t>(i), 1, 7) * 20, 118}, s.accent);
+                const float x =
+                    10 + static_cast<float>(i) * 32 + Hash01(static_cast<std::uint32_t>(i), 0, 7) * 10;
+                p.Triangle({x, 200}, {x + 14, 200},
+                           {x + 4 + Hash01(static_cast<std::uint32_t>(i), 1, 7) * 20, 118}, s.accent);
             }
             p.FillRect(0, 0, W, 20, s.trim);
             break;
         case 8:  // checker band
             for (int x = 0; x < 32; ++x)
                 for (int y = 0; y < 3; ++y)
-                    if ((x + y) % 2) p.FillRect(static_cast<float>(x) * 16, 124 + static_cast<float>(y) * 16, 16, 16, s.accent);
+                    if ((x + y) % 2)
+                        p.FillRect(static_cast<float>(x) * 16, 124 + static_cast<float>(y) * 16, 16, 16,
+                                   s.accent);
             p.FillRect(0, 172, W, 6, s.trim);
             break;
         default: {  // rainbow stripes
-            const Color bands[6] = {Rgb(230, 50, 50), Rgb(245, 150, 30), Rgb(250, 220, 40), Rgb(60, 170, 70),
-                                    Rgb(40, 110, 210), Rgb(130, 60, 180)};
+            const Color bands[6] = {Rgb(230, 50, 50), Rgb(245, 150, 30), Rgb(250, 220, 40),
+                                    Rgb(60, 170, 70), Rgb(40, 110, 210), Rgb(130, 60, 180)};
             for (int i = 0; i < 6; ++i) p.FillRect(0, 124 + static_cast<float>(i) * 9, W, 9, bands[i]);
             break;
         }
     }
     // Fleet lettering on the lower panel and a thin dark skirt line.
     const std::string fleet = "BISKOTA " + std::to_string(101 + index);
-    p.Text(140, 176, fleet, 2.5f, s.pattern == 9 ? s.trim : Mix(s.trim, Color(1), s.pattern == 2 ? 1.0f : 0.0f));
+    p.Text(140, 176, fleet, 2.5f,
+           s.pattern == 9 ? s.trim : Mix(s.trim, Color(1), s.pattern == 2 ? 1.0f : 0.0f));
     p.FillRect(0, 196, W, 4, Rgb(30, 30, 30));
     p.Noise(0.03f, 6, static_cast<std::uint32_t>(index) + 11);
 }
@@ -151,7 +159,8 @@ TexturePtr MakeLivery(int index) {
     p.Text(60, 401, "TERMINAL KOTA", 1, Rgb(255, 170, 30));
     // Roof and glass tint.
     p.FillRect(0, 470, 256, 42, Rgb(210, 212, 215));
-    p.VerticalGradient(256, 470, 256, 42, Color(0.10f, 0.16f, 0.22f, 0.72f), Color(0.16f, 0.22f, 0.28f, 0.6f));
+    p.VerticalGradient(256, 470, 256, 42, Color(0.10f, 0.16f, 0.22f, 0.72f),
+                       Color(0.16f, 0.22f, 0.28f, 0.6f));
     return p.ToTexture(std::string("livery-") + std::to_string(index) + " " + s.name);
 }
 
@@ -171,10 +180,10 @@ void PaintRim(Painter& p, float cx, float cy, float r, int design) {
         {Rgb(40, 40, 42), Rgb(15, 15, 16), 6, 0.12f, false},     // black six
         {Rgb(212, 175, 55), Rgb(110, 85, 20), 8, 0.08f, false},  // gold eight
         {Rgb(235, 238, 242), Rgb(120, 125, 130), 10, 0.05f, false},
-        {Rgb(200, 40, 40), Rgb(80, 15, 15), 5, 0.1f, false},     // red star
-        {Rgb(110, 115, 122), Rgb(50, 52, 56), 12, 0.04f, false}, // gunmetal multi
-        {Rgb(225, 228, 232), Rgb(30, 30, 30), 3, 0.22f, false},  // turbine
-        {Rgb(60, 120, 200), Rgb(20, 40, 80), 7, 0.09f, false},   // blue seven
+        {Rgb(200, 40, 40), Rgb(80, 15, 15), 5, 0.1f, false},      // red star
+        {Rgb(110, 115, 122), Rgb(50, 52, 56), 12, 0.04f, false},  // gunmetal multi
+        {Rgb(225, 228, 232), Rgb(30, 30, 30), 3, 0.22f, false},   // turbine
+        {Rgb(60, 120, 200), Rgb(20, 40, 80), 7, 0.09f, false},    // blue seven
         {Rgb(240, 240, 240), Rgb(200, 140, 30), 16, 0.025f, true},
     };
     const Look& l = looks[design % kRimCount];
@@ -235,13 +244,16 @@ TexturePtr LiveryTexture(int index) {
     return Cached("livery" + std::to_string(index), [index] { return MakeLivery(index); });
 }
 
-const char* LiveryName(int index) { return kSchemes[((index % kLiveryCount) + kLiveryCount) % kLiveryCount].name; }
+const char* LiveryName(int index) {
+    return kSchemes[((index % kLiveryCount) + kLiveryCount) % kLiveryCount].name;
+}
 
 TexturePtr RimAtlas() {
     return Cached("rims", [] {
         Painter p(512, 512, Rgb(28, 28, 30));
         for (int i = 0; i < 16; ++i)
-            PaintRim(p, 64 + static_cast<float>(i % 4) * 128, 64 + static_cast<float>(i / 4) * 128, 62, i % kRimCount);
+            PaintRim(p, 64 + static_cast<float>(i % 4) * 128, 64 + static_cast<float>(i / 4) * 128, 62,
+                     i % kRimCount);
         auto t = p.ToTexture("rim atlas", false);
         return t;
     });
@@ -250,6 +262,26 @@ TexturePtr RimAtlas() {
 engine::Vec2 RimOffset(int index) {
     index = ((index % kRimCount) + kRimCount) % kRimCount;
     return {0.25f * static_cast<float>(index % 4), 0.25f * static_cast<float>(index / 4)};
+}
+
+TexturePtr RimSprite(int index) {
+    index = ((index % kRimCount) + kRimCount) % kRimCount;
+    return Cached("rim sprite " + std::to_string(index), [index] {
+        const TexturePtr atlas = RimAtlas();
+        auto t = std::make_shared<engine::Texture>();
+        t->name = "rim " + std::to_string(index);
+        t->width = t->height = atlas->width / 4;
+        t->repeat = false;
+        t->rgba.resize(static_cast<std::size_t>(t->width * t->height) * 4);
+        const int x0 = (index % 4) * t->width, y0 = (index / 4) * t->height;
+        for (int y = 0; y < t->height; ++y)
+            for (int x = 0; x < t->width; ++x)
+                for (int k = 0; k < 4; ++k)
+                    t->rgba[static_cast<std::size_t>((y * t->width + x) * 4 + k)] =
+                        atlas->rgba[static_cast<std::size_t>(((y0 + y) * atlas->width + x0 + x) * 4 + k)];
+        t->version = 1;
+        return t;
+    });
 }
 
 TexturePtr LampTexture() {
@@ -287,7 +319,8 @@ TexturePtr GlowTexture() {
         Painter p(64, 64);
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x) {
-                const float d = std::hypot(static_cast<float>(x) - 31.5f, static_cast<float>(y) - 31.5f) / 32.0f;
+                const float d =
+                    std::hypot(static_cast<float>(x) - 31.5f, static_cast<float>(y) - 31.5f) / 32.0f;
                 const float a = std::clamp(1 - d, 0.0f, 1.0f);
                 p.Set(x, y, Color(1, 1, 1, a * a));
             }
@@ -320,7 +353,8 @@ TexturePtr RoofTileTexture() {
         for (int y = 0; y < 8; ++y) {
             p.FillRect(0, static_cast<float>(y) * 16 + 13, 128, 3, Rgb(110, 40, 25));
             for (int x = 0; x < 8; ++x)
-                p.FillRect(static_cast<float>(x) * 16 + (y % 2) * 8, static_cast<float>(y) * 16, 1.5f, 16, Rgb(130, 50, 30));
+                p.FillRect(static_cast<float>(x) * 16 + (y % 2) * 8, static_cast<float>(y) * 16, 1.5f, 16,
+                           Rgb(130, 50, 30));
         }
         p.Noise(0.1f, 5, 6);
         return p.ToTexture("roof tiles");
@@ -331,7 +365,8 @@ TexturePtr FoliageTexture() {
     return Cached("foliage", [] {
         Painter p(128, 128, Rgb(50, 110, 45));
         for (int i = 0; i < 140; ++i) {
-            const float x = Hash01(static_cast<std::uint32_t>(i), 1, 9) * 128, y = Hash01(static_cast<std::uint32_t>(i), 2, 9) * 128;
+            const float x = Hash01(static_cast<std::uint32_t>(i), 1, 9) * 128,
+                        y = Hash01(static_cast<std::uint32_t>(i), 2, 9) * 128;
             p.Disc(x, y, 3 + Hash01(static_cast<std::uint32_t>(i), 3, 9) * 5,
                    Mix(Rgb(35, 85, 35), Rgb(110, 170, 60), Hash01(static_cast<std::uint32_t>(i), 4, 9)));
         }
@@ -357,6 +392,16 @@ TexturePtr SeatFabricTexture() {
     });
 }
 
+TexturePtr SleeperTexture() {
+    return Cached("sleepers", [] {
+        Painter p(64, 64, Rgb(120, 115, 108));
+        p.Noise(0.25f, 2, 14);
+        p.FillRect(20, 4, 24, 56, Rgb(95, 70, 50));
+        p.Noise(0.1f, 3, 15, 20, 4, 24, 56);
+        return p.ToTexture("sleepers");
+    });
+}
+
 TexturePtr SignTexture(const std::string& text, Color board, Color ink) {
     char key[96];
     std::snprintf(key, sizeof key, "sign:%s:%.2f%.2f%.2f", text.c_str(), board.x, board.y, board.z);
@@ -372,13 +417,15 @@ TexturePtr SignTexture(const std::string& text, Color board, Color ink) {
 
 TexturePtr FacadeTexture(BuildingStyle style, int variant) {
     variant = ((variant % kFacadeVariants) + kFacadeVariants) % kFacadeVariants;
-    const std::string key = "facade" + std::to_string(static_cast<int>(style)) + "-" + std::to_string(variant);
+    const std::string key =
+        "facade" + std::to_string(static_cast<int>(style)) + "-" + std::to_string(variant);
     return Cached(key, [style, variant] {
         // 256 x 256: the top half is one bay of an upper floor, the bottom half one bay of the
         // ground floor; both tile horizontally.
         Painter p(256, 256);
         const auto v = static_cast<std::uint32_t>(variant);
-        const Color walls[4] = {Rgb(232, 220, 190), Rgb(190, 215, 190), Rgb(235, 200, 200), Rgb(200, 210, 230)};
+        const Color walls[4] = {Rgb(232, 220, 190), Rgb(190, 215, 190), Rgb(235, 200, 200),
+                                Rgb(200, 210, 230)};
         const Color wall = walls[variant];
         const Color frame = Rgb(90, 70, 50), glass = Rgb(60, 90, 110);
         switch (style) {
@@ -392,19 +439,23 @@ TexturePtr FacadeTexture(BuildingStyle style, int variant) {
                     p.FillRect(x + 35, 30, 4, 66, frame);
                     p.VerticalGradient(x, 30, 74, 30, Color(1, 1, 1, 0.25f), Color(1, 1, 1, 0));
                 }
-                const Color boards[4] = {Rgb(200, 40, 40), Rgb(30, 120, 200), Rgb(240, 190, 30), Rgb(40, 150, 80)};
+                const Color boards[4] = {Rgb(200, 40, 40), Rgb(30, 120, 200), Rgb(240, 190, 30),
+                                         Rgb(40, 150, 80)};
                 p.FillRect(0, 128, 256, 128, Mix(wall, Color(0, 0, 0, 1), 0.1f));
                 p.FillRect(8, 132, 240, 30, boards[variant]);
                 const char* names[4] = {"TOKO", "WARUNG", "BENGKEL", "APOTEK"};
                 p.Text(128 - Painter::TextWidth(names[variant], 3) / 2, 137, names[variant], 3, Color(1));
                 p.FillRect(14, 168, 228, 88, Rgb(150, 150, 150));
-                for (int y = 170; y < 256; y += 6) p.FillRect(14, static_cast<float>(y), 228, 2, Rgb(110, 110, 110));
+                for (int y = 170; y < 256; y += 6)
+                    p.FillRect(14, static_cast<float>(y), 228, 2, Rgb(110, 110, 110));
                 break;
             }
             case BuildingStyle::Office: {
-                const Color tint[4] = {Rgb(70, 110, 150), Rgb(60, 130, 130), Rgb(110, 120, 140), Rgb(80, 90, 120)};
+                const Color tint[4] = {Rgb(70, 110, 150), Rgb(60, 130, 130), Rgb(110, 120, 140),
+                                       Rgb(80, 90, 120)};
                 p.VerticalGradient(0, 0, 256, 128, Mix(tint[variant], Color(1), 0.35f), tint[variant]);
-                for (int x = 0; x <= 256; x += 64) p.FillRect(static_cast<float>(x) - 3, 0, 6, 128, Rgb(200, 205, 210));
+                for (int x = 0; x <= 256; x += 64)
+                    p.FillRect(static_cast<float>(x) - 3, 0, 6, 128, Rgb(200, 205, 210));
                 p.FillRect(0, 0, 256, 8, Rgb(200, 205, 210));
                 p.FillRect(0, 120, 256, 8, Rgb(200, 205, 210));
                 p.FillRect(0, 128, 256, 128, Rgb(190, 195, 200));
@@ -429,15 +480,19 @@ TexturePtr FacadeTexture(BuildingStyle style, int variant) {
                 p.FillRect(0, 0, 256, 128, Rgb(200, 195, 185));
                 for (int y = 0; y < 4; ++y)
                     for (int x = 0; x < 8; ++x)
-                        p.FillRect(8 + static_cast<float>(x) * 31, 14 + static_cast<float>(y) * 26, 22, 16, Rgb(90, 85, 80));
+                        p.FillRect(8 + static_cast<float>(x) * 31, 14 + static_cast<float>(y) * 26, 22, 16,
+                                   Rgb(90, 85, 80));
                 p.FillRect(0, 128, 256, 128, Rgb(120, 110, 100));
-                const Color awning[4] = {Rgb(220, 60, 50), Rgb(40, 120, 210), Rgb(60, 170, 70), Rgb(240, 170, 30)};
+                const Color awning[4] = {Rgb(220, 60, 50), Rgb(40, 120, 210), Rgb(60, 170, 70),
+                                         Rgb(240, 170, 30)};
                 for (int i = 0; i < 8; ++i)
                     p.FillRect(static_cast<float>(i) * 32, 128, 16, 34, awning[(variant + i / 2) % 4]);
                 for (int i = 0; i < 8; ++i)
                     p.FillRect(static_cast<float>(i) * 32 + 16, 128, 16, 34, Rgb(245, 245, 240));
                 for (int i = 0; i < 12; ++i)
-                    p.Disc(20 + static_cast<float>(i) * 20, 230, 8, Mix(Rgb(230, 120, 30), Rgb(90, 170, 40), Hash01(static_cast<std::uint32_t>(i), v, 13)));
+                    p.Disc(20 + static_cast<float>(i) * 20, 230, 8,
+                           Mix(Rgb(230, 120, 30), Rgb(90, 170, 40),
+                               Hash01(static_cast<std::uint32_t>(i), v, 13)));
                 break;
             }
             case BuildingStyle::Mosque: {
@@ -465,15 +520,16 @@ TexturePtr FacadeTexture(BuildingStyle style, int variant) {
 }
 
 Color SkinTone(int i) {
-    const Color tones[kSkinTones] = {Rgb(233, 196, 160), Rgb(205, 160, 120), Rgb(176, 128, 90), Rgb(140, 96, 64),
-                                     Rgb(112, 76, 52)};
+    const Color tones[kSkinTones] = {Rgb(233, 196, 160), Rgb(205, 160, 120), Rgb(176, 128, 90),
+                                     Rgb(140, 96, 64), Rgb(112, 76, 52)};
     return tones[((i % kSkinTones) + kSkinTones) % kSkinTones];
 }
 
 Color ClothingColor(int i) {
-    const Color c[kClothingColors] = {Rgb(200, 50, 50),  Rgb(40, 90, 180),  Rgb(240, 240, 235), Rgb(50, 140, 80),
-                                      Rgb(240, 190, 40), Rgb(120, 60, 150), Rgb(30, 30, 35),    Rgb(230, 120, 160),
-                                      Rgb(100, 160, 210), Rgb(150, 100, 60), Rgb(240, 130, 40), Rgb(90, 90, 95)};
+    const Color c[kClothingColors] = {Rgb(200, 50, 50),  Rgb(40, 90, 180),   Rgb(240, 240, 235),
+                                      Rgb(50, 140, 80),  Rgb(240, 190, 40),  Rgb(120, 60, 150),
+                                      Rgb(30, 30, 35),   Rgb(230, 120, 160), Rgb(100, 160, 210),
+                                      Rgb(150, 100, 60), Rgb(240, 130, 40),  Rgb(90, 90, 95)};
     return c[((i % kClothingColors) + kClothingColors) % kClothingColors];
 }
 

@@ -26,6 +26,8 @@ const char* LiveryName(int index);
 inline constexpr int kRimCount = 10;
 TexturePtr RimAtlas();
 engine::Vec2 RimOffset(int index);
+// The rim's own picture (its atlas cell, 128 x 128) for the garage's buttons.
+TexturePtr RimSprite(int index);
 
 // Lamp lenses: four columns (headlight, tail light, reverse light, marker). The top part
 // (v 0..0.44) shows them unlit, the part from v 0.56 lit; offset (0, 0.56) switches a lens on.
@@ -53,6 +55,8 @@ TexturePtr RoofTileTexture();
 TexturePtr FoliageTexture();
 TexturePtr BarkTexture();
 TexturePtr SeatFabricTexture();
+// Railway ballast with one sleeper across it; repeats along u.
+TexturePtr SleeperTexture();
 // A sign board with block capitals (white on the given colour), e.g. "HALTE", "TOL".
 TexturePtr SignTexture(const std::string& text, engine::Color board, engine::Color ink = engine::Color(1));
 

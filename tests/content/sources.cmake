@@ -4,4 +4,5 @@ list(APPEND BISKOTA_TEST_SOURCES
   content/lane_graph_test.cpp
   content/driving_hud_test.cpp
   content/hud_bus_test.cpp
+  content/models_test.cpp
 )

@@ -1,0 +1,44 @@
+#pragma once
+// Traffic vehicles and the train. Frame as for the bus: x right, y up, z forward, the origin on the
+// ground under the middle of the body. Body meshes are shared per kind and paint colours are shared
+// materials, so a street of cars draws instanced.
+
+#include <vector>
+
+#include "content/models/library.h"
+
+namespace models {
+
+enum class VehicleKind { Sedan, Hatchback, Pickup, Angkot, MiniBus, Truck };
+inline constexpr int kVehicleKinds = 6;
+inline constexpr int kCarPaints = 10;
+
+struct VehicleParts {
+    engine::GameObject* root = nullptr;
+    engine::GameObject* body = nullptr;
+    MaterialPtr paint;  // shared per paint colour
+    // Visible wheels (spin about x; the front ones also steer about y): left, right.
+    engine::GameObject* frontWheels[2] = {};
+    engine::GameObject* rearWheels[2] = {};
+    engine::GameObject* extraWheels[2] = {};    // the trucks' second rear axle, else null
+    engine::GameObject* brakeLights = nullptr;  // lit lenses, shown while braking
+    engine::GameObject* headLights = nullptr;   // lit lenses, shown at night
+    engine::GameObject* sensor = nullptr;       // the point at the front bumper where rays start
+    float length = 0, width = 0, wheelRadius = 0;
+};
+
+// `paint` picks the body colour (taken modulo kCarPaints).
+VehicleParts BuildVehicle(engine::World& world, VehicleKind kind, int paint,
+                          engine::GameObject* parent = nullptr);
+const char* VehicleName(VehicleKind kind);
+
+struct TrainParts {
+    engine::GameObject* root = nullptr;      // faces +z; the locomotive at the front
+    engine::GameObject* lastCart = nullptr;  // a point on the rear end of the last car
+    std::vector<engine::GameObject*> cars;   // locomotive first
+};
+// A locomotive with `coaches` passenger coaches behind it (towards -z).
+TrainParts BuildTrain(engine::World& world, int coaches, engine::GameObject* parent = nullptr);
+inline constexpr float kTrainCarLength = 20.0f;  // each car, coupling gap included
+
+}  // namespace models
