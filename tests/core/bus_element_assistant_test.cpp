@@ -404,7 +404,7 @@ TEST_F(BusElementTest, EachDriveAddsItsPlayTimeAndSavesTheTrip) {
 
 // Passengers leave one every half second, starting half a second after the trip end.
 TEST_F(BusElementTest, PassengersGetOffOneEveryHalfSecondAtTheTerminal) {
-    auto rig = MakeBus();
+    MakeBus();
     std::vector<PassengerBehaviour*> riders;
     for (int i = 0; i < 3; ++i) {
         auto* p = world().CreateObject("Passenger")->AddComponent<PassengerBehaviour>();
