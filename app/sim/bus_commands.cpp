@@ -1,0 +1,128 @@
+// Console commands for the player's bus: its counters, the pedals, and the sounds played.
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <optional>
+#include <ostream>
+#include <type_traits>
+
+#include "app/sim/console.h"
+#include "core/bus_element_assistant.h"
+#include "core/easy_save_manager.h"
+#include "platform/audio.h"
+#include "platform/save.h"
+
+namespace sim {
+
+namespace {
+
+using Args = std::vector<std::string>;
+using Bus = BusElementAssistant;
+
+bool NeedBus(std::string& error) {
+    if (Bus::_Instance && Bus::Vehicle()) return true;
+    error = "no player's bus in the open scenes";
+    return false;
+}
+
+bool Amount(const Args& a, const char* usage, float& out, std::string& error) {
+    if (a.size() != 1 || !engine::Convert(ParseValue(a[0]), out) || out < 0 || out > 1) {
+        error = std::string("usage: ") + usage + " (0 to 1)";
+        return false;
+    }
+    return true;
+}
+
+// The console holds the pedals: the controller keeps the values it is given (door and dialogs can
+// still cut the gas and hold the brake).
+void Pedals(Context& ctx, float gas, float brake) {
+    auto* car = Bus::Vehicle();
+    car->aiControlled = true;
+    car->gasInput = gas;
+    car->brakeInput = brake;
+    ctx.out << fmt::format("gas {:.2f} brake {:.2f}\n", gas, brake);
+}
+
+// A saved value as the console shows it, or "-" when the key is absent.
+template <class T>
+std::string Saved(const std::optional<T>& v) {
+    if (!v) return "-";
+    if constexpr (std::is_same_v<T, engine::Vec3>)
+        return fmt::format("({:.1f}, {:.1f}, {:.1f})", v->x, v->y, v->z);
+    else if constexpr (std::is_same_v<T, float>)
+        return fmt::format("{:.3f}", *v);
+    else if constexpr (std::is_same_v<T, std::string>)
+        return "\"" + *v + "\"";
+    else
+        return fmt::format("{}", *v);
+}
+
+const bool registered = [] {
+    RegisterCommand(
+        "bus", "bus", "prints the player's bus: place, speed, trip counters, fuel, door",
+        [](Context& ctx, const Args&, std::string& error) {
+            if (!NeedBus(error)) return false;
+            const Bus& b = *Bus::_Instance;
+            const engine::Vec3 p = Bus::Vehicle()->go().position();
+            ctx.out << fmt::format("bus at ({:.1f}, {:.1f}, {:.1f}) speed {:.1f} km/h\n", p.x, p.y, p.z,
+                                   Bus::Vehicle()->speed);
+            ctx.out << fmt::format("distance {:.2f} (bonus {})\n", Bus::TotalDistance(),
+                                   Bus::DistanceBonus());
+            ctx.out << fmt::format("passengers {} (bonus {}) parumba {} (bonus {})\n", Bus::TotalPassenger(),
+                                   Bus::PassengerBonus(), Bus::ParumbaCount(), Bus::ParumbaBonus());
+            ctx.out << fmt::format("fuel {:.2f} of {:.0f}\n", Bus::Fuel(), Bus::MaxFuel());
+            ctx.out << fmt::format("door {}, lights {}, hazards {}\n", Bus::DoorOpen() ? "open" : "closed",
+                                   b.lightIndex, b.emergency ? "on" : "off");
+            return true;
+        });
+    RegisterCommand("throttle", "throttle <amount>", "holds the bus's accelerator (brake released)",
+                    [](Context& ctx, const Args& a, std::string& error) {
+                        float v = 0;
+                        if (!Amount(a, "throttle <amount>", v, error) || !NeedBus(error)) return false;
+                        Pedals(ctx, v, 0);
+                        return true;
+                    });
+    RegisterCommand("brake", "brake <amount>", "holds the bus's brake (accelerator released)",
+                    [](Context& ctx, const Args& a, std::string& error) {
+                        float v = 0;
+                        if (!Amount(a, "brake <amount>", v, error) || !NeedBus(error)) return false;
+                        Pedals(ctx, 0, v);
+                        return true;
+                    });
+    RegisterCommand("session", "session", "prints the saved trip: city, place, counters, start terminal",
+                    [](Context& ctx, const Args&, std::string&) {
+                        using ESM = EasySaveManager;
+                        auto& st = save::Store();
+                        ctx.out << "lastmap " << Saved(st.LoadString(ESM::LAST_MAP)) << " lastposition "
+                                << Saved(st.LoadVec3(ESM::LAST_POS)) << "\n";
+                        ctx.out << "lastdistance " << Saved(st.LoadFloat(ESM::LAST_DISTANCE)) << " lastfuel "
+                                << Saved(st.LoadFloat(ESM::LAST_FUEL)) << " lastpassenger "
+                                << Saved(st.LoadInt(ESM::LAST_PASSENGER)) << " lastparumba "
+                                << Saved(st.LoadInt(ESM::LAST_PARUMBA)) << "\n";
+                        ctx.out << "startsession " << Saved(st.LoadString(ESM::START_SESSION)) << "\n";
+                        return true;
+                    });
+    RegisterCommand(
+        "sounds", "sounds [n]", "prints the last sounds played (default 5)",
+        [](Context& ctx, const Args& a, std::string& error) {
+            int n = 5;
+            if (a.size() > 1 || (a.size() == 1 && (!engine::Convert(ParseValue(a[0]), n) || n < 0))) {
+                error = "usage: sounds [n]";
+                return false;
+            }
+            auto* rec = dynamic_cast<audio::RecordingBackend*>(&audio::Manager());
+            if (!rec) {
+                error = "the sound backend keeps no record";
+                return false;
+            }
+            const auto& played = rec->played;
+            const std::size_t from = played.size() - std::min(played.size(), static_cast<std::size_t>(n));
+            for (std::size_t i = from; i < played.size(); ++i) ctx.out << played[i].item << "\n";
+            return true;
+        });
+    return true;
+}();
+
+}  // namespace
+
+}  // namespace sim
