@@ -64,8 +64,8 @@ const bool registered = [] {
             if (!NeedBus(error)) return false;
             const Bus& b = *Bus::_Instance;
             const engine::Vec3 p = Bus::Vehicle()->go().position();
-            ctx.out << fmt::format("bus at ({:.1f}, {:.1f}, {:.1f}) speed {:.1f} km/h\n", p.x, p.y, p.z,
-                                   Bus::Vehicle()->speed);
+            ctx.out << fmt::format("bus at ({:.1f}, {:.1f}, {:.1f}) speed {:.1f} km/h\n", p.x + 0.0f,
+                                   p.y + 0.0f, p.z + 0.0f, Bus::Vehicle()->speed);
             ctx.out << fmt::format("distance {:.2f} (bonus {})\n", Bus::TotalDistance(),
                                    Bus::DistanceBonus());
             ctx.out << fmt::format("passengers {} (bonus {}) parumba {} (bonus {})\n", Bus::TotalPassenger(),

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include "content/hud/driving_hud.h"
+#include "content/models/bus_model.h"
+#include "content/models/textures.h"
 #include "content/test_road/test_road_stop.h"
 #include "core/bus_element_assistant.h"
 #include "core/check_point.h"
@@ -20,8 +22,8 @@ namespace {
 
 constexpr int kSeats = 20;
 
-engine::GameObject* Child(engine::World& w, const char* name, engine::GameObject* parent, engine::Vec3 at,
-                          bool active = true) {
+engine::GameObject* Child(engine::World& w, const std::string& name, engine::GameObject* parent,
+                          engine::Vec3 at, bool active = true) {
     auto* o = w.CreateObject(name, parent);
     o->localPosition = at;
     o->SetActive(active);
@@ -45,57 +47,54 @@ const engine::Prefab& PassengerTemplate() {
     return tpl;
 }
 
-// Door steps: outside (0) → step (1) → inside (2), linked both ways.
-void BuildStairs(engine::World& w, engine::GameObject* bus, BusElementAssistant& b) {
-    const engine::Vec3 at[] = {{-1.8f, 0.0f, 4.5f}, {-1.2f, 0.4f, 4.5f}, {-0.6f, 0.8f, 4.5f}};
-    for (int i = 0; i < 3; ++i)
-        b.stair.push_back(Child(w, "Stair", bus, at[i])->AddComponent<PassengerWaypoint>());
-    for (int i = 0; i < 2; ++i) {
+// The stairs of the model as a walking path, linked both ways: outside (0) to inside (last).
+void WireStairs(engine::World& w, const models::BusParts& parts, BusElementAssistant& b) {
+    for (auto* step : parts.stairs) b.stair.push_back(step->AddComponent<PassengerWaypoint>());
+    for (std::size_t i = 0; i + 1 < b.stair.size(); ++i) {
         b.stair[i]->nextTargets.push_back(b.stair[i + 1]);
         b.stair[i + 1]->previousTarget.push_back(b.stair[i]);
     }
-    b.driverSeat = Child(w, "DriverSeat", bus, {0.6f, 1.0f, 5.0f})->AddComponent<PassengerWaypoint>();
+    if (parts.driverSeat) b.driverSeat = parts.driverSeat->AddComponent<PassengerWaypoint>();
+    (void)w;
 }
 
-void BuildLights(engine::World& w, engine::GameObject* bus, BusElementAssistant& b) {
-    b.lights = Child(w, "Lights", bus, {0, 1.0f, 6.0f}, false);
-    b.lightLeft = Child(w, "BeamLeft", b.lights, {-0.9f, 0, 0})->AddComponent<engine::BeamProjector>();
-    b.lightRight = Child(w, "BeamRight", b.lights, {0.9f, 0, 0})->AddComponent<engine::BeamProjector>();
-    b.lightFlare1 = Child(w, "Flare1", bus, {-0.9f, 1.0f, 6.05f});
-    b.lightFlare2 = Child(w, "Flare2", bus, {0.9f, 1.0f, 6.05f});
-    b.lampMaterial = std::make_shared<engine::Material>();
-    b.lampMaterial->name = "Lamp";
-    b.seinKiri = Child(w, "SeinKiri", bus, {-1.2f, 1.0f, 6.0f}, false);
-    b.seinKanan = Child(w, "SeinKanan", bus, {1.2f, 1.0f, 6.0f}, false);
-    if (!b.binarSeinKiri) b.binarSeinKiri = Child(w, "BinarSeinKiri", bus, {-0.3f, 1.4f, 5.5f}, false);
-    if (!b.binarSeinKanan) b.binarSeinKanan = Child(w, "BinarSeinKanan", bus, {0.3f, 1.4f, 5.5f}, false);
-}
-
-void BuildBody(engine::World& w, engine::GameObject* bus, BusElementAssistant& b) {
-    b.bodySHD = Child(w, "BodySHD", bus, {0, 0, 0});
-    b.sideMirror = Child(w, "SideMirror", bus, {-1.4f, 2.0f, 5.8f}, false);
-    b.liveryMaterial = std::make_shared<engine::Material>();
-    b.kacaMaterial = std::make_shared<engine::Material>();
-    b.velgMaterial = std::make_shared<engine::Material>();
-    for (int i = 0; i < 4; ++i) {
-        auto tex = std::make_shared<engine::Texture>();
-        tex->name = fmt::format("Livery{}", i);
-        b.livery.push_back(tex);
-        b.velgOffset.push_back({0.25f * static_cast<float>(i), 0.0f});
+void WireModel(engine::World& w, const models::BusParts& parts, BusElementAssistant& b) {
+    b.bodySHD = parts.bodySHD;
+    b.liveryMaterial = parts.liveryMaterial;
+    b.kacaMaterial = parts.kacaMaterial;
+    b.velgMaterial = parts.velgMaterial;
+    b.lampMaterial = parts.lampMaterial;
+    for (int i = 0; i < models::kLiveryCount; ++i) b.livery.push_back(models::LiveryTexture(i));
+    for (int i = 0; i < models::kRimCount; ++i) b.velgOffset.push_back(models::RimOffset(i));
+    for (int i = 0; i < models::kBumperCount; ++i) {
+        b.bumperFront.push_back(models::FrontBumperMesh(i));
+        b.bumperRear.push_back(models::RearBumperMesh(i));
     }
-    for (int i = 0; i < 2; ++i) {
-        b.bumperFront.push_back(std::make_shared<engine::Mesh>());
-        b.bumperRear.push_back(std::make_shared<engine::Mesh>());
+    b.frontBumperMeshFilter = parts.frontBumper;
+    b.rearBumperMeshFilter = parts.rearBumper;
+    b.doorAnim = parts.doorAnimator;
+    b.wiperAnim = parts.wiperAnimator;
+    b.lights = parts.lights;
+    b.lightFlare1 = parts.lightFlare1;
+    b.lightFlare2 = parts.lightFlare2;
+    b.lightLeft = parts.lightLeft;
+    b.lightRight = parts.lightRight;
+    b.seinKiri = parts.seinKiri;
+    b.seinKanan = parts.seinKanan;
+    if (!b.binarSeinKiri) b.binarSeinKiri = parts.binarSeinKiri;
+    if (!b.binarSeinKanan) b.binarSeinKanan = parts.binarSeinKanan;
+    b.strobo = parts.strobo;
+    if (parts.strobo) {
+        b.stroboController = parts.strobo->AddComponent<StroboController>();
+        if (parts.stroboAnimator) b.stroboController->stroboAnim.push_back(parts.stroboAnimator);
+        b.stroboController->strobeListMat = parts.strobeBarMaterial;
+        for (int i = 0; i < models::kStrobeVariations; ++i)
+            b.stroboController->strobeListColor.push_back(models::StrobeBarColor(i));
     }
-    b.frontBumperMeshFilter =
-        Child(w, "FrontBumper", bus, {0, 0.4f, 6.1f}, false)->AddComponent<engine::MeshRenderer>();
-    b.rearBumperMeshFilter =
-        Child(w, "RearBumper", bus, {0, 0.4f, -6.1f}, false)->AddComponent<engine::MeshRenderer>();
-    b.strobo = Child(w, "Strobo", bus, {0, 3.0f, 5.5f}, false);
-    b.stroboController = b.strobo->AddComponent<StroboController>();
-    b.stroboController->stroboAnim.push_back(b.strobo->AddComponent<engine::Animator>());
-    b.stroboController->strobeListMat = std::make_shared<engine::Material>();
-    b.stroboController->strobeListColor = {{1, 0, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}, {1, 0.6f, 0, 1}};
+    b.supirGO = parts.supir;
+    b.sideMirror = w.CreateObject("SideMirror", parts.root);
+    b.sideMirror->SetActive(false);
+    WireStairs(w, parts, b);
 }
 
 }  // namespace
@@ -104,28 +103,22 @@ engine::GameObject* BuildTestBus(engine::World& w, engine::GameObject* hud) {
     auto* bus = w.CreateObject("Bus");
     bus->tag = "Player";
     bus->SetActive(false);
-    vehicle::CarController* car = vehicle::BuildVehicle(*bus, vehicle::CityBusTuning());
+    models::BusOptions options;
+    options.seatRows = kSeats / 4;
+    const models::BusParts parts = models::BuildBus(w, options, bus);
+    vehicle::BuildVehicle(*bus, vehicle::CityBusTuning());
     if (auto* hull = bus->Find("Hull")) hull->tag = "Player";
 
-    auto* interior = Child(w, "Interior", bus, {0, 1.0f, 0});
-    auto* seats = interior->AddComponent<IntereriorChair>();
-    for (int i = 0; i < kSeats; ++i) {
-        const float row = static_cast<float>(i / 4), col = static_cast<float>(i % 4);
-        seats->chairs.push_back(Child(w, "Seat", interior, {-0.9f + 0.6f * col, 0, 3.0f - 0.9f * row}));
-    }
+    auto* seatSet = parts.interior ? parts.interior : w.CreateObject("Interior", bus);
+    auto* seats = seatSet->AddComponent<IntereriorChair>();
+    seats->chairs = parts.seats;
 
     auto* b = bus->AddComponent<BusElementAssistant>();
-    b->doorAnim = Child(w, "Door", bus, {-1.25f, 1.0f, 4.5f})->AddComponent<engine::Animator>();
-    b->doorAnim->AddState("Door", 1.0f, false);
-    b->wiperAnim = Child(w, "Wiper", bus, {0, 2.0f, 6.0f})->AddComponent<engine::Animator>();
-    b->supirGO = Child(w, "Supir", bus, {0.6f, 1.0f, 5.0f});
-    b->sceneTilangGO = Child(w, "SceneTilang", nullptr, {0, 0, 0}, false);
+    b->sceneTilangGO = w.CreateObject("SceneTilang");
+    b->sceneTilangGO->SetActive(false);
     b->bonusDistance = 10;
     if (hud) ConnectHudToBus(*hud, *b);
-    BuildStairs(w, bus, *b);
-    BuildLights(w, bus, *b);
-    BuildBody(w, bus, *b);
-    (void)car;
+    WireModel(w, parts, *b);
     return bus;
 }
 
@@ -144,8 +137,8 @@ void BuildTestRoadScene(engine::World& w, engine::Scene&) {
     camObj->AddComponent<engine::Camera>();
     auto* cam = camObj->AddComponent<vehicle::VehicleCamera>();
     cam->target = bus->GetComponent<vehicle::CarController>();
-    cam->cabAnchor = Child(w, "CabAnchor", bus, {0.6f, 2.2f, 5.2f});
-    cam->doorAnchor = Child(w, "DoorAnchor", bus, {-3.0f, 2.0f, 6.0f});
+    cam->cabAnchor = bus->FindDeep("CabEye");
+    cam->doorAnchor = bus->FindDeep("DoorView");
     auto* b = bus->GetComponent<BusElementAssistant>();
     b->cam = cam;
     camObj->SetActive(false);  // SpawnBus shows the camera and the HUD

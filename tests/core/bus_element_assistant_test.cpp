@@ -13,6 +13,8 @@
 #include "hud/ui_manager.h"
 #include "passengers/passenger_behaviour.h"
 #include "platform/local_time.h"
+#include "traffic/ai_manager.h"
+#include "traffic/object_pool.h"
 
 namespace {
 
@@ -437,6 +439,29 @@ TEST_F(BusElementTest, SpawnBusPlacesTheBusAndShowsCameraAndHud) {
     EXPECT_EQ(rig.root->position(), engine::Vec3(5, 0, -3));
     EXPECT_TRUE(rig.cam->go().activeSelf());
     EXPECT_TRUE(rig.bus->uiCanvas->activeSelf());
+}
+
+TEST_F(BusElementTest, ContinueLastSessionSeatsTheSavedPassengersAndPlacesTheBus) {
+    static const engine::Prefab rider{"Rider", [](engine::World& w) {
+                                          auto* o = w.CreateObject("Rider");
+                                          o->AddComponent<PassengerBehaviour>();
+                                          return o;
+                                      }};
+    world().CreateObject("AIManager")->AddComponent<AIManager>()->passengers = {&rider};
+    auto rig = MakeBus();
+    store().Save(ESM::LAST_DISTANCE, 0.5f);
+    store().Save(ESM::LAST_PASSENGER, 3);
+    store().Save(ESM::LAST_PARUMBA, 4);
+    ESM::LastPosition({1, 2, 3});
+    rig.cam->go().SetActive(false);
+
+    Bus::ContinueLastSession();
+    EXPECT_FLOAT_EQ(Bus::TotalDistance(), 8.0f);
+    EXPECT_EQ(Bus::TotalPassenger(), 3);
+    EXPECT_EQ(rig.root->GetComponentsInChildren<PassengerBehaviour>().size(), 3u);
+    EXPECT_EQ(Bus::ParumbaCount(), 4);
+    EXPECT_EQ(rig.root->position(), engine::Vec3(1, 2, 3));
+    EXPECT_TRUE(rig.cam->go().activeSelf());
 }
 
 }  // namespace
