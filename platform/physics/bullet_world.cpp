@@ -9,14 +9,20 @@
 
 namespace engine {
 
-std::unique_ptr<PhysicsHooks> MakePhysics(World& w) { return std::make_unique<physics_detail::PhysicsWorld>(w); }
+std::unique_ptr<PhysicsHooks> MakePhysics(World& w) {
+    return std::make_unique<physics_detail::PhysicsWorld>(w);
+}
 
 namespace physics_detail {
 namespace {
 
-bool IsTriggerRole(ColliderRole r) { return r == ColliderRole::StaticTrigger || r == ColliderRole::BodyTrigger; }
+bool IsTriggerRole(ColliderRole r) {
+    return r == ColliderRole::StaticTrigger || r == ColliderRole::BodyTrigger;
+}
 
-btTransform Pose(const Vec3& p, const Quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+btTransform Pose(const Vec3& p, const Quat& q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
 
 // One side of a broadphase pair, as the pair filter sees it.
 struct Side {
@@ -115,7 +121,8 @@ ColliderProxy* PhysicsWorld::ColliderOf(const btCollisionObject* o, int childInd
             return static_cast<ColliderProxy*>(o->getUserPointer());
         case HandleKind::Body: {
             auto* b = static_cast<BodyProxy*>(o->getUserPointer());
-            if (childIndex >= 0 && childIndex < static_cast<int>(b->childParts.size())) return b->childParts[childIndex];
+            if (childIndex >= 0 && childIndex < static_cast<int>(b->childParts.size()))
+                return b->childParts[childIndex];
             return b->childParts.size() == 1 ? b->childParts[0] : nullptr;
         }
         default:
@@ -170,8 +177,9 @@ void PhysicsWorld::SetRole(ColliderProxy& p) {
             bodyTriggers_.push_back(&p);
             break;
         case ColliderRole::BodyPart: {
-            auto pos = std::lower_bound(body->parts.begin(), body->parts.end(), &p,
-                                        [](ColliderProxy* x, ColliderProxy* y) { return x->serial < y->serial; });
+            auto pos =
+                std::lower_bound(body->parts.begin(), body->parts.end(), &p,
+                                 [](ColliderProxy* x, ColliderProxy* y) { return x->serial < y->serial; });
             body->parts.insert(pos, &p);
             if (!body->dirty) {
                 body->dirty = true;
@@ -420,6 +428,8 @@ void PhysicsWorld::BuildCollider(ColliderProxy& p) {
     o.forceActivationState(p.role == ColliderRole::BodyTrigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     p.inWorld = true;
     WakeAround(o);
+    // Rebalance the broadphase once the new static colliders have settled into its fixed tree.
+    if (p.role == ColliderRole::Static || p.role == ColliderRole::StaticTrigger) optimizeCountdown_ = 10;
 }
 
 void PhysicsWorld::RemoveFromWorld(ColliderProxy& p) {
@@ -523,7 +533,8 @@ void PhysicsWorld::BuildBody(BodyProxy& b) {
                                         c & kFreezeRotationZ ? 0 : 1));
         if (rb.neverSleep) body.setActivationState(DISABLE_DEACTIVATION);
     }
-    if (shapeless) body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (shapeless)
+        body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     dynamics_->addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     if (!rb.kinematic_) {
         if (!rb.useGravity_) {
@@ -674,6 +685,13 @@ void PhysicsWorld::Step(float dt) {
         if (b->inWorld) WriteBack(*b);
     for (BodyProxy* b : liveBodies_)
         if (b->vehicle) b->vehicle->AfterStep(dt);
+    // Inserted one by one, a city's static colliders make a lopsided tree that every ray pays for;
+    // a top-down rebuild some steps after the last of them (when Bullet has moved them from its
+    // dynamic tree to its fixed one) makes a ray about a third cheaper.
+    if (optimizeCountdown_ > 0 && --optimizeCountdown_ == 0) {
+        broadphase_->optimize();
+        broadphase_->m_fixedleft = 0;  // no incremental passes that would undo the rebuild
+    }
     CollectPairs();
     Dispatch();
 }
@@ -702,7 +720,8 @@ void PhysicsWorld::CollectPairs() {
             nextPairs_.push_back(e);
         }
     }
-    std::sort(nextPairs_.begin(), nextPairs_.end(), [](const PairEntry& x, const PairEntry& y) { return x.key < y.key; });
+    std::sort(nextPairs_.begin(), nextPairs_.end(),
+              [](const PairEntry& x, const PairEntry& y) { return x.key < y.key; });
     nextPairs_.erase(std::unique(nextPairs_.begin(), nextPairs_.end(),
                                  [](const PairEntry& x, const PairEntry& y) { return x.key == y.key; }),
                      nextPairs_.end());
@@ -714,12 +733,13 @@ void PhysicsWorld::CollectPairs() {
         c.collider = other->collider;
         c.gameObject = other->object;
         c.rigidbody = other->body ? other->body->rb : nullptr;
-        const btCollisionObject* so = self->body ? static_cast<btCollisionObject*>(self->body->body.get())
-                                                 : self->object3d.get();
-        const btCollisionObject* oo = other->body ? static_cast<btCollisionObject*>(other->body->body.get())
-                                                  : other->object3d.get();
+        const btCollisionObject* so =
+            self->body ? static_cast<btCollisionObject*>(self->body->body.get()) : self->object3d.get();
+        const btCollisionObject* oo =
+            other->body ? static_cast<btCollisionObject*>(other->body->body.get()) : other->object3d.get();
         auto velOf = [](const btCollisionObject* o, const btVector3& at) {
-            if (auto* rbd = btRigidBody::upcast(o)) return rbd->getVelocityInLocalPoint(at - rbd->getCenterOfMassPosition());
+            if (auto* rbd = btRigidBody::upcast(o))
+                return rbd->getVelocityInLocalPoint(at - rbd->getCenterOfMassPosition());
             return btVector3(0, 0, 0);
         };
         for (int i = 0; i < dispatcher_->getNumManifolds() && c.contactCount == 0; ++i) {

@@ -20,10 +20,18 @@ class VehicleProxy;
 
 namespace engine::physics_detail {
 
-inline btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
-inline Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
-inline btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btVector3 ToBt(const Vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline Vec3 FromBt(const btVector3& v) {
+    return Vec3(v.x(), v.y(), v.z());
+}
+inline btQuaternion ToBt(const Quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quat FromBt(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
 
 // What a Bullet collision object stands for; its user index says which, its user pointer points here.
 enum class HandleKind : int { None = 0, Collider = 1, Body = 2 };
@@ -43,7 +51,7 @@ struct ColliderProxy {
     std::vector<btVector3> meshVertices;
     std::vector<int> meshIndices;
     std::unique_ptr<btCollisionObject> object3d;  // Static, StaticTrigger, BodyTrigger
-    int childIndex = -1;  // BodyPart: index in the body's compound
+    int childIndex = -1;                          // BodyPart: index in the body's compound
     Vec3 builtScale{1.0f};
     Vec3 lastPos{0.0f};
     Quat lastRot{1, 0, 0, 0};
@@ -61,14 +69,14 @@ struct BodyProxy {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btDefaultMotionState> motion;
     std::unique_ptr<btRigidBody> body;
-    std::vector<ColliderProxy*> parts;     // solid colliders, in serial order
-    std::vector<ColliderProxy*> childParts;  // compound child index → collider
+    std::vector<ColliderProxy*> parts;              // solid colliders, in serial order
+    std::vector<ColliderProxy*> childParts;         // compound child index → collider
     std::unique_ptr<btCollisionShape> placeholder;  // the shape of a body without colliders
-    std::vector<ColliderProxy*> triggers;  // triggers riding on the body
+    std::vector<ColliderProxy*> triggers;           // triggers riding on the body
     std::vector<vehicle::WheelCollider*> wheels;
     std::unique_ptr<vehicle::detail::VehicleProxy> vehicle;
-    Vec3 com{0.0f};        // centre of mass in the object's frame (scaled)
-    Vec3 lastPos{0.0f};    // the object's pose as last written or read
+    Vec3 com{0.0f};      // centre of mass in the object's frame (scaled)
+    Vec3 lastPos{0.0f};  // the object's pose as last written or read
     Quat lastRot{1, 0, 0, 0};
     bool hasMoveTarget = false;
     Vec3 movePos{0.0f};
@@ -102,7 +110,7 @@ struct PendingEvent {
 };
 
 class PhysicsWorld : public PhysicsHooks {
-public:
+  public:
     explicit PhysicsWorld(World& w);
     ~PhysicsWorld() override;
 
@@ -140,7 +148,7 @@ public:
 
     float stepDt() const { return lastDt_; }
 
-private:
+  private:
     friend struct OverlapFilter;
     void BuildCollider(ColliderProxy& p);
     void BuildBody(BodyProxy& b);
@@ -177,7 +185,7 @@ private:
     std::vector<ColliderProxy*> bodyTriggers_;  // BodyTrigger
     std::vector<ColliderProxy*> dirtyColliders_;
     std::vector<BodyProxy*> dirtyBodies_;
-    std::vector<BodyProxy*> liveBodies_;  // registered
+    std::vector<BodyProxy*> liveBodies_;           // registered
     std::vector<vehicle::WheelCollider*> wheels_;  // enabled wheels, in order of enabling
     bool wheelsDirty_ = false;
     std::vector<Component*> scratch_;
@@ -187,6 +195,7 @@ private:
     bool dispatching_ = false;
     std::array<std::uint32_t, 32> layerMatrix_;
     float lastDt_ = 0.02f;
+    int optimizeCountdown_ = 0;  // steps until the broadphase is rebalanced (0: not due)
 };
 
 }  // namespace engine::physics_detail

@@ -8,7 +8,9 @@ namespace engine {
 using physics_detail::PhysicsWorld;
 
 namespace {
-PhysicsWorld* PhysicsOf(const Component& c) { return c.gameObject() ? PhysicsWorld::Of(c.world()) : nullptr; }
+PhysicsWorld* PhysicsOf(const Component& c) {
+    return c.gameObject() ? PhysicsWorld::Of(c.world()) : nullptr;
+}
 }  // namespace
 
 // --- Collider ------------------------------------------------------------------------------------
@@ -230,7 +232,8 @@ void Rigidbody::SetAngularVelocity(const Vec3& w) {
 
 Vec3 Rigidbody::GetPointVelocity(const Vec3& p) const {
     if (auto* b = LiveBody(proxy_))
-        return physics_detail::FromBt(b->getVelocityInLocalPoint(physics_detail::ToBt(p) - b->getCenterOfMassPosition()));
+        return physics_detail::FromBt(
+            b->getVelocityInLocalPoint(physics_detail::ToBt(p) - b->getCenterOfMassPosition()));
     return Vec3(0.0f);
 }
 
@@ -310,8 +313,12 @@ void Rigidbody::Sleep() {
 
 // --- Hits ----------------------------------------------------------------------------------------
 
-bool RaycastHit::isTrigger() const { return collider && collider->isTrigger(); }
+bool RaycastHit::isTrigger() const {
+    return collider && collider->isTrigger();
+}
 
-GameObject* RaycastHit::root() const { return gameObject ? gameObject->root() : nullptr; }
+GameObject* RaycastHit::root() const {
+    return gameObject ? gameObject->root() : nullptr;
+}
 
 }  // namespace engine

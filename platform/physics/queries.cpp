@@ -25,7 +25,8 @@ struct QueryFilter {
                 return Accept(static_cast<ColliderProxy*>(o->getUserPointer()));
             case HandleKind::Body:  // layers and triggers are decided per child
                 return !ignoreRoot ||
-                       static_cast<physics_detail::BodyProxy*>(o->getUserPointer())->object->root() != ignoreRoot;
+                       static_cast<physics_detail::BodyProxy*>(o->getUserPointer())->object->root() !=
+                           ignoreRoot;
             default:
                 return false;
         }
@@ -46,9 +47,12 @@ QueryFilter MakeFilter(PhysicsWorld& pw, std::uint32_t mask, QueryTriggerInterac
     return {mask, trig, root};
 }
 
-int ChildIndexOf(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
+int ChildIndexOf(const btCollisionWorld::LocalShapeInfo* info) {
+    return info ? info->m_triangleIndex : -1;
+}
 
-void FillHit(RaycastHit& hit, ColliderProxy* c, const btVector3& point, const btVector3& normal, float distance) {
+void FillHit(RaycastHit& hit, ColliderProxy* c, const btVector3& point, const btVector3& normal,
+             float distance) {
     hit.collider = c->collider;
     hit.gameObject = c->object;
     hit.rigidbody = c->body ? c->body->rb : nullptr;
@@ -85,8 +89,9 @@ struct AllRay : btCollisionWorld::RayResultCallback {
         ColliderProxy* c = PhysicsWorld::ColliderOf(r.m_collisionObject, ChildIndexOf(r.m_localShapeInfo));
         if (!filter.Accept(c)) return m_closestHitFraction;
         m_collisionObject = r.m_collisionObject;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         btVector3 p = from_.lerp(to_, r.m_hitFraction);
         float d = r.m_hitFraction * length;
         // One hit per collider: the nearest.
@@ -140,7 +145,8 @@ struct Overlaps : btCollisionWorld::ContactResultCallback {
         ColliderProxy* c = PhysicsWorld::ColliderOf(other->getCollisionObject(), index);
         if (!filter.Accept(c)) return 0;
         any = true;
-        if (out && std::find(out->begin(), out->end(), c->collider) == out->end()) out->push_back(c->collider);
+        if (out && std::find(out->begin(), out->end(), c->collider) == out->end())
+            out->push_back(c->collider);
         return 0;
     }
     QueryFilter filter;
@@ -167,12 +173,13 @@ bool Physics::Raycast(World& w, const Vec3& origin, const Vec3& direction, Rayca
     ClosestRay cb(from, to, MakeFilter(*pw, layerMask, q, ignore));
     pw->bt().rayTest(from, to, cb);
     if (!cb.hasHit() || !cb.hitCollider) return false;
-    FillHit(hit, cb.hitCollider, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * maxDistance);
+    FillHit(hit, cb.hitCollider, cb.m_hitPointWorld, cb.m_hitNormalWorld,
+            cb.m_closestHitFraction * maxDistance);
     return true;
 }
 
-bool Physics::Raycast(World& w, const Vec3& origin, const Vec3& direction, float maxDistance, std::uint32_t layerMask,
-                      QueryTriggerInteraction q) {
+bool Physics::Raycast(World& w, const Vec3& origin, const Vec3& direction, float maxDistance,
+                      std::uint32_t layerMask, QueryTriggerInteraction q) {
     RaycastHit hit;
     return Raycast(w, origin, direction, hit, maxDistance, layerMask, q);
 }
@@ -193,7 +200,8 @@ int Physics::RaycastAll(World& w, const Vec3& origin, const Vec3& direction, std
     btVector3 from = ToBt(origin), to = ToBt(origin + direction / len * maxDistance);
     AllRay cb(from, to, MakeFilter(*pw, layerMask, q, ignore), out, maxDistance);
     pw->bt().rayTest(from, to, cb);
-    std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::sort(out.begin(), out.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return static_cast<int>(out.size());
 }
 
@@ -210,7 +218,8 @@ bool Physics::SphereCast(World& w, const Vec3& origin, float radius, const Vec3&
     btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
     pw->bt().convexSweepTest(&sphere, a, b, cb);
     if (!cb.hasHit() || !cb.hitCollider) return false;
-    FillHit(hit, cb.hitCollider, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * maxDistance);
+    FillHit(hit, cb.hitCollider, cb.m_hitPointWorld, cb.m_hitNormalWorld,
+            cb.m_closestHitFraction * maxDistance);
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The AI driver base, its route container, brake-zone volumes and the obstacle ray fan.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/vehicle.h"
@@ -29,6 +30,16 @@ float RayFan::NearValue(Ray r) {
 void RayFan::Cast(engine::World& w, const CarController& car, std::uint32_t mask, float wideRayLength,
                   float tightRayLength, float sideRayLength) {
     const engine::GameObject& self = car.go();
+    // Turning the forward axis by a about the up axis: forward · cos a + right · sin a.
+    static const auto kCosSin = [] {
+        std::array<engine::Vec2, kCount> cs{};
+        for (int i = 0; i < kCount; ++i) {
+            float a = glm::radians(Angle(static_cast<Ray>(i)));
+            cs[static_cast<std::size_t>(i)] = {std::cos(a), std::sin(a)};
+        }
+        return cs;
+    }();
+    const Vec3 forward = self.forward(), right = self.right();
     Vec3 origin = self.position();
     origin.y = car.frontLeftWheel ? car.frontLeftWheel->gameObject()->position().y : origin.y + 0.5f;
     const float lengths[kCount] = {wideRayLength,  wideRayLength, tightRayLength,
@@ -43,7 +54,8 @@ void RayFan::Cast(engine::World& w, const CarController& car, std::uint32_t mask
         if (lengths[i] <= 0) continue;
         engine::RaycastHit hit;
         // Triggers and the vehicle's own body never count.
-        if (!engine::Physics::Raycast(w, origin, TurnedForward(self, Angle(r)), hit, lengths[i], mask,
+        const engine::Vec2 cs = kCosSin[static_cast<std::size_t>(i)];
+        if (!engine::Physics::Raycast(w, origin, forward * cs.x + right * cs.y, hit, lengths[i], mask,
                                       engine::QueryTriggerInteraction::Ignore, &self))
             continue;
         counted[i] = true;

@@ -169,12 +169,8 @@ void VehicleProxy::HoldWithBrakes() {
 }
 
 void VehicleProxy::AfterStep(float) {
-    const btTransform& chassis = body_.body->getWorldTransform();
-    engine::Quat bodyRot = glm::normalize(FromBt(chassis.getRotation()));
     for (std::size_t i = 0; i < wheels_.size(); ++i) {
-        int idx = static_cast<int>(i);
-        vehicle_->updateWheelTransform(idx, false);
-        const btWheelInfo& wi = vehicle_->getWheelInfo(idx);
+        const btWheelInfo& wi = vehicle_->getWheelInfo(static_cast<int>(i));
         WheelState& s = states_[i];
         s.grounded = wi.m_raycastInfo.m_isInContact;
         s.contactPoint = FromBt(wi.m_raycastInfo.m_contactPointWS);
@@ -183,10 +179,19 @@ void VehicleProxy::AfterStep(float) {
         float rest = wi.getSuspensionRestLength();
         s.compression = std::clamp((rest - wi.m_raycastInfo.m_suspensionLength) / rest, 0.0f, 1.0f);
         s.spin = wi.m_rotation;
-        s.worldPos = FromBt(wi.m_worldTransform.getOrigin());
-        s.worldRot =
-            bodyRot * glm::angleAxis(wi.m_steering, engine::kUp) * glm::angleAxis(s.spin, engine::kRight);
+        s.poseStale = true;  // worked out when asked for (most wheels of the traffic are never drawn)
     }
+}
+
+void VehicleProxy::UpdatePose(WheelState& s) {
+    if (!s.poseStale) return;
+    s.poseStale = false;
+    vehicle_->updateWheelTransform(s.index, false);
+    const btWheelInfo& wi = vehicle_->getWheelInfo(s.index);
+    engine::Quat bodyRot = glm::normalize(FromBt(body_.body->getWorldTransform().getRotation()));
+    s.worldPos = FromBt(wi.m_worldTransform.getOrigin());
+    s.worldRot =
+        bodyRot * glm::angleAxis(wi.m_steering, engine::kUp) * glm::angleAxis(s.spin, engine::kRight);
 }
 
 engine::Collider* VehicleProxy::GroundCollider(int index) {

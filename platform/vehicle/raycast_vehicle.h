@@ -23,6 +23,7 @@ struct WheelState {
     float compression = 0;
     engine::Vec3 worldPos{0.0f};
     engine::Quat worldRot{1, 0, 0, 0};
+    bool poseStale = false;  // worldPos / worldRot need working out from the last step
     class VehicleProxy* owner = nullptr;
 };
 
@@ -55,6 +56,8 @@ class VehicleProxy {
     void Configure(float speedThreshold, int below, int above);
     // Runs the wheel solver for one physics step (from BeforeStep, before Bullet integrates).
     void Update(btScalar step);
+    // Brings a wheel's world pose up to date with the chassis.
+    void UpdatePose(WheelState& s);
     // Braked wheels near rest hold the vehicle in place.
     void HoldWithBrakes();
     // What the wheel stands on now, if anything.

@@ -46,6 +46,7 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
 
 void WheelCollider::GetWorldPose(engine::Vec3& pos, engine::Quat& rot) const {
     if (state_) {
+        if (state_->owner) state_->owner->UpdatePose(*state_);
         pos = state_->worldPos;
         rot = state_->worldRot;
         return;
