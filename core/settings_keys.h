@@ -23,4 +23,21 @@ struct SettingsKeys {
     static constexpr int COIN_DEFAULT = 0;
     static constexpr std::string_view LEVEL = "Level";
     static constexpr int LEVEL_DEFAULT = 0;
+    // The publisher start screen's self-test writes and reads these; "TestNull" is never written.
+    static constexpr std::string_view TEST_INT = "TestInt";
+    static constexpr int TEST_INT_VALUE = 888;
+    static constexpr std::string_view TEST_STRING = "TestString";
+    static constexpr std::string_view TEST_STRING_VALUE = "Sttt";
+    static constexpr std::string_view TEST_FLOAT = "TestFloat";
+    static constexpr float TEST_FLOAT_VALUE = 3.14f;
+    static constexpr std::string_view TEST_NULL = "TestNull";
+};
+
+// Save-store keys kept by other parts of the game (the wallet's "Money" is MoneyManager::MONEY_KEY).
+struct OtherSaveKeys {
+    // The local date and time of the last redeemed free gift, as text; absent until the first one.
+    static constexpr std::string_view FREE_GIFT = "FreeGift";
+    // The data service's consent flag of the publisher hooks.
+    static constexpr std::string_view ZAPR = "ZAPR";
+    static constexpr bool ZAPR_DEFAULT = false;
 };
