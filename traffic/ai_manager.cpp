@@ -10,6 +10,10 @@ void AIManager::Awake() {
     Instance = this;
 }
 
+void AIManager::OnDestroy() {
+    if (Instance.get() == this) Instance = nullptr;
+}
+
 void AIManager::Expose(engine::Exposer& e) {
     Super::Expose(e);
 }

@@ -18,5 +18,6 @@ class AIManager : public engine::Component {
     static const engine::Prefab* Passenger();
 
     void Awake() override;
+    void OnDestroy() override;
     static void Expose(engine::Exposer& e);
 };

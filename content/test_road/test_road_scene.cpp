@@ -105,8 +105,9 @@ engine::GameObject* BuildTestBus(engine::World& w, engine::GameObject* hud) {
     bus->SetActive(false);
     models::BusOptions options;
     options.seatRows = kSeats / 4;
-    const models::BusParts parts = models::BuildBus(w, options, bus);
+    // The body first: tearing the world down then takes the rigid body before anything else.
     vehicle::BuildVehicle(*bus, vehicle::CityBusTuning());
+    const models::BusParts parts = models::BuildBus(w, options, bus);
     if (auto* hull = bus->Find("Hull")) hull->tag = "Player";
 
     auto* seatSet = parts.interior ? parts.interior : w.CreateObject("Interior", bus);
