@@ -16,6 +16,10 @@ void TestRoadStop::OnTriggerExit(engine::Collider& other) {
     BusElementAssistant::ToggleDoorButton(false);
 }
 
+void TestRoadStop::OnDestroy() {
+    if (BusElementAssistant::OnDoorOpen.get() == &onArrive) BusElementAssistant::OnDoorOpen = nullptr;
+}
+
 void TestRoadStop::Expose(engine::Exposer& e) {
     Super::Expose(e);
     e.Field("doorOpenings", &TestRoadStop::doorOpenings, false);

@@ -15,6 +15,8 @@ class TestRoadStop : public engine::Component {
 
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
+    // A stop that goes takes its event back from the bus.
+    void OnDestroy() override;
     static void Expose(engine::Exposer& e);
 };
 

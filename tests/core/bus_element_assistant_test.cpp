@@ -182,12 +182,29 @@ TEST_F(BusElementTest, SeatsAreFreedAtTripStartButParumbaCountKeepsCounting) {
     EXPECT_EQ(Bus::ParumbaBonus(), 300);
 }
 
-TEST_F(BusElementTest, BasicBodyTakesTwelveOfTwentySeats) {
-    MakeBus(20);
-    Board(12);
-    EXPECT_FALSE(Bus::ChairAvailable());
-    EXPECT_EQ(Bus::Chair(), nullptr);
-    EXPECT_EQ(Bus::TotalPassenger(), 12);
+// How many passengers a 20-seat bus takes depends on the body: seats held back 8 (basic SHD),
+// 0 (upgraded SHD) or 11 (SDD, whatever the upgrade).
+TEST_F(BusElementTest, TheBodyDecidesHowManyOfTwentySeatsAreGiven) {
+    struct Case {
+        bool sdd, upgraded;
+        int seated;
+    };
+    for (const Case c :
+         {Case{false, false, 12}, Case{false, true, 20}, Case{true, false, 9}, Case{true, true, 9}}) {
+        testkit::ResetAll();
+        world_ = std::make_unique<engine::World>(3);
+        ESM::IsSDD(c.sdd);
+        ESM::SHD_Upgraded(c.upgraded);
+        MakeBus(20);
+        int seated = 0;
+        while (Bus::ChairAvailable()) {
+            ASSERT_NE(Bus::Chair(), nullptr);
+            ++seated;
+        }
+        EXPECT_EQ(Bus::Chair(), nullptr);
+        EXPECT_EQ(seated, c.seated) << c.sdd << c.upgraded;
+        EXPECT_EQ(Bus::TotalPassenger(), c.seated);
+    }
 }
 
 TEST_F(BusElementTest, AnEmptyingTankRaisesTheEmptyTankEpisodeOnce) {
@@ -322,6 +339,8 @@ TEST_F(BusElementTest, StrobeButtonWorksOnlyWithAnUnlockedStrobeChosen) {
     store().Save(ESM::UnlockKey(ESM::UNLOCKED_STROBO, 2), true);
     b->ToggleStrobo();
     EXPECT_TRUE(b->strobo->activeSelf());
+    EXPECT_EQ(anim->GetInteger("intVariation"), 2);
+    b->stroboController->SetVariation(-1);  // no strobe chosen: nothing changes
     EXPECT_EQ(anim->GetInteger("intVariation"), 2);
     b->ToggleStrobo();
     EXPECT_FALSE(b->strobo->activeSelf());
