@@ -62,12 +62,16 @@ void BusDashboard::LateUpdate() {
     if (gearMaterial)
         gearMaterial->textureOffset = engine::Vec2(0, 0.25f * static_cast<float>(std::clamp(gear, 0, 3)));
     if (steeringWheel)
-        steeringWheel->localRotation = engine::Euler(-35, 0, 0) * engine::Euler(0, 0, -steer * 160);
+        steeringWheel->localRotation = engine::Euler(kSteeringTilt, 0, 0) * engine::Euler(0, 0, -steer * 160);
 }
 
 namespace {
 
 constexpr float kHalfW = 1.25f, kFloor = 1.1f;
+// The middle of the instrument cluster (its faces look back at the driver) and the steering wheel.
+constexpr float kDoorStart = 4.55f, kDoorEnd = 5.75f;  // the door opening along the left side
+constexpr engine::Vec3 kCluster{0.62f, 1.64f, 5.5f};
+constexpr engine::Vec3 kSteeringWheel{0.62f, 1.45f, 5.2f};
 
 MeshPtr SeatMesh() {
     return SharedMesh("bus seat", [] {
@@ -95,10 +99,19 @@ MeshPtr CabinMesh(float top, std::pair<float, float> window) {
         mb.Box({-0.5f, kFloor - 0.08f, 4.5f}, {x, kFloor, zf}, {}, true);
         mb.Box({-x, 0.45f, 4.56f}, {-0.5f, 0.5f, 5.74f});
         mb.Box({-x + 0.28f, 0.5f, 4.56f}, {-0.5f, 0.8f, 5.74f});
-        // Walls and ceiling seen from inside: below and above the windows, front and back.
-        mb.SetInverted(true);
+        // Walls seen from inside below the windows: both sides (the left one open at the door)
+        // and the back; at the front the dashboard stands under the windscreen.
         mb.SetColor(engine::Color(0.82f, 0.78f, 0.7f, 1));
-        mb.Box({-x, kFloor, zb}, {x, window.first, zf}, {}, true);
+        const float y0 = kFloor, y1 = window.first;
+        auto wall = [&](float wx, float z0, float z1) {
+            mb.QuadFacing({wx, y1, z0}, {wx, y1, z1}, {wx, y0, z1}, {wx, y0, z0}, {-wx, 0, 0});
+        };
+        wall(x, zb, zf);
+        wall(-x, zb, kDoorStart);
+        wall(-x, kDoorEnd, zf);
+        mb.QuadFacing({-x, y1, zb}, {x, y1, zb}, {x, y0, zb}, {-x, y0, zb}, {0, 0, 1});
+        // Above the windows and the ceiling.
+        mb.SetInverted(true);
         mb.SetColor(engine::Color(0.92f, 0.92f, 0.9f, 1));
         mb.Box({-x, window.second, zb}, {x, ceil, zf}, {}, true);
         mb.SetInverted(false);
@@ -113,12 +126,14 @@ MeshPtr CabinMesh(float top, std::pair<float, float> window) {
         // Driver's partition and the dashboard console.
         mb.SetColor(engine::Color(0.3f, 0.3f, 0.32f, 1));
         mb.Box({0.28f, kFloor, 4.3f}, {x, 2.0f, 4.35f});
+        // The dashboard under the windscreen and the instrument housing in front of the driver,
+        // low enough to see the road over it from the driver's eyes.
         mb.SetColor(engine::Color(0.16f, 0.16f, 0.17f, 1));
-        mb.Box({-x, kFloor, 5.7f}, {x, 1.85f, zf});
-        mb.Push(glm::translate(engine::Mat4(1), engine::Vec3(0, 1.85f, 5.7f)) *
-                glm::rotate(engine::Mat4(1), glm::radians(-20.0f), engine::Vec3(1, 0, 0)));
-        mb.Box({-x, 0, 0}, {x, 0.22f, 0.27f});
-        mb.Pop();
+        mb.Box({-x, kFloor, 5.62f}, {x, 1.5f, zf});
+        mb.Box({-x, 1.5f, 5.62f}, {x, 1.58f, zf});
+        mb.SetColor(engine::Color(0.1f, 0.1f, 0.11f, 1));
+        mb.Box({kCluster.x - 0.36f, 1.5f, kCluster.z + 0.01f},
+               {kCluster.x + 0.36f, kCluster.y + 0.13f, 5.62f});
         return mb.Build();
     });
 }
@@ -216,8 +231,7 @@ void BuildBusInterior(engine::World& world, BusParts& parts, const BusOptions& o
         driver.animator->Play("Drive");
         parts.supir = driver.root;
     }
-    parts.dashboard =
-        AddEmpty(world, parts.interior, "Dashboard", {0.62f, 1.98f, 5.78f}, engine::Euler(-20, 0, 0));
+    parts.dashboard = AddEmpty(world, parts.interior, "Dashboard", kCluster);
     auto* dash = parts.dashboard->AddComponent<BusDashboard>();
     const MaterialPtr faces = SharedMaterial("dashboard faces", [] {
         auto m = MakeMaterial("Gauges", DashboardTexture());
@@ -262,9 +276,9 @@ void BuildBusInterior(engine::World& world, BusParts& parts, const BusOptions& o
         ind->SetActive(false);
         (right ? parts.binarSeinKanan : parts.binarSeinKiri) = ind;
     }
-    dash->steeringWheel =
-        AddPart(world, parts.interior, "SteeringWheel", SteeringWheelMesh(),
-                ColorMaterial("Steering", engine::Color(1)), {0.62f, 1.78f, 5.4f}, engine::Euler(-35, 0, 0));
+    dash->steeringWheel = AddPart(world, parts.interior, "SteeringWheel", SteeringWheelMesh(),
+                                  ColorMaterial("Steering", engine::Color(1)), kSteeringWheel,
+                                  engine::Euler(kSteeringTilt, 0, 0));
 }
 
 // --- Bumpers ------------------------------------------------------------------------------------

@@ -33,6 +33,9 @@ class ExhaustTrail : public engine::Component {
     bool seeded_ = false;
 };
 
+// How far the steering wheel leans back from upright, degrees about x.
+inline constexpr float kSteeringTilt = -55;
+
 // The cab's instruments: needles for speed, engine speed and fuel, the gear letter and the
 // steering wheel. Whoever knows the values (the bus) writes them each frame.
 class BusDashboard : public engine::Component {

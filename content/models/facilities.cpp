@@ -73,7 +73,9 @@ TerminalParts BuildTerminal(engine::World& world, const std::string& name, int b
         return mb.Build();
     });
     AddPart(world, t.root, "Roof", roof, ColorMaterial("TerminalRoof", Color(1)));
-    AddBoard(world, t.root, "TERMINAL " + name, Rgb(30, 90, 160), {0, 6.4f, 4.5f}, std::min(16.0f, 2 * half));
+    // The name board on the hall's front, above the platform roof.
+    AddBoard(world, t.root, "TERMINAL " + name, Rgb(30, 90, 160), {0, 7.6f, -4.9f},
+             std::min(10.0f, 2 * half - 2));
     t.meetingPoint = AddEmpty(world, t.root, "MeetingPoint", {0, 0.25f, -4.0f});
     for (int i = 0; i < bays; ++i)
         t.bays.push_back(AddEmpty(world, t.root, "Bay" + std::to_string(i),

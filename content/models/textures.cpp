@@ -216,8 +216,9 @@ void PaintGauge(Painter& p, float x0, float size, float maxValue, int majorEvery
     p.Disc(cx, cy, r + 4, Rgb(60, 60, 64));
     p.Disc(cx, cy, r, Rgb(14, 16, 20));
     if (fuel) {
-        p.Arc(cx, cy, r * 0.8f, 6, -120, -80, Rgb(220, 40, 30));
-        p.Arc(cx, cy, r * 0.8f, 4, -80, 120, Rgb(230, 230, 230));
+        // The needle sweeps from -80 (empty) to +80 degrees (full).
+        p.Arc(cx, cy, r * 0.8f, 6, -80, -50, Rgb(220, 40, 30));
+        p.Arc(cx, cy, r * 0.8f, 4, -50, 80, Rgb(230, 230, 230));
         p.Text(cx - r * 0.75f, cy + r * 0.35f, "E", 2.5f, Rgb(240, 240, 240));
         p.Text(cx + r * 0.55f, cy + r * 0.35f, "F", 2.5f, Rgb(240, 240, 240));
         return;

@@ -390,6 +390,50 @@ TEST_F(ModelsTest, DashboardNeedlesAndGearFollowTheValuesTheGameWrites) {
     EXPECT_NEAR(glm::degrees(glm::angle(dash->speedNeedle->localRotation * glm::inverse(speed0))), 240, 0.5f);
 }
 
+// Whether the segment from a to b passes through any triangle of the mesh (placed by `m`).
+bool Blocks(const engine::Mesh& mesh, const engine::Mat4& m, Vec3 a, Vec3 b) {
+    const Vec3 d = b - a;
+    for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
+        const Vec3 p0 = Vec3(m * engine::Vec4(mesh.positions[mesh.indices[t]], 1));
+        const Vec3 e1 = Vec3(m * engine::Vec4(mesh.positions[mesh.indices[t + 1]], 1)) - p0;
+        const Vec3 e2 = Vec3(m * engine::Vec4(mesh.positions[mesh.indices[t + 2]], 1)) - p0;
+        const Vec3 pv = glm::cross(d, e2);
+        const float det = glm::dot(e1, pv);
+        if (std::fabs(det) < 1e-9f) continue;
+        const Vec3 tv = a - p0;
+        const float u = glm::dot(tv, pv) / det;
+        const Vec3 qv = glm::cross(tv, e1);
+        const float v = glm::dot(d, qv) / det, s = glm::dot(e2, qv) / det;
+        if (u >= 0 && v >= 0 && u + v <= 1 && s > 1e-3f && s < 1 - 1e-3f) return true;
+    }
+    return false;
+}
+
+TEST_F(ModelsTest, TheDriverSeesTheInstrumentsAndTheRoadAhead) {
+    using namespace models;
+    BusParts bus = BuildBus(world());
+    const Vec3 eye = bus.cabEye->position();
+    std::vector<engine::MeshRenderer*> cab;
+    for (auto* r : bus.interior->GetComponentsInChildren<engine::MeshRenderer>())
+        if (r->gameObject() != bus.supir && !r->gameObject()->IsChildOf(bus.supir)) cab.push_back(r);
+    auto seen = [&](Vec3 target, const engine::GameObject* own) {
+        for (auto* r : cab)
+            if (r->gameObject() != own && Blocks(*r->mesh, r->gameObject()->localToWorld(), eye, target)) {
+                ADD_FAILURE() << r->gameObject()->name << " hides " << (own ? own->name : "the road");
+                return false;
+            }
+        return true;
+    };
+    for (const char* face : {"SpeedFace", "RpmFace", "FuelFace", "Gear"}) {
+        const engine::GameObject* o = bus.dashboard->Find(face);
+        ASSERT_NE(o, nullptr) << face;
+        // Just in front of the face, towards the driver.
+        EXPECT_TRUE(seen(o->position() + glm::normalize(eye - o->position()) * 0.01f, o)) << face;
+    }
+    // The road 8 m ahead of the bus's nose, in the driver's lane of sight.
+    EXPECT_TRUE(seen(bus.root->TransformPoint({0.62f, 0, 14}), nullptr));
+}
+
 std::vector<models::JointPose> Pose(const engine::GameObject* o, float time) {
     std::vector<models::JointPose> out;
     o->GetComponent<models::Rig>()->Evaluate(*o->GetComponent<engine::Animator>(), time, out);
