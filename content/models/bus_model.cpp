@@ -421,6 +421,8 @@ BusParts BuildBus(engine::World& world, const BusOptions& opt, engine::GameObjec
     // Strobe rig on the roof front.
     parts.strobo = AddEmpty(world, bus, "Strobo");
     parts.stroboAnimator = parts.strobo->AddComponent<engine::Animator>();
+    parts.stroboAnimator->AddState("Strobe", 1.0f, true);
+    parts.stroboAnimator->Play("Strobe");
     AddPart(world, parts.strobo, "Bar", StrobeBarMesh(active.top + 0.25f), parts.strobeBarMaterial);
     auto* display = AddEmpty(world, parts.strobo, "StrobeParticles", {0, active.top + 0.3f, 5.95f});
     for (int i = 0; i < 6; ++i) {
@@ -464,6 +466,23 @@ BusParts BuildBus(engine::World& world, const BusOptions& opt, engine::GameObjec
     parts.doorView = AddEmpty(world, bus, "DoorView", doorCam, LookRotation(doorCam, {-1.25f, 1.3f, 5.1f}));
     const engine::Vec3 chase{0, 4.8f, -16};
     parts.chaseView = AddEmpty(world, bus, "ChaseView", chase, LookRotation(chase, {0, 1.8f, 3}));
+
+    // Side-mirror views for the cab: a camera on each mirror looking back along the body, drawn
+    // in a small frame at the top corners of the screen; hidden until the cab view shows them.
+    parts.sideMirror = AddEmpty(world, bus, "SideMirror");
+    for (float sx : {-1.0f, 1.0f}) {
+        const engine::Vec3 at{sx * 1.38f, 2.3f, 6.15f};
+        auto* view = AddEmpty(world, parts.sideMirror, sx < 0 ? "MirrorLeft" : "MirrorRight", at,
+                              LookRotation(at, {sx * 1.55f, 1.4f, -20}));
+        auto* cam = view->AddComponent<engine::Camera>();
+        cam->fieldOfView = 28;
+        cam->nearClipPlane = 0.2f;
+        cam->farClipPlane = 250;
+        cam->depth = 1;
+        cam->viewport =
+            sx < 0 ? engine::Vec4(0.02f, 0.72f, 0.2f, 0.24f) : engine::Vec4(0.78f, 0.72f, 0.2f, 0.24f);
+    }
+    parts.sideMirror->SetActive(false);
 
     // Door steps, outside to inside.
     const engine::Vec3 steps[4] = {

@@ -49,8 +49,9 @@ struct BusParts {
     engine::GameObject* seinKanan = nullptr;
     engine::GameObject* binarSeinKiri = nullptr;
     engine::GameObject* binarSeinKanan = nullptr;
-    // Strobe rig (hidden at start): its animator takes the int "intVariation"; its flash points
-    // are emitters of kind Flash (first half on the left, second half on the right).
+    // Strobe rig (hidden at start): its animator takes the int "intVariation" and loops the state
+    // "Strobe", whose cues per variation are in strobe_patterns.h; its flash points are emitters
+    // of kind Flash (first half on the left, second half on the right).
     engine::GameObject* strobo = nullptr;
     engine::Animator* stroboAnimator = nullptr;
     std::vector<engine::ParticleEmitter*> strobePoints;
@@ -64,6 +65,8 @@ struct BusParts {
     engine::GameObject* dashboard = nullptr;
     // Wheels (spin about x, the front ones steer about y), front left, front right, rear left, rear right.
     engine::GameObject* wheels[4] = {};
+    // The side-mirror views (two cameras drawn in corners of the screen), hidden at start.
+    engine::GameObject* sideMirror = nullptr;
     // Where cameras sit: the driver's eyes, beside the door, behind the bus.
     engine::GameObject* cabEye = nullptr;
     engine::GameObject* doorView = nullptr;

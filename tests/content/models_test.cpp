@@ -14,6 +14,7 @@
 #include "content/models/figures.h"
 #include "content/models/props.h"
 #include "content/models/rig.h"
+#include "content/models/strobe_patterns.h"
 #include "content/models/textures.h"
 #include "content/models/vehicles.h"
 #include "testkit/testkit.h"
@@ -356,6 +357,16 @@ TEST_F(ModelsTest, GarageChoicesShowOnTheBus) {
     EXPECT_NE(bus.supir, nullptr);
     EXPECT_NE(bus.lightLeft, nullptr);
     EXPECT_NE(bus.lightRight, nullptr);
+    // The mirror views start hidden and look back along the body from either side.
+    ASSERT_NE(bus.sideMirror, nullptr);
+    EXPECT_FALSE(bus.sideMirror->activeSelf());
+    const auto mirrors = bus.sideMirror->GetComponentsInChildren<engine::Camera>(true);
+    ASSERT_EQ(mirrors.size(), 2u);
+    for (auto* cam : mirrors) {
+        EXPECT_LT(cam->gameObject()->forward().z, -0.95f);
+        EXPECT_GT(std::fabs(cam->gameObject()->position().x), 1.25f);
+        EXPECT_GT(cam->depth, 0);
+    }
     for (auto* w : bus.wheels) ASSERT_NE(w, nullptr);
     // The lenses map v 0.02 .. 0.42 of the lamp texture; the lit offset keeps them inside it.
     for (const engine::Vec2& uv : bus.root->Find("Lamps")->GetComponent<engine::MeshRenderer>()->mesh->uvs) {
@@ -608,6 +619,46 @@ TEST_F(ModelsTest, FacilitiesGiveTheMapsTheirPlaces) {
         EXPECT_GT(v.sensor->localPosition.z, v.frontWheels[0]->localPosition.z);
         EXPECT_FALSE(v.brakeLights->activeSelf());
     }
+}
+
+TEST_F(ModelsTest, EveryStrobeVariationFlashesAndEndsEachLoopDark) {
+    using namespace models;
+    std::set<std::size_t> shapes;
+    for (int v = 0; v < kStrobeVariations; ++v) {
+        SCOPED_TRACE(v);
+        const StrobePattern& p = StrobePatternFor(v);
+        ASSERT_FALSE(p.cues.empty());
+        // Which sides are lit after each cue: every flash goes dark again within the loop.
+        bool left = false, right = false, flashed = false;
+        float last = 0;
+        for (const StrobeCue& c : p.cues) {
+            EXPECT_GE(c.at, last);
+            EXPECT_LT(c.at, p.length);
+            last = c.at;
+            if (c.action == StrobeAction::Display) {
+                left |= c.side != 2;
+                right |= c.side != 1;
+                flashed = true;
+            }
+            // Hiding hides the whole display whatever the side.
+            if (c.action == StrobeAction::Hide || c.action == StrobeAction::HideAll) left = right = false;
+        }
+        EXPECT_TRUE(flashed);
+        EXPECT_FALSE(left || right);
+        // Two and a half loops give each cue two or three times, in time order.
+        std::vector<StrobeCue> cues;
+        StrobeCues(v, -1e-4f, 2.5f * p.length, cues);
+        EXPECT_GE(cues.size(), 2 * p.cues.size());
+        EXPECT_LE(cues.size(), 3 * p.cues.size());
+        EXPECT_EQ(cues.front().action, p.cues.front().action);
+        shapes.insert(p.cues.size() * 1000 + static_cast<std::size_t>(p.length * 100));
+    }
+    EXPECT_EQ(shapes.size(), static_cast<std::size_t>(kStrobeVariations));
+    std::vector<StrobeCue> none;
+    StrobeCues(-1, 0, 10, none);
+    EXPECT_TRUE(none.empty());
+    BusParts bus = BuildBus(world());
+    EXPECT_TRUE(bus.stroboAnimator->IsInState("Strobe"));
 }
 
 // A fingerprint of every mesh and texture under a model.
