@@ -120,6 +120,25 @@ const bool registered = [] {
             for (std::size_t i = from; i < played.size(); ++i) ctx.out << played[i].item << "\n";
             return true;
         });
+    RegisterCommand("heard", "heard <item>", "passes when a sound of that name has been played",
+                    [](Context& ctx, const Args& a, std::string& error) {
+                        if (a.size() != 1) {
+                            error = "usage: heard <item>";
+                            return false;
+                        }
+                        auto* rec = dynamic_cast<audio::RecordingBackend*>(&audio::Manager());
+                        if (!rec) {
+                            error = "the sound backend keeps no record";
+                            return false;
+                        }
+                        for (const auto& p : rec->played)
+                            if (p.item == a[0]) {
+                                ctx.out << "passed\n";
+                                return true;
+                            }
+                        error = "no sound '" + a[0] + "' was played";
+                        return false;
+                    });
     return true;
 }();
 
