@@ -305,18 +305,38 @@ BusParts BuildBus(engine::World& world, const BusOptions& opt, engine::GameObjec
     const BodyShape shd = Shape(false), sdd = Shape(true);
     const BodyShape& active = opt.sdd ? sdd : shd;
 
-    // Materials of this bus (the garage changes them on the displayed bus only).
-    parts.liveryMaterial = MakeMaterial("Livery", LiveryTexture(opt.livery));
-    parts.liveryMaterial->SetFloat("_Specular", 0.35f);
-    parts.kacaMaterial = MakeMaterial("Kaca", LiveryTexture(opt.livery), engine::Color(1), "transparent");
-    parts.kacaMaterial->SetFloat("_Specular", 0.8f);
-    parts.velgMaterial = MakeMaterial("Velg", RimAtlas());
-    parts.velgMaterial->textureOffset = RimOffset(opt.rim);
-    parts.velgMaterial->SetFloat("_Specular", 0.6f);
-    parts.lampMaterial = MakeMaterial("Lamp", LampTexture());
-    parts.lampMaterial->SetFloat("_Emission", 0.85f);
-    parts.strobeBarMaterial = MakeMaterial("StrobeList", nullptr, StrobeBarColor(0));
-    parts.strobeBarMaterial->SetFloat("_Emission", 0.5f);
+    // Materials of this bus: its own, for the garage and the lights to change, or (traffic
+    // buses) the ones every bus of the same livery and rim shares, so they draw instanced.
+    const std::string look = std::to_string(opt.livery) + "/" + std::to_string(opt.rim);
+    auto material = [&](const std::string& key, const std::function<MaterialPtr()>& make) {
+        return opt.ownMaterials ? make() : SharedMaterial("bus " + key + " " + look, make);
+    };
+    parts.liveryMaterial = material("livery", [&] {
+        auto m = MakeMaterial("Livery", LiveryTexture(opt.livery));
+        m->SetFloat("_Specular", 0.35f);
+        return m;
+    });
+    parts.kacaMaterial = material("kaca", [&] {
+        auto m = MakeMaterial("Kaca", LiveryTexture(opt.livery), engine::Color(1), "transparent");
+        m->SetFloat("_Specular", 0.8f);
+        return m;
+    });
+    parts.velgMaterial = material("velg", [&] {
+        auto m = MakeMaterial("Velg", RimAtlas());
+        m->textureOffset = RimOffset(opt.rim);
+        m->SetFloat("_Specular", 0.6f);
+        return m;
+    });
+    parts.lampMaterial = material("lamp", [] {
+        auto m = MakeMaterial("Lamp", LampTexture());
+        m->SetFloat("_Emission", 0.85f);
+        return m;
+    });
+    parts.strobeBarMaterial = material("strobe", [] {
+        auto m = MakeMaterial("StrobeList", nullptr, StrobeBarColor(0));
+        m->SetFloat("_Emission", 0.5f);
+        return m;
+    });
     const MaterialPtr dark = ColorMaterial("Underbody", engine::Color(1));
 
     // Bodies.
@@ -490,7 +510,18 @@ BusParts BuildBus(engine::World& world, const BusOptions& opt, engine::GameObjec
     for (int i = 0; i < 4; ++i)
         parts.stairs.push_back(AddEmpty(world, bus, "Stair" + std::to_string(i), steps[i]));
 
-    if (opt.interior) BuildBusInterior(world, parts, opt, active.top, active.windowRows.front());
+    if (opt.interior) {
+        BuildBusInterior(world, parts, opt, active.top, active.windowRows.front());
+    } else if (opt.driver) {
+        // A traffic bus still shows its driver through the windscreen.
+        PersonOptions po;
+        po.role = PersonRole::Driver;
+        po.seed = 11;
+        FigureParts driver = BuildPerson(world, po, bus);
+        driver.root->localPosition = {0.62f, kFloor, 4.55f};
+        driver.animator->Play("Drive");
+        parts.supir = driver.root;
+    }
     return parts;
 }
 

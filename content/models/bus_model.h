@@ -21,6 +21,9 @@ struct BusOptions {
     bool interior = true;  // seats, cab, dashboard, driver (off for AI buses)
     bool driver = true;
     int seatRows = 10;  // four seats per row
+    // Own materials (the player's and the garage's bus) or the shared ones of its livery and rim
+    // (traffic buses, drawn instanced).
+    bool ownMaterials = true;
 };
 
 // Everything the bus's game components are wired to.

@@ -296,6 +296,17 @@ TEST_F(ModelsTest, RepeatedObjectsShareMeshesAndMaterials) {
     EXPECT_EQ(p.seats[0]->GetComponent<engine::MeshRenderer>()->mesh,
               q.seats[5]->GetComponent<engine::MeshRenderer>()->mesh);
     EXPECT_NE(p.liveryMaterial, q.liveryMaterial);
+    // Traffic buses of one livery and rim share theirs.
+    BusOptions traffic;
+    traffic.interior = false;
+    traffic.ownMaterials = false;
+    traffic.livery = 4;
+    BusParts t1 = BuildBus(world(), traffic), t2 = BuildBus(world(), traffic);
+    EXPECT_EQ(t1.liveryMaterial, t2.liveryMaterial);
+    EXPECT_EQ(t1.velgMaterial, t2.velgMaterial);
+    EXPECT_EQ(t1.liveryMaterial->mainTexture, LiveryTexture(4));
+    traffic.livery = 5;
+    EXPECT_NE(BuildBus(world(), traffic).liveryMaterial, t1.liveryMaterial);
 }
 
 bool SamePixels(const engine::Texture& a, const engine::Texture& b) {
