@@ -232,8 +232,9 @@ MeshPtr GlassMesh(VehicleKind kind) {
         const float inset = s.width * 0.5f - 0.1f;
         for (const Shape::Pane& pane : {s.screen, s.rearWindow}) {
             if (pane.edge < 0) continue;
-            const Vec2 a = s.profile[static_cast<std::size_t>(pane.edge)],
-                       b = s.profile[static_cast<std::size_t>(pane.edge) + 1];
+            // The profile is closed: the last edge runs back to the first point.
+            const std::size_t i = static_cast<std::size_t>(pane.edge);
+            const Vec2 a = s.profile[i], b = s.profile[(i + 1) % s.profile.size()];
             const Vec2 d = b - a;
             const Vec2 out = glm::normalize(Vec2(-d.y, d.x));  // the profile runs clockwise
             const Vec2 pa = a + d * pane.from + out * 0.012f, pb = a + d * pane.to + out * 0.012f;
