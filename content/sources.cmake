@@ -32,3 +32,22 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/models/textures.cpp
   content/models/vehicles.cpp
 )
+list(APPEND BISKOTA_CONTENT_SOURCES
+  content/city/mesh_builder.cpp
+  content/city/city_textures.cpp
+  content/city/city_assets.cpp
+  content/city/city_objects.cpp
+  content/city/road_geometry.cpp
+  content/city/road_builder.cpp
+  content/city/border_lanes.cpp
+  content/city/waypoint_builder.cpp
+  content/city/placement_builder.cpp
+  content/city/kerbside_prefabs.cpp
+  content/city/road_prefabs.cpp
+  content/city/scenery_builder.cpp
+  content/city/city_builder.cpp
+)
+list(APPEND BISKOTA_CONTENT_SOURCES
+  content/scenes_front/front_scenes.cpp
+  content/scenes_essential/essential_scene.cpp
+)

@@ -1,0 +1,31 @@
+#pragma once
+// Turns a map file into a city scene: roads with their markings, kerbs, pavements and colliders,
+// the lanes' waypoints, a prefab for every placement and the generated scenery, under one root
+// object carrying the city's Map marker. The same file always builds the same city.
+
+#include <string>
+
+#include "content/map/map_library.h"
+#include "platform/engine.h"
+
+namespace content::city {
+
+// Builds `map` into the scene being built; returns the city's root.
+engine::GameObject* BuildCity(engine::World& world, const map::CityMap& map);
+
+// The scene builder of a shipped map (content/maps/<name>.map). A map with errors is not built: every
+// error goes to the log and the scene stays empty.
+engine::SceneBuilder CitySceneBuilder(std::string mapName);
+
+// What a built city holds, for benchmarks and checks.
+struct CityCounts {
+    int objects = 0;
+    int staticColliders = 0;  // non-trigger colliders with no rigid body
+    int triggers = 0;
+    int waypoints = 0;
+    int renderers = 0;
+    int drawBatches = 0;  // distinct mesh and material pairs
+};
+CityCounts CountCity(const engine::GameObject& root);
+
+}  // namespace content::city

@@ -1,0 +1,28 @@
+#pragma once
+// What the parts of the city builder share while one city is built.
+
+#include <utility>
+#include <vector>
+
+#include "content/city/city_assets.h"
+#include "content/map/road_network.h"
+#include "platform/engine.h"
+
+namespace content::city {
+
+struct CityContext {
+    engine::World& world;
+    const map::MapData& data;
+    const map::RoadNetwork& net;
+    const CityAssets& assets;
+    engine::Random random;  // the scenery generator, seeded from the map's seed
+    engine::GameObject* root = nullptr;
+    engine::GameObject* roads = nullptr;
+    engine::GameObject* waypoints = nullptr;
+    engine::GameObject* placements = nullptr;
+    engine::GameObject* scenery = nullptr;
+    // Where scenery may not stand: placements (with room around them) and rail lines.
+    std::vector<map::Footprint> keepClear;
+};
+
+}  // namespace content::city

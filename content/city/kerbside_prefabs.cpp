@@ -1,0 +1,131 @@
+// Prefabs beside the kerb lane: bus stops, terminals, fuel stations and horn audiences. Each root
+// stands on the kerb line facing the direction of travel: local -x is the pavement, +x the road.
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "content/city/city_objects.h"
+#include "content/city/placement_prefabs.h"
+
+namespace content::city {
+
+namespace {
+
+using engine::Vec3;
+
+constexpr float kKerbHeight = 0.15f;
+
+float PavementTop(const CityContext& ctx, const RoadSpot& spot) {
+    const map::RoadKind k = ctx.net.road(spot.road).kind;
+    return k == map::RoadKind::Street || k == map::RoadKind::Avenue ? kKerbHeight : 0.0f;
+}
+
+void Sign(engine::World& w, engine::GameObject* parent, const char* name, const MaterialPtr& board, Vec3 at,
+          float height, Vec3 plate) {
+    engine::GameObject* sign = Child(w, parent, name, at);
+    SolidBox(w, sign, "Pole", Assets().lampPole, {0, 0, 0}, {0.08f, height, 0.08f});
+    Part(w, sign, "Plate", Assets().unitBox, board, {0, height, 0}, plate);
+}
+
+}  // namespace
+
+void BuildStop(CityContext& ctx, const map::Placement& p) {
+    const RoadSpot spot = SpotOf(ctx, p);
+    engine::GameObject* root = PlacementRoot(ctx, p, spot.Kerb(), spot.dir);
+    engine::World& w = ctx.world;
+    const CityAssets& a = ctx.assets;
+    const float g = PavementTop(ctx, spot);
+    const float x = -spot.pavement + 1.0f;  // the shelter's middle, near the back of the pavement
+
+    engine::GameObject* shelter = Child(w, root, "Shelter", {x, g, 0});
+    Part(w, shelter, "Roof", a.unitBox, a.shelterRoof, {0, 2.5f, 0}, {1.8f, 0.12f, 6});
+    for (float z : {-2.8f, 2.8f}) SolidBox(w, shelter, "Post", a.metal, {-0.7f, 0, z}, {0.1f, 2.5f, 0.1f});
+    Part(w, shelter, "Panel", a.unitBox, a.glass, {-0.8f, 0.3f, 0}, {0.05f, 2.0f, 5.6f});
+    SolidBox(w, shelter, "Bench", a.wood, {-0.4f, 0, 0}, {0.45f, 0.45f, 3.5f});
+    Sign(w, root, "Sign", a.signBlue, {-0.5f, g, 5}, 2.6f, {0.05f, 0.6f, 1.2f});
+
+    // The bus counts as stopped inside this area; passengers wait on the pavement and board at the
+    // door point, where the front door of a bus standing in the area opens.
+    TriggerBox(w, root, "StopArea", {spot.laneWidth * 0.5f, 0, 0}, {spot.laneWidth, 4, 18});
+    const int places = std::max(1, static_cast<int>(p.Number("places", 8)));
+    for (int i = 0; i < places; ++i) {
+        const float t = places == 1 ? 0.5f : static_cast<float>(i) / static_cast<float>(places - 1);
+        Child(w, root, fmt::format("WaitPoint {}", i),
+              {x - 0.2f + 0.6f * static_cast<float>(i % 2), g, -2.5f + 5 * t});
+    }
+    Child(w, root, "DoorPoint", {-0.4f, g, 3.5f});
+}
+
+void BuildTerminal(CityContext& ctx, const map::Placement& p) {
+    const RoadSpot spot = SpotOf(ctx, p);
+    engine::GameObject* root = PlacementRoot(ctx, p, spot.Kerb(), spot.dir);
+    engine::World& w = ctx.world;
+    const CityAssets& a = ctx.assets;
+    const float g = PavementTop(ctx, spot);
+    const float pave = spot.pavement;
+
+    // A raised concourse behind the pavement, the hall behind it, a canopy over the platform.
+    SolidBox(w, root, "Concourse", a.pavement, {-(pave + 2), 0, 0}, {4, std::max(g, 0.05f), 40});
+    SolidBox(w, root, "Hall", a.facade[static_cast<int>(map::Style::Market)][1], {-(pave + 8), 0, 0},
+             {8, 6, 30});
+    Part(w, root, "HallRoof", a.unitBox, a.roof[static_cast<int>(map::Style::Office)], {-(pave + 8), 6, 0},
+         {8.4f, 0.3f, 30.4f});
+    engine::GameObject* canopy = Child(w, root, "Canopy", {-(pave + 4) * 0.5f, g, 0});
+    Part(w, canopy, "Roof", a.unitBox, a.shelterRoof, {0, 3.2f, 0}, {pave + 4, 0.2f, 36});
+    for (int i = 0; i < 5; ++i)
+        SolidBox(w, canopy, "Post", a.metal,
+                 {-(pave + 4) * 0.5f + 0.5f, 0, -15 + 7.5f * static_cast<float>(i)}, {0.2f, 3.2f, 0.2f});
+    Part(w, root, "Sign", a.unitBox, a.signTerminal, {-(pave + 3.9f), g + 4.2f, 0}, {0.1f, 1.2f, 8});
+
+    TriggerBox(w, root, "TerminalArea", {spot.laneWidth * 0.5f, 0, 0}, {spot.laneWidth, 4, 30});
+    Child(w, root, "DoorPoint", {-0.4f, g, 3.5f});
+    // Where alighted passengers walk to.
+    Child(w, root, "MeetingPoint", {-(pave + 2), g, 0});
+}
+
+void BuildFuel(CityContext& ctx, const map::Placement& p) {
+    const RoadSpot spot = SpotOf(ctx, p);
+    engine::GameObject* root = PlacementRoot(ctx, p, spot.Kerb(), spot.dir);
+    engine::World& w = ctx.world;
+    const CityAssets& a = ctx.assets;
+    const float g = PavementTop(ctx, spot);
+    const float pave = spot.pavement;
+
+    Part(w, root, "Forecourt", a.unitBox, a.concrete, {-(pave + 7), 0, 0}, {14, 0.02f, 34});
+    for (float z : {-4.0f, 4.0f}) SolidBox(w, root, "Pump", a.canopyRed, {-1.0f, g, z}, {0.8f, 1.8f, 1.2f});
+    // The canopy spans the kerb lane; its posts stand on the pavement, clear of the lane.
+    const float x0 = -(pave + 6), x1 = spot.laneWidth + 0.5f;
+    Part(w, root, "Canopy", a.unitBox, a.canopyWhite, {(x0 + x1) * 0.5f, 5.2f, 0}, {x1 - x0, 0.3f, 20});
+    Part(w, root, "Fascia", a.unitBox, a.canopyRed, {(x0 + x1) * 0.5f, 4.9f, 0},
+         {x1 - x0 + 0.2f, 0.35f, 20.2f});
+    for (float z : {-8.0f, 8.0f})
+        SolidBox(w, root, "Post", a.canopyWhite, {-pave + 0.3f, g, z}, {0.4f, 5.2f - g, 0.4f});
+    SolidBox(w, root, "Kiosk", a.facade[static_cast<int>(map::Style::Shophouse)][1], {-(pave + 10), 0, 0},
+             {6, 3.2f, 10});
+    Sign(w, root, "Totem", a.signFuel, {-(pave + 1), 0, 14}, 5, {0.2f, 1.8f, 1.4f});
+
+    TriggerBox(w, root, "FuelArea", {spot.laneWidth * 0.5f, 0, 0}, {spot.laneWidth, 4, 16});
+    Child(w, root, "PumpPoint", {-1.0f, g, 0});
+}
+
+void BuildHorn(CityContext& ctx, const map::Placement& p) {
+    const RoadSpot spot = SpotOf(ctx, p);
+    engine::GameObject* root = PlacementRoot(ctx, p, spot.Kerb(), spot.dir);
+    engine::World& w = ctx.world;
+    const CityAssets& a = ctx.assets;
+    const float g = PavementTop(ctx, spot);
+    const int children = std::max(1, static_cast<int>(p.Number("children", 5)));
+    engine::GameObject* group = Child(w, root, "Children", {-spot.pavement * 0.5f, g, 0});
+    for (int i = 0; i < children; ++i) {
+        const float t = children == 1 ? 0.5f : static_cast<float>(i) / static_cast<float>(children - 1);
+        engine::GameObject* child = Child(w, group, fmt::format("Child {}", i),
+                                          {0.5f * static_cast<float>(i % 2) - 0.25f, 0, -4 + 8 * t}, 90);
+        Part(w, child, "Body", a.unitBox, a.childShirt, {0, 0, 0}, {0.35f, 0.9f, 0.22f});
+        Part(w, child, "Head", a.unitBox, a.childSkin, {0, 0.9f, 0}, {0.22f, 0.22f, 0.22f});
+    }
+    // A bus sounding its horn inside this area is heard by the children.
+    TriggerBox(w, root, "HornArea", {(spot.laneWidth - spot.pavement) * 0.5f, 0, 0},
+               {spot.laneWidth + spot.pavement, 4, 40});
+}
+
+}  // namespace content::city

@@ -1,0 +1,281 @@
+// Scenery along the roads: rows of buildings in the zone's styles, trees, street lamps and
+// street-name signs at the junctions. Every choice comes from the city's own generator, seeded from
+// the map file, so the same file always gives the same streets. Buildings come in a few sizes per
+// style so that repeated ones share a mesh and draw as one batch.
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "content/city/city_objects.h"
+#include "content/city/city_parts.h"
+
+namespace content::city {
+
+namespace {
+
+using engine::Vec3;
+using map::Footprint;
+using map::Style;
+using map::Vec2;
+
+struct Size {
+    int bays, floors, depth;
+};
+
+const Size& PickSize(Style s, int i) {
+    static const Size sizes[5][3] = {
+        {{2, 3, 3}, {3, 3, 3}, {2, 4, 4}},  // shophouse rows
+        {{4, 6, 4}, {5, 10, 5}, {3, 14, 4}}, {{2, 1, 2}, {3, 1, 3}, {3, 2, 3}},
+        {{6, 1, 5}, {5, 2, 5}, {4, 1, 4}},   {{4, 2, 4}, {5, 2, 5}, {4, 2, 4}},
+    };
+    return sizes[static_cast<int>(s)][i];
+}
+
+// Placed building footprints, bucketed on a 50 m grid for the overlap test.
+class Occupancy {
+  public:
+    bool Free(const Footprint& f) const {
+        for (long key : Keys(f)) {
+            auto it = cells_.find(key);
+            if (it == cells_.end()) continue;
+            for (int i : it->second)
+                if (placed_[static_cast<std::size_t>(i)].Overlaps(f)) return false;
+        }
+        return true;
+    }
+    void Add(const Footprint& f) {
+        const int index = static_cast<int>(placed_.size());
+        placed_.push_back(f);
+        for (long key : Keys(f)) cells_[key].push_back(index);
+    }
+
+  private:
+    static std::vector<long> Keys(const Footprint& f) {
+        const float r = f.halfLength + f.halfWidth;
+        std::vector<long> keys;
+        const int x0 = static_cast<int>(std::floor((f.centre.x - r) / 50)),
+                  x1 = static_cast<int>(std::floor((f.centre.x + r) / 50));
+        const int y0 = static_cast<int>(std::floor((f.centre.y - r) / 50)),
+                  y1 = static_cast<int>(std::floor((f.centre.y + r) / 50));
+        for (int x = x0; x <= x1; ++x)
+            for (int y = y0; y <= y1; ++y) keys.push_back(static_cast<long>(x) * 100000L + y);
+        return keys;
+    }
+    std::vector<Footprint> placed_;
+    std::unordered_map<long, std::vector<int>> cells_;
+};
+
+class SceneryBuilder {
+  public:
+    explicit SceneryBuilder(CityContext& ctx) : ctx_(ctx), a_(ctx.assets) {
+        buildings_ = Child(ctx.world, ctx.scenery, "Buildings");
+        trees_ = Child(ctx.world, ctx.scenery, "Trees");
+        lamps_ = Child(ctx.world, ctx.scenery, "StreetLamps");
+        signs_ = Child(ctx.world, ctx.scenery, "Signs");
+    }
+
+    void Zone(const map::SceneryZone& z) {
+        const int r = ctx_.data.RoadIndex(z.road);
+        const map::Polyline& pl = ctx_.net.path(r);
+        const float s0 = std::max(z.from, ctx_.net.TrimStart(r) + 8);
+        const float s1 = std::min(z.to < 0 ? pl.Length() : z.to, pl.Length() - ctx_.net.TrimEnd(r) - 8);
+        if (s1 <= s0) return;
+        for (float side : {1.0f, -1.0f}) {
+            if (z.side == map::Carriageway::Forward && side < 0) continue;
+            if (z.side == map::Carriageway::Backward && side > 0) continue;
+            Buildings(z, r, s0, s1, side);
+            Trees(z, r, s0, s1, side);
+            Lamps(z, r, s0, s1, side);
+        }
+    }
+
+    void JunctionSigns() {
+        for (std::size_t n = 0; n < ctx_.data.nodes.size(); ++n) {
+            if (!ctx_.net.IsJunction(static_cast<int>(n))) continue;
+            for (int r : ctx_.net.RoadsAt(static_cast<int>(n))) {
+                const map::Road& road = ctx_.net.road(r);
+                const map::Polyline& pl = ctx_.net.path(r);
+                const bool atStart = ctx_.net.FromNode(r) == static_cast<int>(n);
+                const float s = atStart ? ctx_.net.TrimStart(r) + 3 : pl.Length() - ctx_.net.TrimEnd(r) - 3;
+                // On the kerb side of the lanes leaving the junction.
+                const bool fwd = atStart;
+                const Vec2 travel = fwd ? pl.Direction(s) : -pl.Direction(s);
+                const Vec2 at =
+                    pl.At(s) + map::LeftOf(travel) * (std::fabs(ctx_.net.KerbOffset(r, fwd)) + 0.6f);
+                if (Blocked(at, 1)) continue;
+                engine::GameObject* sign =
+                    Child(ctx_.world, signs_, "Sign " + (road.name.empty() ? road.id : road.name));
+                sign->SetPosition(At(at, Ground(r)));
+                sign->SetRotation(FacingRotation(map::LeftOf(travel)));
+                SolidBox(ctx_.world, sign, "Pole", a_.lampPole, {0, 0, 0}, {0.08f, 2.8f, 0.08f});
+                Part(ctx_.world, sign, "Plate", a_.unitBox, a_.signGreen, {0, 2.8f, 0}, {1.4f, 0.35f, 0.04f});
+            }
+        }
+    }
+
+  private:
+    float Ground(int r) const {
+        const map::RoadKind k = ctx_.net.road(r).kind;
+        return k == map::RoadKind::Street || k == map::RoadKind::Avenue ? 0.15f : 0.0f;
+    }
+
+    // Whether a point is on or beside any road (carriageway and pavement, with `margin`), or in a
+    // place kept clear.
+    bool Blocked(Vec2 p, float margin, int exceptRoad = -1) const {
+        for (const Footprint& f : ctx_.keepClear)
+            if (f.Overlaps(Footprint{p, {0, 1}, 0.3f, 0.3f})) return true;
+        for (int q = 0; q < ctx_.net.RoadCount(); ++q) {
+            if (q == exceptRoad) continue;
+            float s, lat, d;
+            ctx_.net.path(q).Project(p, s, lat, d);
+            if (d < ctx_.net.HalfWidth(q) + ctx_.net.PavementWidth(q) + margin) return true;
+        }
+        for (std::size_t n = 0; n < ctx_.data.nodes.size(); ++n)
+            if (glm::distance(p, ctx_.data.nodes[n].pos) <
+                ctx_.net.JunctionRadius(static_cast<int>(n)) + margin)
+                return true;
+        return false;
+    }
+
+    bool FootprintClear(const Footprint& f) const {
+        for (const Footprint& k : ctx_.keepClear)
+            if (k.Overlaps(f)) return false;
+        const Vec2 side = map::LeftOf(f.axis);
+        for (float u : {-1.0f, 0.0f, 1.0f})
+            for (float v : {-1.0f, 0.0f, 1.0f})
+                if (Blocked(f.centre + f.axis * (u * f.halfLength) + side * (v * f.halfWidth), 0.5f))
+                    return false;
+        return occupied_.Free(f);
+    }
+
+    void Buildings(const map::SceneryZone& z, int r, float s0, float s1, float side) {
+        if (z.density <= 0) return;
+        const map::Polyline& pl = ctx_.net.path(r);
+        const float setback = std::fabs(ctx_.net.KerbOffset(r, side > 0)) + ctx_.net.PavementWidth(r) + 1.5f;
+        engine::Random& rng = ctx_.random;
+        float s = s0;
+        while (s < s1) {
+            const Style style =
+                z.styles[static_cast<std::size_t>(rng.Range(0, static_cast<int>(z.styles.size())))];
+            const Size& size = PickSize(style, rng.Range(0, 3));
+            const int variant = rng.Range(0, 2);
+            const float width = static_cast<float>(size.bays) * kBay,
+                        depth = static_cast<float>(size.depth) * kBay;
+            if (rng.value() > z.density) {
+                s += rng.Range(6.0f, 14.0f);
+                continue;
+            }
+            const float mid = s + width * 0.5f;
+            if (mid + width * 0.5f > s1) break;
+            const Vec2 dir = pl.Direction(mid);
+            const Vec2 out = map::LeftOf(dir) * side;
+            const Footprint f{pl.At(mid) + out * (setback + depth * 0.5f), dir, width * 0.5f, depth * 0.5f};
+            if (!FootprintClear(f)) {
+                s += kBay;
+                continue;
+            }
+            occupied_.Add(f);
+            Building(style, size, variant, f.centre, -out);
+            const bool row = style == Style::Shophouse;  // shophouses stand wall to wall
+            s += width + (row ? 0.0f : rng.Range(2.0f, 6.0f));
+        }
+    }
+
+    void Building(Style style, const Size& size, int variant, Vec2 centre, Vec2 front) {
+        engine::World& w = ctx_.world;
+        const float width = static_cast<float>(size.bays) * kBay,
+                    depth = static_cast<float>(size.depth) * kBay;
+        const float height = static_cast<float>(size.floors) * kFloor;
+        const int st = static_cast<int>(style);
+        engine::GameObject* b = Child(w, buildings_, map::StyleName(style));
+        b->SetPosition(At(centre));
+        b->SetRotation(FacingRotation(front));
+        auto* box = b->AddComponent<engine::BoxCollider>();
+        box->SetSize({width, height, depth});
+        box->SetCenter({0, height * 0.5f, 0});
+        Part(w, b, "Walls", BuildingWalls(size.bays, size.floors, size.depth), a_.facade[st][variant],
+             {0, 0, 0});
+        if (style == Style::House) {
+            Part(w, b, "Roof", a_.pitchedRoof, a_.roof[st], {0, height, 0},
+                 {width + 0.6f, 2.2f, depth + 0.6f});
+            return;
+        }
+        Part(w, b, "Roof", a_.unitBox, a_.roof[st], {0, height, 0}, {width + 0.3f, 0.3f, depth + 0.3f});
+        if (style == Style::Mosque) {
+            const float r = std::min(width, depth) * 0.35f;
+            Part(w, b, "Dome", a_.dome, a_.roof[st], {0, height + 0.3f, 0}, Vec3{r});
+            Part(w, b, "Minaret", a_.unitBox, a_.facade[st][variant],
+                 {width * 0.5f - 1.2f, 0, -depth * 0.5f + 1.2f}, {2, height + 9, 2});
+            Part(w, b, "MinaretDome", a_.dome, a_.roof[st],
+                 {width * 0.5f - 1.2f, height + 9, -depth * 0.5f + 1.2f}, Vec3{1.1f});
+        }
+    }
+
+    void Trees(const map::SceneryZone& z, int r, float s0, float s1, float side) {
+        if (z.trees <= 0) return;
+        const map::Polyline& pl = ctx_.net.path(r);
+        const bool urban = Ground(r) > 0;
+        const float kerb = std::fabs(ctx_.net.KerbOffset(r, side > 0)), pave = ctx_.net.PavementWidth(r);
+        const float lateral = urban ? kerb + pave * 0.7f : kerb + pave + 3;
+        const float spacing = 10.0f / z.trees;
+        engine::Random& rng = ctx_.random;
+        for (float s = s0 + spacing * 0.5f; s < s1; s += spacing) {
+            const float at = s + rng.Range(-0.25f, 0.25f) * spacing;
+            const Vec2 p = pl.At(at) + map::LeftOf(pl.Direction(at)) * (side * lateral);
+            const float scale = rng.Range(0.8f, 1.3f);
+            const float yaw = rng.Range(0.0f, 360.0f);
+            if (Blocked(p, 0.3f, r)) continue;
+            engine::GameObject* t = Child(ctx_.world, trees_, "Tree", At(p, Ground(r)), yaw);
+            t->localScale = Vec3{scale};
+            Part(ctx_.world, t, "Trunk", a_.trunk, a_.treeTrunk, {0, 0, 0});
+            Part(ctx_.world, t, "Crown", a_.crown, a_.treeCrown, {0, 0, 0});
+            auto* trunk = t->AddComponent<engine::BoxCollider>();
+            trunk->SetSize({0.35f, 2.2f, 0.35f});
+            trunk->SetCenter({0, 1.1f, 0});
+        }
+    }
+
+    void Lamps(const map::SceneryZone& z, int r, float s0, float s1, float side) {
+        if (z.lampSpacing <= 0) return;
+        const map::Polyline& pl = ctx_.net.path(r);
+        const float kerb = std::fabs(ctx_.net.KerbOffset(r, side > 0));
+        for (float s = s0 + z.lampSpacing * 0.25f; s < s1; s += z.lampSpacing) {
+            const Vec2 dir = pl.Direction(s);
+            const Vec2 out = map::LeftOf(dir) * side;
+            const Vec2 p = pl.At(s) + out * (kerb + 0.4f);
+            if (Blocked(p, 0.2f, r)) continue;
+            engine::GameObject* lamp = Child(ctx_.world, lamps_, "StreetLamp");
+            lamp->SetPosition(At(p, Ground(r)));
+            lamp->SetRotation(FacingRotation(-out));  // the arm reaches out over the road (+z)
+            SolidBox(ctx_.world, lamp, "Pole", a_.lampPole, {0, 0, 0}, {0.16f, 8, 0.16f});
+            Part(ctx_.world, lamp, "Arm", a_.unitBox, a_.lampPole, {0, 7.9f, 0.8f}, {0.1f, 0.1f, 1.6f});
+            Part(ctx_.world, lamp, "Glow", a_.unitBox, a_.lampGlow, {0, 7.75f, 1.5f}, {0.3f, 0.15f, 0.6f});
+            // Lit at night and in the rain by the weather; dark until then. It shines straight down.
+            engine::GameObject* beam = Child(ctx_.world, lamp, "Light", {0, 7.7f, 1.5f});
+            beam->localRotation = engine::Euler(90, 0, 0);
+            auto* light = beam->AddComponent<engine::Light>();
+            light->type = engine::Light::Type::Spot;
+            light->range = 18;
+            light->spotAngle = 100;
+            light->color = {1.0f, 0.9f, 0.7f, 1};
+            light->SetEnabled(false);
+        }
+    }
+
+    CityContext& ctx_;
+    const CityAssets& a_;
+    engine::GameObject *buildings_, *trees_, *lamps_, *signs_;
+    Occupancy occupied_;
+};
+
+}  // namespace
+
+void BuildScenery(CityContext& ctx) {
+    SceneryBuilder b(ctx);
+    for (const map::SceneryZone& z : ctx.data.scenery) b.Zone(z);
+    b.JunctionSigns();
+}
+
+}  // namespace content::city

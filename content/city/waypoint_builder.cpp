@@ -1,0 +1,64 @@
+// The lanes' waypoint graph: one Waypoint (with its trigger volume) per lane point, successors as
+// the lane graph joins them (along the lane, lane changes, junction curves), grouped per lane.
+#include <fmt/format.h>
+
+#include "content/city/border_lanes.h"
+#include "content/city/city_objects.h"
+#include "content/city/city_parts.h"
+#include "content/map/lane_graph.h"
+
+namespace content::city {
+
+void BuildWaypoints(CityContext& ctx) {
+    const map::LaneGraph graph = map::BuildLaneGraph({&ctx.net});
+    std::vector<Waypoint*> made(graph.points.size(), nullptr);
+
+    auto make = [&](int index, engine::GameObject* parent) {
+        const map::LanePoint& p = graph.points[static_cast<std::size_t>(index)];
+        engine::GameObject* o = Child(ctx.world, parent, fmt::format("Waypoint {}", index), At(p.pos));
+        o->localRotation = FacingRotation(p.dir);
+        o->layer = engine::kIgnoreRaycastLayer;
+        auto* wp = o->AddComponent<Waypoint>();
+        auto* sphere = o->AddComponent<engine::SphereCollider>();
+        sphere->SetTrigger(true);
+        sphere->SetRadius(wp->gizmoRadius);
+        made[static_cast<std::size_t>(index)] = wp;
+        return wp;
+    };
+
+    for (const map::LaneRun& run : graph.lanes) {
+        const std::string name =
+            fmt::format("Lane {}{}{}", ctx.net.road(run.road).id, run.forward ? '+' : '-', run.lane);
+        engine::GameObject* group = Child(ctx.world, ctx.waypoints, name);
+        auto* container = group->AddComponent<WaypointContainer>();
+        for (int i : run.points) container->waypoints.push_back(make(i, group));
+    }
+    // Junction curves, grouped per junction.
+    std::vector<engine::GameObject*> junctions(ctx.data.nodes.size(), nullptr);
+    for (std::size_t i = 0; i < graph.points.size(); ++i) {
+        const map::LanePoint& p = graph.points[i];
+        if (p.road >= 0) continue;
+        const std::size_t node = p.node >= 0 ? static_cast<std::size_t>(p.node) : 0;
+        if (!junctions[node]) {
+            junctions[node] = Child(ctx.world, ctx.waypoints, "Junction " + ctx.data.nodes[node].id);
+            junctions[node]->AddComponent<WaypointContainer>();
+        }
+        junctions[node]->GetComponent<WaypointContainer>()->waypoints.push_back(
+            make(static_cast<int>(i), junctions[node]));
+    }
+    for (std::size_t i = 0; i < graph.points.size(); ++i)
+        for (int n : graph.points[i].next) made[i]->nextTargets.push_back(made[static_cast<std::size_t>(n)]);
+
+    // Lanes through border nodes continue in the neighbouring map while it is loaded.
+    auto* border = ctx.waypoints->AddComponent<BorderLanes>();
+    for (const map::LaneRun& run : graph.lanes) {
+        const int startNode = run.forward ? ctx.net.FromNode(run.road) : ctx.net.ToNode(run.road);
+        const int endNode = run.forward ? ctx.net.ToNode(run.road) : ctx.net.FromNode(run.road);
+        if (!ctx.data.nodes[static_cast<std::size_t>(endNode)].border.empty())
+            border->ends.push_back(made[static_cast<std::size_t>(run.points.back())]);
+        if (!ctx.data.nodes[static_cast<std::size_t>(startNode)].border.empty())
+            border->starts.push_back(made[static_cast<std::size_t>(run.points.front())]);
+    }
+}
+
+}  // namespace content::city

@@ -1,0 +1,65 @@
+#include "content/scenes_essential/essential_scene.h"
+
+#include "content/city/city_assets.h"
+#include "content/city/city_objects.h"
+#include "content/scenes_front/front_scenes.h"
+#include "frontend/map_manager.h"
+#include "platform/vehicle.h"
+#include "platform/vehicle/bus_tuning.h"
+
+namespace content {
+
+namespace {
+
+// Waypoints entering the outer sphere become traffic spawn candidates; those entering the inner one
+// are too close to the bus and drop out again.
+constexpr float kSpawnRadius = 120;
+constexpr float kTooCloseRadius = 45;
+
+void SpawnArea(engine::World& w, engine::GameObject* bus, const char* name, const char* tag, float radius) {
+    engine::GameObject* o = w.CreateObject(name, bus);
+    o->tag = tag;
+    o->layer = engine::kIgnoreRaycastLayer;
+    auto* sphere = o->AddComponent<engine::SphereCollider>();
+    sphere->SetTrigger(true);
+    sphere->SetRadius(radius);
+}
+
+}  // namespace
+
+engine::GameObject* BuildPlayerBus(engine::World& w) {
+    engine::GameObject* bus = w.CreateObject("Bus");
+    bus->tag = "Player";
+    bus->layer = w.NameToLayer("Player");
+    vehicle::BuildVehicle(*bus, vehicle::CityBusTuning());
+    const city::CityAssets& a = city::Assets();
+    city::Part(w, bus, "Body", a.unitBox, a.shelterRoof, {0, 0.45f, 0}, {2.5f, 2.9f, 12});
+    SpawnArea(w, bus, "SpawnArea", "AddWaypoint", kSpawnRadius);
+    SpawnArea(w, bus, "NearArea", "RemoveWaypoint", kTooCloseRadius);
+    return bus;
+}
+
+void BuildEssentialScene(engine::World& w, engine::Scene&) {
+    engine::GameObject* bus = BuildPlayerBus(w);
+
+    engine::GameObject* cam = w.CreateObject("MainCamera");
+    cam->AddComponent<engine::Camera>()->farClipPlane = 1500;
+    auto* follow = cam->AddComponent<vehicle::VehicleCamera>();
+    follow->target = bus->GetComponent<vehicle::CarController>();
+
+    engine::GameObject* sun = w.CreateObject("Sun");
+    sun->SetEulerAngles({50, -30, 0});
+    auto* light = sun->AddComponent<engine::Light>();
+    light->type = engine::Light::Type::Directional;
+    light->shadows = true;
+    w.renderSettings().sun = light;
+
+    engine::GameObject* loader = w.CreateObject("MapManager");
+    engine::GameObject* canvas = TitleCanvas(w, "LoadingMapCanvas", "Memuat kota...", loader);
+    canvas->SetActive(false);
+    auto* maps = loader->AddComponent<MapManager>();
+    maps->loadMap = true;
+    maps->canv = canvas;
+}
+
+}  // namespace content

@@ -1,0 +1,82 @@
+#include "content/scenes_front/front_scenes.h"
+
+#include "content/map/map_library.h"
+#include "frontend/loading_manager.h"
+#include "frontend/scene_navigation.h"
+#include "frontend/start_city_choice.h"
+
+namespace content {
+
+namespace {
+
+engine::GameObject* Widget(engine::World& w, engine::GameObject* parent, const char* name,
+                           engine::Vec2 anchor, engine::Vec2 size) {
+    engine::GameObject* o = w.CreateObject(name, parent);
+    o->layer = 5;  // UI
+    auto* rt = o->AddComponent<engine::RectTransform>();
+    rt->anchorMin = rt->anchorMax = anchor;
+    rt->sizeDelta = size;
+    return o;
+}
+
+void Label(engine::World& w, engine::GameObject* parent, const char* name, const std::string& text,
+           engine::Vec2 anchor, int fontSize) {
+    auto* t = Widget(w, parent, name, anchor, {900, 80})->AddComponent<engine::Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+}
+
+void LoadingController(engine::World& w, const char* name, bool toLobby) {
+    engine::GameObject* o = w.CreateObject(name);
+    o->AddComponent<LoadingManager>()->isLoadH = toLobby;
+}
+
+}  // namespace
+
+engine::GameObject* TitleCanvas(engine::World& w, const char* name, const char* title,
+                                engine::GameObject* parent) {
+    engine::GameObject* canvas = w.CreateObject(name, parent);
+    canvas->layer = 5;
+    canvas->AddComponent<engine::Canvas>();
+    auto* backdrop = Widget(w, canvas, "Backdrop", {0.5f, 0.5f}, {0, 0});
+    auto* rt = backdrop->GetComponent<engine::RectTransform>();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    backdrop->AddComponent<engine::Image>()->color = {0.08f, 0.12f, 0.2f, 1};
+    Label(w, canvas, "Title", title, {0.5f, 0.6f}, 64);
+    return canvas;
+}
+
+void BuildSplashScene(engine::World& w, engine::Scene&) {
+    TitleCanvas(w, "SplashCanvas", "biskota");
+    LoadingController(w, "LoadingManager", true);
+}
+
+void BuildLoadingScene(engine::World& w, engine::Scene&) {
+    engine::GameObject* canvas = TitleCanvas(w, "LoadingCanvas", "Memuat...");
+    Label(w, canvas, "Tip", "Berhenti di halte, buka pintu, dan angkut penumpang.", {0.5f, 0.3f}, 24);
+    LoadingController(w, "LoadingManager", false);
+}
+
+void BuildHomeScene(engine::World& w, engine::Scene&) {
+    engine::GameObject* canvas = TitleCanvas(w, "HomeCanvas", "Pilih kota");
+    auto* choice = canvas->AddComponent<StartCityChoice>();
+    auto* nav = canvas->AddComponent<SceneNavigation>();
+    const auto& cities = map::ShippedMapNames();
+    // The cities a trip can start in: all but the intercity road.
+    float y = 0.45f;
+    for (const std::string& city : cities) {
+        if (city == "SMG-JGJ") continue;
+        engine::GameObject* b = Widget(w, canvas, ("City " + city).c_str(), {0.5f, y}, {360, 64});
+        b->AddComponent<engine::Image>()->color = {0.9f, 0.55f, 0.1f, 1};
+        auto* button = b->AddComponent<engine::Button>();
+        button->onClick.AddBound([choice, nav, city] {
+            choice->ChooseCity(city);
+            nav->LoadScene("Loading");
+        });
+        Label(w, b, "Label", city, {0.5f, 0.5f}, 28);
+        y -= 0.1f;
+    }
+}
+
+}  // namespace content

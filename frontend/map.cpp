@@ -1,0 +1,12 @@
+#include "frontend/map.h"
+
+#include "frontend/loading_manager.h"
+
+void Map::OnEnable() {
+    if (LoadingManager::AliveAndActive()) world().UnloadSceneAsync("Loading");
+}
+
+void Map::Expose(engine::Exposer& e) {
+    Super::Expose(e);
+    e.Field("mapName", &Map::mapName, false);
+}

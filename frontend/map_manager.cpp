@@ -1,0 +1,91 @@
+#include "frontend/map_manager.h"
+
+#include <algorithm>
+
+#include "core/easy_save_manager.h"
+#include "frontend/player_bus.h"
+#include "platform/vehicle.h"
+
+engine::StaticValue<std::vector<std::string>> MapManager::loadedMap{std::vector<std::string>{}};
+
+std::string MapManager::StartMap() {
+    return _Instance ? _Instance->startMap : std::string();
+}
+
+void MapManager::AddScene(std::string name, bool isStart) {
+    MapManager* live = _Instance;
+    if (live) live->start = isStart;
+    auto& listed = loadedMap.get();
+    if (std::find(listed.begin(), listed.end(), name) != listed.end()) return;
+    if (!live) {
+        engine::log::Error("no map loader to add '{}'", name);
+        return;
+    }
+    listed.push_back(name);
+    live->lastMap = live->targetMap.empty() ? live->startMap : live->targetMap;
+    live->targetMap = name;
+    live->pending_.push_back(name);
+    live->StartCoroutine("LoadingRoutine");
+}
+
+void MapManager::RemoveScene(std::string name) {
+    MapManager* live = _Instance;
+    if (live) live->world().UnloadSceneAsync(name);
+    auto& listed = loadedMap.get();
+    auto it = std::find(listed.begin(), listed.end(), name);
+    if (it != listed.end()) listed.erase(it);
+}
+
+engine::Routine MapManager::LoadingRoutine() {
+    if (canv) canv->SetActive(true);
+    ++loading_;
+    engine::log::Info("场景名{}", targetMap);
+    co_await engine::NextFrame{};
+    std::string name = pending_.empty() ? targetMap : pending_.front();
+    if (!pending_.empty()) pending_.pop_front();
+    asyncOP = world().LoadSceneAsync(name);
+    std::shared_ptr<engine::AsyncOperation> op = asyncOP;
+    if (op) {
+        while (!op->isDone()) co_await engine::NextFrame{};
+        engine::log::Info("OKK");
+    } else {
+        engine::log::Error("the map '{}' cannot be loaded: there is no scene of that name", name);
+    }
+    if (--loading_ == 0 && canv) canv->SetActive(false);
+}
+
+void MapManager::MoveBusPosition() {
+    vehicle::CarController* car = frontend::PlayerVehicle(world());
+    if (!car) {
+        engine::log::Warn("no player bus to move");
+        return;
+    }
+    car->Teleport(EasySaveManager::LastPosition(), EasySaveManager::LastRotation());
+    if (vehicle::VehicleCamera::Instance) vehicle::VehicleCamera::Instance->ResetCamera();
+}
+
+void MapManager::Awake() {
+    _Instance = this;
+}
+
+void MapManager::OnEnable() {
+    if (!loadMap) return;
+    startMap = engine::Settings().GetString("StartCity", "Jakarta");
+    AddScene(startMap, true);
+}
+
+void MapManager::OnDisable() {
+    loadedMap.get().clear();
+}
+
+void MapManager::Expose(engine::Exposer& e) {
+    Super::Expose(e);
+    e.Field("loadMap", &MapManager::loadMap);
+    e.Field("start", &MapManager::start, false);
+    e.Field("startMap", &MapManager::startMap, false);
+    e.Field("targetMap", &MapManager::targetMap, false);
+    e.Field("lastMap", &MapManager::lastMap, false);
+    e.Field("derekCount", &MapManager::derekCount);
+    e.Op("MoveBusPosition", &MapManager::MoveBusPosition);
+    e.Routine("LoadingRoutine", &MapManager::LoadingRoutine);
+}

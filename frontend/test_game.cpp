@@ -1,0 +1,5 @@
+#include "frontend/test_game.h"
+
+void TestGame::Start() {
+    world().LoadSceneAsync("Jakarta");
+}
