@@ -14,6 +14,8 @@ engine::GameObject* BuildCity(engine::World& world, const map::CityMap& city) {
                     nullptr, nullptr,    nullptr,       nullptr,  nullptr,
                     {}};
     ctx.root = world.CreateObject(city.data->name);
+    // Built inactive, so that every component's scene data is in place before it wakes.
+    ctx.root->SetActive(false);
     ctx.root->AddComponent<Map>()->mapName = city.data->name;
     ctx.roads = world.CreateObject("Roads", ctx.root);
     ctx.waypoints = world.CreateObject("Waypoints", ctx.root);
@@ -23,6 +25,7 @@ engine::GameObject* BuildCity(engine::World& world, const map::CityMap& city) {
     BuildWaypoints(ctx);
     BuildPlacements(ctx);  // before the scenery, which keeps clear of the placements
     BuildScenery(ctx);
+    ctx.root->SetActive(true);
     return ctx.root;
 }
 

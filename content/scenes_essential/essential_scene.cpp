@@ -42,10 +42,14 @@ engine::GameObject* BuildPlayerBus(engine::World& w) {
 void BuildEssentialScene(engine::World& w, engine::Scene&) {
     engine::GameObject* bus = BuildPlayerBus(w);
 
+    // Objects are assembled inactive and switched on once their scene data is set, as a loaded scene's
+    // objects wake with their data in place.
     engine::GameObject* cam = w.CreateObject("MainCamera");
+    cam->SetActive(false);
     cam->AddComponent<engine::Camera>()->farClipPlane = 1500;
     auto* follow = cam->AddComponent<vehicle::VehicleCamera>();
     follow->target = bus->GetComponent<vehicle::CarController>();
+    cam->SetActive(true);
 
     engine::GameObject* sun = w.CreateObject("Sun");
     sun->SetEulerAngles({50, -30, 0});
@@ -55,11 +59,13 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
     w.renderSettings().sun = light;
 
     engine::GameObject* loader = w.CreateObject("MapManager");
+    loader->SetActive(false);
     engine::GameObject* canvas = TitleCanvas(w, "LoadingMapCanvas", "Memuat kota...", loader);
     canvas->SetActive(false);
     auto* maps = loader->AddComponent<MapManager>();
     maps->loadMap = true;
     maps->canv = canvas;
+    loader->SetActive(true);
 }
 
 }  // namespace content

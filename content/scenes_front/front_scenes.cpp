@@ -28,7 +28,9 @@ void Label(engine::World& w, engine::GameObject* parent, const char* name, const
 
 void LoadingController(engine::World& w, const char* name, bool toLobby) {
     engine::GameObject* o = w.CreateObject(name);
+    o->SetActive(false);  // wakes with its scene data set
     o->AddComponent<LoadingManager>()->isLoadH = toLobby;
+    o->SetActive(true);
 }
 
 }  // namespace

@@ -5,4 +5,5 @@ list(APPEND BISKOTA_TEST_SOURCES
   content/driving_hud_test.cpp
   content/hud_bus_test.cpp
   content/models_test.cpp
+  content/city_builder_test.cpp
 )

@@ -1,0 +1,249 @@
+// Building the city scenes from the shipped map files.
+#include "content/city/city_builder.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "content/city/city_objects.h"
+#include "content/map/lane_graph.h"
+#include "content/map/map_library.h"
+#include "content/scenes.h"
+#include "frontend/map.h"
+#include "frontend/spawn_point.h"
+#include "platform/vehicle.h"
+#include "testkit/testkit.h"
+#include "traffic/waypoint.h"
+
+namespace content::city {
+namespace {
+
+class CityBuilderTest : public testkit::WorldTest {
+  protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        content::RegisterScenes(world());
+    }
+    engine::GameObject* Build(const std::string& name) {
+        EXPECT_TRUE(world().LoadSceneNow(name));
+        engine::Scene* s = world().GetScene(name);
+        return s && !s->roots().empty() ? s->roots().front() : nullptr;
+    }
+    static map::Vec2 Flat(engine::Vec3 p) { return {p.x, p.z}; }
+};
+
+// Every object's name and pose, in build order.
+std::string Digest(const engine::GameObject& o) {
+    std::string out = fmt::format("{} {:.3f} {:.3f} {:.3f} {:.4f} {:.3f}\n", o.name, o.position().x,
+                                  o.position().y, o.position().z, o.rotation().y, o.lossyScale().x);
+    for (auto* c : o.children()) out += Digest(*c);
+    return out;
+}
+
+TEST_F(CityBuilderTest, EveryCityHasItsRoadsWaypointsPlacementsAndScenery) {
+    for (const std::string& name : map::ShippedMapNames()) {
+        SCOPED_TRACE(name);
+        const map::MapLoad load = map::LoadShippedMap(name);
+        ASSERT_TRUE(load.ok());
+        engine::GameObject* root = Build(name);
+        ASSERT_NE(root, nullptr);
+        ASSERT_NE(root->GetComponent<Map>(), nullptr);
+        EXPECT_EQ(root->GetComponent<Map>()->mapName, name);
+        const CityCounts counts = CountCity(*root);
+        EXPECT_EQ(static_cast<std::size_t>(counts.waypoints),
+                  map::BuildLaneGraph({load.map.network.get()}).points.size());
+        EXPECT_GT(counts.staticColliders, 100);
+        EXPECT_GT(root->Find("Scenery/Buildings")->childCount(), 20);
+        EXPECT_GT(root->Find("Scenery/Trees")->childCount(), 20);
+        EXPECT_GT(root->Find("Scenery/StreetLamps")->childCount(), 20);
+        // Repeated parts share their mesh and material: far fewer batches than drawn parts.
+        EXPECT_LT(counts.drawBatches * 20, counts.renderers);
+
+        // One prefab per placement, carrying the map's data, with the objects its facility uses.
+        const auto placed = root->Find("Placements")->GetComponentsInChildren<MapPlacement>();
+        ASSERT_EQ(placed.size(), load.map.data->placements.size());
+        std::map<std::string, std::vector<const char*>> needs = {
+            {"stop", {"StopArea", "DoorPoint", "WaitPoint 0", "Shelter"}},
+            {"terminal", {"TerminalArea", "DoorPoint", "MeetingPoint"}},
+            {"fuel", {"FuelArea", "PumpPoint"}},
+            {"toll-plaza", {"Canopy"}},
+            {"crossing", {"Track", "TrainStart", "TrainEnd", "Barrier+", "Barrier-", "CrossingZone"}},
+            {"checkpoint", {"CheckArea"}},
+            {"horn", {"Children", "HornArea"}},
+            {"connector", {"TownArea"}},
+            {"lights", {"Phase 0", "Phase 1"}},
+        };
+        for (MapPlacement* p : placed) {
+            for (const char* child : needs[p->kind])
+                EXPECT_NE(p->go().Find(child), nullptr) << p->id << " " << child;
+            if (p->kind == "stop" || p->kind == "terminal" || p->kind == "fuel") {
+                EXPECT_FALSE(p->label.empty()) << p->id;
+            }
+            if (p->kind == "brake") {
+                ASSERT_NE(p->go().GetComponent<vehicle::BrakeZone>(), nullptr);
+                EXPECT_EQ(p->go().GetComponent<vehicle::BrakeZone>()->targetSpeed, p->Number("speed", 20));
+            }
+            if (p->kind == "lights") {
+                // A red-light zone tagged "TrafficLamp" and a head with three lamps per approach.
+                int zones = 0;
+                for (auto* phase : p->go().children())
+                    for (auto* approach : phase->children()) {
+                        EXPECT_EQ(approach->Find("RedZone")->tag, "TrafficLamp");
+                        EXPECT_NE(approach->Find("Head/Red"), nullptr);
+                        EXPECT_NE(approach->Find("Head/Green"), nullptr);
+                        ++zones;
+                    }
+                EXPECT_GE(zones, 3) << p->id;
+            }
+        }
+        world().LoadSceneNow("Splash");
+    }
+}
+
+TEST_F(CityBuilderTest, TheSpawnPointStandsInTheKerbLaneFacingItsWay) {
+    for (const std::string& name : map::ShippedMapNames()) {
+        SCOPED_TRACE(name);
+        const map::MapLoad load = map::LoadShippedMap(name);
+        engine::GameObject* root = Build(name);
+        ASSERT_NE(root, nullptr);
+        const auto spawns = root->GetComponentsInChildren<SpawnPoint>();
+        ASSERT_EQ(spawns.size(), 1u);
+        EXPECT_EQ(spawns[0]->location, name);
+        const map::RoadNetwork& net = *load.map.network;
+        const map::Vec2 at = Flat(spawns[0]->go().position());
+        const map::Vec2 facing = glm::normalize(Flat(spawns[0]->go().rotation() * engine::kForward));
+        const map::RoadNetwork::Nearest near = net.NearestRoad(at);
+        ASSERT_GE(near.road, 0);
+        EXPECT_TRUE(net.OnCarriageway(at));
+        // Traffic keeps left: the lane lies left of the centre line, seen in its direction of travel.
+        const map::Vec2 centre = net.path(near.road).At(near.s);
+        EXPECT_GT(glm::dot(at - centre, map::LeftOf(facing)), 1.0f);
+        EXPECT_GT(std::fabs(glm::dot(facing, net.path(near.road).Direction(near.s))), 0.99f);
+        world().LoadSceneNow("Splash");
+    }
+}
+
+TEST_F(CityBuilderTest, WaypointsLieOnTheLanesAndLeadOn) {
+    for (const std::string& name : map::ShippedMapNames()) {
+        SCOPED_TRACE(name);
+        const map::MapLoad load = map::LoadShippedMap(name);
+        engine::GameObject* root = Build(name);
+        ASSERT_NE(root, nullptr);
+        int deadEnds = 0;
+        for (Waypoint* w : root->GetComponentsInChildren<Waypoint>()) {
+            const map::Vec2 p = Flat(w->go().position());
+            EXPECT_TRUE(load.map.network->OnCarriageway(p, 0.5f)) << w->go().name;
+            EXPECT_NE(w->go().GetComponent<engine::SphereCollider>(), nullptr);
+            EXPECT_TRUE(w->go().GetComponent<engine::SphereCollider>()->isTrigger());
+            if (w->nextTargets.empty()) ++deadEnds;
+            // Along a lane the points are at most 12 m apart; a lane change reaches two points on.
+            for (Waypoint* n : w->nextTargets) EXPECT_LT(glm::distance(p, Flat(n->go().position())), 26.0f);
+        }
+        // Only lanes into a border node end (they continue in the neighbouring map).
+        int borderLanes = 0;
+        for (auto& n : load.map.data->nodes)
+            if (!n.border.empty())
+                for (int r : load.map.network->RoadsAt(load.map.data->NodeIndex(n.id)))
+                    borderLanes += load.map.network->Lanes(
+                        r, load.map.network->ToNode(r) == load.map.data->NodeIndex(n.id));
+        EXPECT_EQ(deadEnds, borderLanes);
+        world().LoadSceneNow("Splash");
+    }
+}
+
+TEST_F(CityBuilderTest, BorderLanesJoinWhileBothMapsAreLoadedAndPartAfter) {
+    Build("Semarang");
+    auto ends = [&](const char* scene) {
+        int n = 0;
+        for (Waypoint* w : world().GetScene(scene)->roots().front()->GetComponentsInChildren<Waypoint>())
+            n += w->nextTargets.empty();
+        return n;
+    };
+    const int alone = ends("Semarang");
+    EXPECT_GT(alone, 0);
+    world().LoadSceneAsync("SMG-JGJ");
+    Frames(5);
+    EXPECT_EQ(ends("Semarang"), 0);
+    world().UnloadSceneAsync("SMG-JGJ");
+    Frames(3);
+    EXPECT_EQ(ends("Semarang"), alone);
+}
+
+TEST_F(CityBuilderTest, SceneryStaysOffTheRoadsAndThePlacements) {
+    for (const std::string& name : map::ShippedMapNames()) {
+        SCOPED_TRACE(name);
+        const map::MapLoad load = map::LoadShippedMap(name);
+        const map::RoadNetwork& net = *load.map.network;
+        engine::GameObject* root = Build(name);
+        ASSERT_NE(root, nullptr);
+        std::vector<map::Footprint> placements;
+        for (auto& p : load.map.data->placements) placements.push_back(net.PlacementFootprint(p));
+        for (engine::GameObject* b : root->Find("Scenery/Buildings")->children()) {
+            auto* box = b->GetComponent<engine::BoxCollider>();
+            ASSERT_NE(box, nullptr);
+            const map::Vec2 axis = glm::normalize(Flat(b->rotation() * engine::kRight));
+            const map::Footprint f{Flat(b->position()), axis, box->size().x * 0.5f, box->size().z * 0.5f};
+            for (float u : {-1.0f, 1.0f})
+                for (float v : {-1.0f, 1.0f}) {
+                    const map::Vec2 corner =
+                        f.centre + axis * (u * f.halfLength) + map::LeftOf(axis) * (v * f.halfWidth);
+                    EXPECT_FALSE(net.OnCarriageway(corner, 0.5f))
+                        << b->name << " at " << f.centre.x << "," << f.centre.y;
+                }
+            for (auto& p : placements)
+                EXPECT_FALSE(p.Overlaps(f)) << b->name << " at " << f.centre.x << "," << f.centre.y;
+        }
+        world().LoadSceneNow("Splash");
+    }
+}
+
+TEST_F(CityBuilderTest, TheSameFileAndSeedBuildTheSameCity) {
+    const std::string first = Digest(*Build("Bandung"));
+    world().LoadSceneNow("Splash");
+    EXPECT_EQ(Digest(*Build("Bandung")), first);
+    // Another seed lays out other scenery on the same roads.
+    std::string text;
+    {
+        std::ifstream in(map::MapPath("Bandung"));
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const auto seedAt = text.find("\nseed ");
+    ASSERT_NE(seedAt, std::string::npos);
+    text.replace(seedAt, text.find('\n', seedAt + 1) - seedAt, "\nseed 99");
+    const map::MapLoad other = map::LoadMapText(text, "Bandung.map", "Bandung");
+    ASSERT_TRUE(other.ok()) << other.ErrorText();
+    world().RegisterScene("Reseeded", [&](engine::World& w, engine::Scene&) { BuildCity(w, other.map); });
+    engine::GameObject* reseeded = Build("Reseeded");
+    EXPECT_EQ(Digest(*reseeded->Find("Roads")),
+              Digest(*world().GetScene("Reseeded")->roots().front()->Find("Roads")));
+    EXPECT_NE(Digest(*reseeded), first);
+}
+
+TEST_F(CityBuilderTest, AMapWithErrorsBuildsNothingAndLogsEveryError) {
+    testkit::TempDir dir;
+    std::filesystem::copy(map::MapPath("Jakarta"), dir.path() / "Jakarta.map");
+    {
+        std::ofstream out(dir.path() / "Jakarta.map", std::ios::app);
+        out << "stop H_BAD road=NOWHERE s=10 side=+ name=\"Halte Hilang\"\nspawn S2 road=THAMRIN s=300 "
+               "side=+\n";
+    }
+    const auto shipped = map::MapDirectory();
+    map::SetMapDirectory(dir.path());
+    world().LoadSceneNow("Jakarta");
+    map::SetMapDirectory(shipped);
+    ASSERT_NE(world().GetScene("Jakarta"), nullptr);
+    EXPECT_TRUE(world().GetScene("Jakarta")->roots().empty());
+    std::string log;
+    for (auto& line : engine::log::Tail(20)) log += line + "\n";
+    EXPECT_NE(log.find("Jakarta.map:77: stop H_BAD: road NOWHERE is not defined"), std::string::npos) << log;
+    EXPECT_NE(log.find("Jakarta.map:78: spawn S2: a second spawn point (the first is on line 28)"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("the city 'Jakarta' is not built"), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace content::city

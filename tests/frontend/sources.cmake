@@ -1,0 +1,3 @@
+list(APPEND BISKOTA_TEST_SOURCES
+  frontend/map_loading_test.cpp
+)
