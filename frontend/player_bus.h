@@ -1,6 +1,6 @@
 #pragma once
-// Where the front end reaches the player's bus: its vehicle (the controller on the object tagged
-// "Player" or above it) and placing it at a pose at rest.
+// Where the front end reaches the player's bus: its vehicle and placing it at a pose at rest, through
+// the live BusElementAssistant (a bare vehicle tagged "Player" when there is none).
 
 #include "platform/engine.h"
 #include "platform/vehicle.h"

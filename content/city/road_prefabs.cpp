@@ -8,6 +8,7 @@
 #include "content/city/city_objects.h"
 #include "content/city/mesh_builder.h"
 #include "content/city/placement_prefabs.h"
+#include "core/check_point.h"
 #include "frontend/spawn_point.h"
 #include "platform/vehicle.h"
 
@@ -178,8 +179,11 @@ void BuildCrossing(CityContext& ctx, const map::Placement& p) {
 void BuildCheckpoint(CityContext& ctx, const map::Placement& p) {
     const RoadSpot spot = SpotOf(ctx, p);
     engine::GameObject* root = PlacementRoot(ctx, p, spot.centre, ctx.net.path(spot.road).Direction(spot.s));
-    if (!p.Has("map")) root->GetComponent<MapPlacement>()->attrs["map"] = ctx.data.name;
-    TriggerBox(ctx.world, root, "CheckArea", {0, 0, 0}, {2 * HalfRoad(ctx, spot.road), 4, 4});
+    const std::string city = p.Text("map", ctx.data.name);
+    root->GetComponent<MapPlacement>()->attrs["map"] = city;
+    engine::GameObject* area =
+        TriggerBox(ctx.world, root, "CheckArea", {0, 0, 0}, {2 * HalfRoad(ctx, spot.road), 4, 4});
+    area->AddComponent<CheckPoint>()->map = city;
 }
 
 void BuildConnector(CityContext& ctx, const map::Placement& p) {

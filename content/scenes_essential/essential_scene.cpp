@@ -2,10 +2,15 @@
 
 #include "content/city/city_assets.h"
 #include "content/city/city_objects.h"
+#include "content/hud/driving_hud.h"
 #include "content/scenes_front/front_scenes.h"
+#include "content/test_road/test_road_scene.h"
+#include "core/bus_element_assistant.h"
+#include "core/game_manager.h"
 #include "frontend/map_manager.h"
 #include "platform/vehicle.h"
 #include "platform/vehicle/bus_tuning.h"
+#include "traffic/ai_manager.h"
 
 namespace content {
 
@@ -17,6 +22,7 @@ constexpr float kSpawnRadius = 120;
 constexpr float kTooCloseRadius = 45;
 
 void SpawnArea(engine::World& w, engine::GameObject* bus, const char* name, const char* tag, float radius) {
+    if (bus->Find(name)) return;
     engine::GameObject* o = w.CreateObject(name, bus);
     o->tag = tag;
     o->layer = engine::kIgnoreRaycastLayer;
@@ -27,6 +33,11 @@ void SpawnArea(engine::World& w, engine::GameObject* bus, const char* name, cons
 
 }  // namespace
 
+void AddSpawnAreas(engine::World& w, engine::GameObject* bus) {
+    SpawnArea(w, bus, "SpawnArea", "AddWaypoint", kSpawnRadius);
+    SpawnArea(w, bus, "NearArea", "RemoveWaypoint", kTooCloseRadius);
+}
+
 engine::GameObject* BuildPlayerBus(engine::World& w) {
     engine::GameObject* bus = w.CreateObject("Bus");
     bus->tag = "Player";
@@ -34,22 +45,29 @@ engine::GameObject* BuildPlayerBus(engine::World& w) {
     vehicle::BuildVehicle(*bus, vehicle::CityBusTuning());
     const city::CityAssets& a = city::Assets();
     city::Part(w, bus, "Body", a.unitBox, a.shelterRoof, {0, 0.45f, 0}, {2.5f, 2.9f, 12});
-    SpawnArea(w, bus, "SpawnArea", "AddWaypoint", kSpawnRadius);
-    SpawnArea(w, bus, "NearArea", "RemoveWaypoint", kTooCloseRadius);
+    AddSpawnAreas(w, bus);
     return bus;
 }
 
 void BuildEssentialScene(engine::World& w, engine::Scene&) {
-    engine::GameObject* bus = BuildPlayerBus(w);
-
     // Objects are assembled inactive and switched on once their scene data is set, as a loaded scene's
     // objects wake with their data in place.
+    w.CreateObject("GameManager")->AddComponent<GameManager>();
+    w.CreateObject("AIManager")->AddComponent<AIManager>();
+    engine::GameObject* hud = BuildDrivingHud(w, nullptr, false);
+    engine::GameObject* bus = BuildTestBus(w, hud);  // built inactive
+    AddSpawnAreas(w, bus);
+
+    // The camera follows the bus; the city's spawn point shows it (and the HUD) with the bus.
     engine::GameObject* cam = w.CreateObject("MainCamera");
     cam->SetActive(false);
     cam->AddComponent<engine::Camera>()->farClipPlane = 1500;
     auto* follow = cam->AddComponent<vehicle::VehicleCamera>();
     follow->target = bus->GetComponent<vehicle::CarController>();
-    cam->SetActive(true);
+    follow->cabAnchor = bus->FindDeep("CabEye");
+    follow->doorAnchor = bus->FindDeep("DoorView");
+    bus->GetComponent<BusElementAssistant>()->cam = follow;
+    bus->SetActive(true);
 
     engine::GameObject* sun = w.CreateObject("Sun");
     sun->SetEulerAngles({50, -30, 0});

@@ -1,7 +1,7 @@
 #pragma once
-// "Essential", the driving scene: the player's bus with its camera, the map loader (which adds the
-// start city in the background behind the loading canvas), the sun, and the traffic spawn areas
-// that ride with the bus.
+// "Essential", the driving scene: the trip hub, the traffic registry, the driving HUD, the player's
+// bus with its camera and traffic spawn areas, the sun, and the map loader (which adds the start
+// city in the background behind the loading canvas; the city's spawn point then places the bus).
 
 #include "platform/engine.h"
 
@@ -9,8 +9,13 @@ namespace content {
 
 void BuildEssentialScene(engine::World& world, engine::Scene& scene);
 
-// The player's bus: tag and layer "Player", the city bus's vehicle, a plain body until the bus model
-// is fitted, and the areas round it in which traffic waypoints become spawn candidates.
+// The areas round the bus in which traffic waypoints become spawn candidates ("AddWaypoint") and,
+// too close to it, stop being candidates ("RemoveWaypoint"). Static volumes would never meet the
+// static waypoints, so they ride with the bus's body.
+void AddSpawnAreas(engine::World& world, engine::GameObject* bus);
+
+// A bare player vehicle (tag and layer "Player", a plain body, the spawn areas) without the bus's
+// game components: for benchmarks and tools.
 engine::GameObject* BuildPlayerBus(engine::World& world);
 
 }  // namespace content
