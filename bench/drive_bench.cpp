@@ -1,0 +1,117 @@
+// One steady-state driving frame: the player's bus with its Bullet controller, the trip hub, the
+// driving HUD with the wallet under its canvas, on the "TestRoad" scene (a road, a halte and
+// checkpoint volumes). The bus holds ~30 km/h; each frame is one Step of 1/60 s (Update plus the
+// 50 Hz fixed steps due). Reports µs per frame and heap allocations per frame.
+//
+// The measured stretch lies between two checkpoints (their saves are events, not frame work), so
+// every case runs a fixed number of frames: the ones the bus needs from 260 m to about 460 m.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "alloc_counter.h"
+#include "content/hud/hud_names.h"
+#include "content/scenes.h"
+#include "content/test_road/test_road_scene.h"
+#include "content/wallet/wallet_panels.h"
+#include "core/bus_element_assistant.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/save.h"
+#include "platform/vehicle.h"
+
+namespace {
+
+constexpr float kFrameDt = 1.0f / 60.0f;
+constexpr float kCruiseKmh = 30;
+constexpr float kMeasureFromZ = 260;   // past the halte (150 m) and the first checkpoint (250 m)
+constexpr int kMeasuredFrames = 1400;  // ~195 m at 30 km/h: ends before the checkpoint at 500 m
+
+enum class Sound { Recording, OpenAl };
+
+// The driving world as the game assembles it, warmed up to a steady drive.
+class DrivingWorld {
+  public:
+    DrivingWorld(std::uint64_t seed, Sound sound) {
+        engine::ResetStatics();
+        engine::InstallSettings(engine::MakeMemorySettings());
+        save::Install(save::MakeMemoryStore());
+        if (sound == Sound::OpenAl) {
+            setenv("ALSOFT_DRIVERS", "null", 0);  // a silent device where there is no sound card
+            audio::Install(audio::MakeOpenAlBackend());
+        } else {
+            audio::Install(std::make_unique<audio::RecordingBackend>());
+        }
+        openAl_ = sound == Sound::OpenAl;
+        world_ = std::make_unique<engine::World>(seed);
+        content::RegisterScenes(*world_);
+        world_->LoadSceneNow(content::kTestRoadScene);
+        if (auto* hud = world_->Find(content::hud::kRoot)) content::BuildWallet(*world_, hud);
+
+        car_ = BusElementAssistant::Vehicle();
+        BusElementAssistant::SpawnBus({0, 0, 5}, engine::Quat{1, 0, 0, 0});
+        for (int i = 0; i < 30; ++i) world_->Step(kFrameDt);  // settle on the suspension
+        car_->StartEngine();
+        car_->aiControlled = true;  // the bench holds the pedals
+        if (openAl_) engineLoop_ = audio::PlayAt(audio::kEngineLoop, &car_->go(), 0.6f);
+        while (car_->go().position().z < kMeasureFromZ) Frame();
+    }
+    ~DrivingWorld() {
+        world_.reset();
+        audio::Install(std::make_unique<audio::RecordingBackend>());
+        engine::ResetStatics();
+    }
+
+    // One frame with the pedals of a driver holding the cruising speed, and, with the OpenAL
+    // backend, what the app does each frame: the engine loop follows the rpm, the listener the
+    // camera, the backend its frame work.
+    void Frame() {
+        car_->gasInput = std::clamp((kCruiseKmh - car_->speed) * 0.25f, 0.0f, 1.0f);
+        car_->brakeInput = 0;
+        world_->Step(kFrameDt);
+        if (openAl_) {
+            auto& sound = audio::Manager();
+            sound.SetPitch(engineLoop_, std::max(car_->engineRPM, 1.0f) / audio::kEngineLoopRpm);
+            sound.SetListener(car_->go().position(), car_->go().rotation());
+            sound.Update(world_->deltaTime());
+        }
+    }
+    vehicle::CarController& car() { return *car_; }
+
+  private:
+    std::unique_ptr<engine::World> world_;
+    vehicle::CarController* car_ = nullptr;
+    audio::Voice engineLoop_;
+    bool openAl_ = false;
+};
+
+void RunDrive(benchmark::State& state, Sound sound) {
+    DrivingWorld drive(7, sound);
+    const float startZ = drive.car().go().position().z;
+    const auto before = bench::Allocations();
+    std::uint64_t frames = 0;
+    for (auto _ : state) {
+        drive.Frame();
+        ++frames;
+    }
+    const auto allocations = bench::Allocations() - before;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["kmh"] = drive.car().speed;
+    state.counters["metres"] = drive.car().go().position().z - startZ;
+}
+
+void BM_DriveTestRoad(benchmark::State& state) {
+    RunDrive(state, Sound::Recording);
+}
+BENCHMARK(BM_DriveTestRoad)->Unit(benchmark::kMicrosecond)->Iterations(kMeasuredFrames)->Repetitions(3);
+
+void BM_DriveTestRoadOpenAl(benchmark::State& state) {
+    RunDrive(state, Sound::OpenAl);
+}
+BENCHMARK(BM_DriveTestRoadOpenAl)->Unit(benchmark::kMicrosecond)->Iterations(kMeasuredFrames)->Repetitions(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
