@@ -17,6 +17,7 @@
 #include "content/test_road/test_road_scene.h"
 #include "content/wallet/wallet_panels.h"
 #include "core/bus_element_assistant.h"
+#include "core/easy_save_manager.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/save.h"
@@ -31,13 +32,22 @@ constexpr int kMeasuredFrames = 1400;  // ~195 m at 30 km/h: ends before the che
 
 enum class Sound { Recording, OpenAl };
 
+struct Setup {
+    Sound sound = Sound::Recording;
+    // Headlights, hazards, wipers, strobe and the cab view on, and passengers seated.
+    bool everything = false;
+};
+
+constexpr int kSeatedPassengers = 12;
+
 // The driving world as the game assembles it, warmed up to a steady drive.
 class DrivingWorld {
   public:
-    DrivingWorld(std::uint64_t seed, Sound sound) {
+    DrivingWorld(std::uint64_t seed, Setup setup) {
         engine::ResetStatics();
         engine::InstallSettings(engine::MakeMemorySettings());
         save::Install(save::MakeMemoryStore());
+        const Sound sound = setup.sound;
         if (sound == Sound::OpenAl) {
             setenv("ALSOFT_DRIVERS", "null", 0);  // a silent device where there is no sound card
             audio::Install(audio::MakeOpenAlBackend());
@@ -53,8 +63,8 @@ class DrivingWorld {
         car_ = BusElementAssistant::Vehicle();
         BusElementAssistant::SpawnBus({0, 0, 5}, engine::Quat{1, 0, 0, 0});
         for (int i = 0; i < 30; ++i) world_->Step(kFrameDt);  // settle on the suspension
+        if (setup.everything) EverythingOn();
         car_->StartEngine();
-        car_->aiControlled = true;  // the bench holds the pedals
         if (openAl_) engineLoop_ = audio::PlayAt(audio::kEngineLoop, &car_->go(), 0.6f);
         while (car_->go().position().z < kMeasureFromZ) Frame();
     }
@@ -64,12 +74,11 @@ class DrivingWorld {
         engine::ResetStatics();
     }
 
-    // One frame with the pedals of a driver holding the cruising speed, and, with the OpenAL
+    // One frame with a driver holding the cruising speed on the HUD's gas pedal, and, with the OpenAL
     // backend, what the app does each frame: the engine loop follows the rpm, the listener the
     // camera, the backend its frame work.
     void Frame() {
-        car_->gasInput = std::clamp((kCruiseKmh - car_->speed) * 0.25f, 0.0f, 1.0f);
-        car_->brakeInput = 0;
+        car_->gasPedal->pressed = car_->speed < kCruiseKmh;
         world_->Step(kFrameDt);
         if (openAl_) {
             auto& sound = audio::Manager();
@@ -81,14 +90,29 @@ class DrivingWorld {
     vehicle::CarController& car() { return *car_; }
 
   private:
+    void EverythingOn() {
+        using ESM = EasySaveManager;
+        auto& bus = *BusElementAssistant::_Instance;
+        bus.ToggleLight();
+        bus.ToggleEmergency();
+        BusElementAssistant::ToggleWiper();
+        ESM::USED_STROBO(0);
+        bus.ToggleStrobo();
+        if (bus.cam) bus.cam->SwitchCamera(vehicle::VehicleCamera::Cab);
+        auto& store = save::Store();
+        store.Save(ESM::LAST_PASSENGER, kSeatedPassengers);
+        store.Save(ESM::LAST_POS, car_->go().position());
+        BusElementAssistant::ContinueLastSession();
+    }
+
     std::unique_ptr<engine::World> world_;
     vehicle::CarController* car_ = nullptr;
     audio::Voice engineLoop_;
     bool openAl_ = false;
 };
 
-void RunDrive(benchmark::State& state, Sound sound) {
-    DrivingWorld drive(7, sound);
+void RunDrive(benchmark::State& state, Setup setup) {
+    DrivingWorld drive(7, setup);
     const float startZ = drive.car().go().position().z;
     const auto before = bench::Allocations();
     std::uint64_t frames = 0;
@@ -99,18 +123,30 @@ void RunDrive(benchmark::State& state, Sound sound) {
     const auto allocations = bench::Allocations() - before;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["kmh"] = drive.car().speed;
+    state.counters["passengers"] = BusElementAssistant::TotalPassenger();
     state.counters["metres"] = drive.car().go().position().z - startZ;
 }
 
 void BM_DriveTestRoad(benchmark::State& state) {
-    RunDrive(state, Sound::Recording);
+    RunDrive(state, Setup{});
 }
 BENCHMARK(BM_DriveTestRoad)->Unit(benchmark::kMicrosecond)->Iterations(kMeasuredFrames)->Repetitions(3);
 
-void BM_DriveTestRoadOpenAl(benchmark::State& state) {
-    RunDrive(state, Sound::OpenAl);
+void BM_DriveTestRoadEverythingOn(benchmark::State& state) {
+    RunDrive(state, Setup{Sound::Recording, true});
 }
-BENCHMARK(BM_DriveTestRoadOpenAl)->Unit(benchmark::kMicrosecond)->Iterations(kMeasuredFrames)->Repetitions(3);
+BENCHMARK(BM_DriveTestRoadEverythingOn)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kMeasuredFrames)
+    ->Repetitions(3);
+
+void BM_DriveTestRoadEverythingOnOpenAl(benchmark::State& state) {
+    RunDrive(state, Setup{Sound::OpenAl, true});
+}
+BENCHMARK(BM_DriveTestRoadEverythingOnOpenAl)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kMeasuredFrames)
+    ->Repetitions(3);
 
 }  // namespace
 
