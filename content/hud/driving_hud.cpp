@@ -244,7 +244,9 @@ void ConnectHudToBus(engine::GameObject& hud, BusElementAssistant& bus) {
     bus.binarSeinKiri = hud.FindDeep(kWinkerLeftIndicator);
     bus.binarSeinKanan = hud.FindDeep(kWinkerRightIndicator);
     bus.stroboToggle = Find<UIToggleSprite>(hud, kStrobe);
-    if (bus.vehicle) ConnectHudToCar(hud, *bus.vehicle);
+    // A bus still waiting to wake has not looked up its car yet.
+    auto* car = bus.vehicle ? bus.vehicle : bus.go().GetComponent<vehicle::CarController>();
+    if (car) ConnectHudToCar(hud, *car);
 }
 
 }  // namespace content

@@ -127,4 +127,23 @@ TEST_F(HudBusTest, StrobeButtonFlipsOnlyWithAStrobeFitted) {
     EXPECT_EQ(face->sprite, off);  // none chosen: nothing happens
 }
 
+// The test road hands the HUD to its bus while the bus is still inactive, before the bus has looked
+// up its car: the car gets the HUD's pedals and steering buttons all the same.
+class HudSleepingBusTest : public testkit::WorldTest {};
+
+TEST_F(HudSleepingBusTest, BusNotYetAwakeGetsThePedals) {
+    engine::GameObject* hud = content::BuildDrivingHud(world(), nullptr, false);
+    engine::GameObject* busObj = world().CreateObject("Bus");
+    busObj->SetActive(false);
+    auto* car = busObj->AddComponent<vehicle::CarController>();
+    auto* bus = busObj->AddComponent<BusElementAssistant>();
+    ASSERT_EQ(bus->vehicle, nullptr);
+    content::ConnectHudToBus(*hud, *bus);
+    auto button = [hud](const char* name) { return hud->FindDeep(name)->GetComponent<engine::Button>(); };
+    EXPECT_EQ(car->gasPedal, button(names::kGasPedal));
+    EXPECT_EQ(car->brakePedal, button(names::kBrakePedal));
+    EXPECT_EQ(car->steerLeftButton, button(names::kSteerLeft));
+    EXPECT_EQ(car->steerRightButton, button(names::kSteerRight));
+}
+
 }  // namespace
