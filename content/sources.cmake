@@ -28,6 +28,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/models/painter.cpp
   content/models/props.cpp
   content/models/rig.cpp
+  content/models/roadside.cpp
   content/models/strobe_patterns.cpp
   content/models/textures.cpp
   content/models/vehicles.cpp

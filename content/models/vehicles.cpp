@@ -5,6 +5,7 @@
 
 #include "content/models/mesh_builder.h"
 #include "content/models/painter.h"
+#include "content/models/rig.h"
 
 namespace models {
 
@@ -327,6 +328,44 @@ VehicleParts BuildVehicle(engine::World& world, VehicleKind kind, int paint, eng
     v.width = s.width;
     v.wheelRadius = s.wheelRadius;
     return v;
+}
+
+PoliceCarParts BuildPoliceCar(engine::World& world, engine::GameObject* parent) {
+    PoliceCarParts p;
+    p.car = BuildVehicle(world, VehicleKind::Sedan, 0, parent);
+    p.car.root->name = "PoliceCar";
+    // Its own paint: the shared white of the sedans stays white.
+    const MaterialPtr livery = ColorMaterial("PolicePaint", Rgb(240, 240, 236));
+    p.car.paint = livery;
+    p.car.body->GetComponent<engine::MeshRenderer>()->materials[0] = livery;
+    auto bar = SharedMesh("police light bar", [] {
+        MeshBuilder mb("light bar");
+        mb.SetColor(Color(0.15f, 0.15f, 0.16f, 1));
+        mb.Box({-0.55f, 0, -0.15f}, {0.55f, 0.05f, 0.15f});
+        mb.SetColor(Color(0.25f, 0.3f, 0.6f, 1));
+        mb.Box({-0.5f, 0.05f, -0.12f}, {0.5f, 0.14f, 0.12f});
+        return mb.Build();
+    });
+    p.lightBar =
+        AddPart(world, p.car.root, "LightBar", bar, ColorMaterial("PoliceBar", Color(1)), {0, 1.42f, -0.2f});
+    p.animator = p.car.root->AddComponent<engine::Animator>();
+    auto* rig = p.car.root->AddComponent<Rig>();
+    rig->kind = RigKind::WarningLamps;
+    rig->period = 0.5f;
+    auto lamp = SharedMesh("police lamp", [] {
+        MeshBuilder mb("police lamp");
+        mb.Box({-0.22f, 0, -0.125f}, {0.22f, 0.1f, 0.125f});
+        return mb.Build();
+    });
+    for (int i = 0; i < 2; ++i) {
+        auto* lit =
+            AddPart(world, p.lightBar, i == 0 ? "LampBlue" : "LampRed", lamp,
+                    ColorMaterial(i == 0 ? "PoliceBlue" : "PoliceRed",
+                                  i == 0 ? Color(0.2f, 0.4f, 1, 1) : Color(1, 0.15f, 0.1f, 1), "unlit"),
+                    {i == 0 ? -0.27f : 0.27f, 0.05f, 0});
+        rig->AddJoint(lit);
+    }
+    return p;
 }
 
 // --- The train ----------------------------------------------------------------------------------

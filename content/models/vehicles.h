@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/models/library.h"
+#include "platform/engine/animator.h"
 
 namespace models {
 
@@ -31,6 +32,15 @@ struct VehicleParts {
 VehicleParts BuildVehicle(engine::World& world, VehicleKind kind, int paint,
                           engine::GameObject* parent = nullptr);
 const char* VehicleName(VehicleKind kind);
+
+// A police patrol car (a sedan in the police's colours) with a light bar on the roof whose
+// lamps alternate while its animator's bool "boolBlink" is set.
+struct PoliceCarParts {
+    VehicleParts car;
+    engine::GameObject* lightBar = nullptr;
+    engine::Animator* animator = nullptr;
+};
+PoliceCarParts BuildPoliceCar(engine::World& world, engine::GameObject* parent = nullptr);
 
 struct TrainParts {
     engine::GameObject* root = nullptr;      // faces +z; the locomotive at the front

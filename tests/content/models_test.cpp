@@ -14,6 +14,7 @@
 #include "content/models/figures.h"
 #include "content/models/props.h"
 #include "content/models/rig.h"
+#include "content/models/roadside.h"
 #include "content/models/strobe_patterns.h"
 #include "content/models/textures.h"
 #include "content/models/vehicles.h"
@@ -189,6 +190,21 @@ std::vector<Kind> Kinds() {
          {1, 2.4f, 0.05f},
          {2.5f, 3.5f, 0.5f},
          100},
+        {"police car",
+         [](engine::World& w) { return BuildPoliceCar(w).car.root; },
+         {1.5f, 1.5f, 4},
+         {2, 2, 5},
+         800},
+        {"horn audience",
+         [](engine::World& w) { return BuildHornAudience(w, 6, 9).root; },
+         {3, 0.7f, 0.2f},
+         {4.5f, 1.5f, 1},
+         3000},
+        {"ticket scene",
+         [](engine::World& w) { return BuildTicketScene(w).root; },
+         {2.5f, 1.5f, 4},
+         {4, 2.2f, 5},
+         1400},
         {"ground",
          [](engine::World& w) {
              return BuildGround(w, {20, 10}, ConcreteTexture(), 2);
@@ -600,6 +616,35 @@ TEST_F(ModelsTest, CrossingLampsAlternateOnlyWhileBlinking) {
         lamps->Evaluate(*post.animator, 0.1f, pose);
         EXPECT_NE(pose[0].scale, later[0].scale);
     }
+}
+
+TEST_F(ModelsTest, PoliceLightsFlashAndTheChildrenCanCheer) {
+    using namespace models;
+    TicketSceneParts ticket = BuildTicketScene(world());
+    EXPECT_EQ(ticket.root->name, "SceneTilang");
+    EXPECT_TRUE(ticket.car.animator->GetBool("boolBlink"));
+    const Rig* bar = ticket.car.car.root->GetComponent<Rig>();
+    std::vector<JointPose> early, late;
+    bar->Evaluate(*ticket.car.animator, 0.1f, early);
+    bar->Evaluate(*ticket.car.animator, 0.1f + bar->period * 0.5f, late);
+    ASSERT_EQ(early.size(), 2u);
+    EXPECT_EQ(early[0].scale + early[1].scale, 1);
+    EXPECT_NE(early[0].scale, late[0].scale);
+    EXPECT_TRUE(ticket.officer.root->GetComponent<Rig>()->HasState("Whistle"));
+    // The police car wears its own paint; the white traffic sedans keep theirs.
+    EXPECT_NE(ticket.car.car.paint, BuildVehicle(world(), VehicleKind::Sedan, 0).paint);
+
+    HornAudienceParts group = BuildHornAudience(world(), 5, 3);
+    ASSERT_EQ(group.children.size(), 5u);
+    std::set<float> xs;
+    for (const FigureParts& child : group.children) {
+        EXPECT_TRUE(child.root->GetComponent<Rig>()->HasState("Cheer"));
+        EXPECT_TRUE(child.root->GetComponent<Rig>()->HasState("Wave"));
+        EXPECT_LT(child.root->localScale.y, 1);  // children
+        xs.insert(child.root->localPosition.x);
+    }
+    EXPECT_EQ(xs.size(), 5u);  // side by side, not on top of each other
+    EXPECT_EQ(BuildHornAudience(world(), 40, 3).children.size(), 12u);
 }
 
 TEST_F(ModelsTest, FacilitiesGiveTheMapsTheirPlaces) {
