@@ -33,20 +33,21 @@ struct WheelHit {
 // One wheel of a rigid body, on a child object of the body placed at the suspension's mount: the
 // wheel's centre hangs `suspensionDistance` below it when the spring is fully extended. The wheels of
 // one body form a raycast vehicle; the suspension rays skip the body itself and triggers, and test the
-// layers that collide with the wheel object's layer.
+// layers that collide with the body's layer (Physics::IgnoreLayerCollision).
 class WheelCollider : public engine::Component {
     BISKOTA_COMPONENT(WheelCollider, engine::Component)
-public:
+  public:
     ~WheelCollider() override;
 
     // Set before the first physics step after the wheel is enabled.
-    float radius = 0.5f;             // m
+    float radius = 0.5f;              // m
     float suspensionDistance = 0.3f;  // travel, m
-    float suspensionStiffness = 60.0f;  // per unit of sprung mass share: spring force = k·m/n·compression, 1/s²
+    float suspensionStiffness =
+        60.0f;  // per unit of sprung mass share: spring force = k·m/n·compression, 1/s²
     float dampingCompression = 0.35f;  // critical-damping fraction
     float dampingRelaxation = 0.45f;
-    float frictionSlip = 1.1f;      // tyre grip, like a friction coefficient
-    float rollInfluence = 0.15f;    // 0: side forces act at the axle height (no body roll), 1: at contact
+    float frictionSlip = 1.1f;        // tyre grip, like a friction coefficient
+    float rollInfluence = 0.15f;      // 0: side forces act at the axle height (no body roll), 1: at contact
     float maxSuspensionForce = 1e6f;  // N
 
     // Commands, read at every physics step.
@@ -90,14 +91,14 @@ struct VehicleTuning {
     // Body.
     float massKg = 13000;
     engine::Vec3 bodySize{2.5f, 3.0f, 12.0f};  // box of the hull, m (width, height, length)
-    float bodyBottom = 0.45f;                   // height of the hull's underside over the wheel contact, m
-    float centerOfMassHeight = 0.55f;           // over the wheel contact, m
-    float centerOfMassForward = 0.0f;           // from the middle of the hull, m
+    float bodyBottom = 0.45f;                  // height of the hull's underside over the wheel contact, m
+    float centerOfMassHeight = 0.55f;          // over the wheel contact, m
+    float centerOfMassForward = 0.0f;          // from the middle of the hull, m
     // Wheels.
     float wheelRadius = 0.5f;
-    float trackWidth = 2.1f;       // between the left and right wheel centres, m
-    float frontAxle = 3.6f;        // front axle ahead of the middle, m
-    float rearAxle = -2.4f;        // rear axle, m (negative: behind the middle)
+    float trackWidth = 2.1f;  // between the left and right wheel centres, m
+    float frontAxle = 3.6f;   // front axle ahead of the middle, m
+    float rearAxle = -2.4f;   // rear axle, m (negative: behind the middle)
     float suspensionTravel = 0.25f;
     float suspensionStiffness = 45.0f;
     float dampingCompression = 0.4f;
@@ -106,8 +107,8 @@ struct VehicleTuning {
     float rollInfluence = 0.08f;
     // Engine.
     float idleRpm = 650;
-    float maxRpm = 2400;          // governor: no torque above it
-    float startDuration = 1.2f;   // s, starting → running
+    float maxRpm = 2400;         // governor: no torque above it
+    float startDuration = 1.2f;  // s, starting → running
     std::vector<TorquePoint> torqueCurve;
     // Gearbox (automatic).
     std::vector<float> gearRatios;  // forward gears, index 0 first
@@ -118,10 +119,10 @@ struct VehicleTuning {
     float shiftDownRpm = 1100;
     float shiftTime = 0.35f;  // s without drive while changing gear
     // Brakes and resistance.
-    float maxBrakeTorque = 14000;  // per wheel, N·m, at brake 1
-    float idleBrakeTorque = 300;   // per wheel, engine braking with no throttle, N·m
+    float maxBrakeTorque = 14000;      // per wheel, N·m, at brake 1
+    float idleBrakeTorque = 300;       // per wheel, engine braking with no throttle, N·m
     float rollingResistance = 0.008f;  // × weight
-    float dragCoefficient = 4.2f;     // N per (m/s)²
+    float dragCoefficient = 4.2f;      // N per (m/s)²
     // Steering.
     float maxSteerAngle = 38;        // degrees at standstill
     float highSpeedSteerAngle = 10;  // degrees at `steerReductionSpeed`
@@ -146,10 +147,10 @@ struct SteeringSettings {
 // The on-screen wheel: dragging it round turns the steering; released, it springs back.
 class SteeringWheel : public engine::Component {
     BISKOTA_COMPONENT(SteeringWheel, engine::Component)
-public:
+  public:
     static engine::StaticRef<SteeringWheel> Instance;
-    float maximumAngle = 450;     // degrees of wheel for full lock
-    float releaseSpeed = 600;     // degrees per second back to centre
+    float maximumAngle = 450;  // degrees of wheel for full lock
+    float releaseSpeed = 600;  // degrees per second back to centre
     // −1..1 as the wheel is turned now.
     float value() const { return angle_ / maximumAngle; }
     float angle() const { return angle_; }
@@ -166,7 +167,7 @@ public:
     void Update() override;
     void OnDisable() override;
 
-private:
+  private:
     engine::Vec2 Centre() const;
     float angle_ = 0;
     float lastPointerAngle_ = 0;
@@ -180,7 +181,7 @@ enum class EngineState { Off, Starting, Running };
 
 class CarController : public engine::Component {
     BISKOTA_COMPONENT(CarController, engine::Component)
-public:
+  public:
     VehicleTuning tuning;
 
     // Inputs. The player's inputs come from the keyboard axes, the pedals and the steering method
@@ -245,7 +246,7 @@ public:
     void Start() override;
     void FixedUpdate() override;
 
-private:
+  private:
     void FindWheels();
     void ReadPlayerInputs(float dt);
     void UpdateEngineState(float dt);
@@ -297,7 +298,7 @@ engine::Vec3 TurnedForward(const engine::GameObject& obj, float degrees);
 // An ordered route: the waypoints are the children of the route's object, in order.
 class AIRoute : public engine::Component {
     BISKOTA_COMPONENT(AIRoute, engine::Component)
-public:
+  public:
     bool loop = true;
     int Count() const;
     engine::GameObject* At(int i) const;
@@ -309,7 +310,7 @@ public:
 // A trigger volume that tells AI drivers entering it to slow to `targetSpeed` (km/h) until they leave.
 class BrakeZone : public engine::Component {
     BISKOTA_COMPONENT(BrakeZone, engine::Component)
-public:
+  public:
     float targetSpeed = 20;
     static void Expose(engine::Exposer& e);
 };
@@ -319,7 +320,7 @@ public:
 // Navigation, FixedRaycasts, ApplyInputs, Resetting (the last three virtual).
 class AIDriver : public engine::Component {
     BISKOTA_COMPONENT(AIDriver, engine::Component)
-public:
+  public:
     CarController* carController = nullptr;
     AIRoute* route = nullptr;
     int currentWaypoint = 0;
@@ -347,9 +348,9 @@ public:
 
     // Stuck recovery: slower than `stuckSpeed` for `stuckTime` while wanting to move → reverse for
     // `reverseTime`, then forward again.
-    float stuckSpeed = 5;    // km/h
-    float stuckTime = 4;     // s
-    float reverseTime = 2;   // s
+    float stuckSpeed = 5;   // km/h
+    float stuckTime = 4;    // s
+    float reverseTime = 2;  // s
     float stuckTimer = 0;
     float reverseTimer = 0;
     bool recovering() const { return reverseTimer > 0; }
@@ -363,7 +364,7 @@ public:
     // The waypoint being driven to, or null.
     engine::GameObject* CurrentTarget() const;
 
-protected:
+  protected:
     virtual void Navigation(float dt);
     virtual void FixedRaycasts();
     virtual void ApplyInputs(float dt);
@@ -377,7 +378,7 @@ protected:
 // 4 and up the fixed cameras in `fixedViews`. Put it on an object with an engine Camera.
 class VehicleCamera : public engine::Component {
     BISKOTA_COMPONENT(VehicleCamera, engine::Component)
-public:
+  public:
     enum View { Behind = 0, Cab = 1, Orbit = 2, Door = 3, FirstFixed = 4 };
 
     static engine::StaticRef<VehicleCamera> Instance;
@@ -395,11 +396,11 @@ public:
     std::vector<engine::GameObject*> fixedViews;
 
     // Behind view.
-    float distance = 14;      // m behind the pivot
-    float height = 4.5f;      // m above it
+    float distance = 14;       // m behind the pivot
+    float height = 4.5f;       // m above it
     float pivotHeight = 2.0f;  // look-at point over the vehicle's origin
-    float followRate = 4;     // 1/s, position smoothing
-    float rotationRate = 3;   // 1/s, heading smoothing
+    float followRate = 4;      // 1/s, position smoothing
+    float rotationRate = 3;    // 1/s, heading smoothing
     float collisionRadius = 0.35f;
     std::uint32_t collisionMask = engine::kDefaultRaycastLayers;
     // Cab and orbit looks.
@@ -420,7 +421,7 @@ public:
     void LateUpdate() override;
     void OnDestroy() override;
 
-private:
+  private:
     void UpdateBehind(float dt, bool snap);
     void UpdateCab();
     void UpdateOrbit(float dt);

@@ -186,10 +186,14 @@ void VehicleProxy::AfterStep(float) {
 void VehicleProxy::UpdatePose(WheelState& s) {
     if (!s.poseStale) return;
     s.poseStale = false;
-    vehicle_->updateWheelTransform(s.index, false);
+    // From the chassis as it is now and the suspension as the last step left it. (Bullet's own
+    // updateWheelTransform would also clear the wheel's contact, which GetGroundHit still needs.)
     const btWheelInfo& wi = vehicle_->getWheelInfo(s.index);
-    engine::Quat bodyRot = glm::normalize(FromBt(body_.body->getWorldTransform().getRotation()));
-    s.worldPos = FromBt(wi.m_worldTransform.getOrigin());
+    const btTransform& chassis = body_.body->getWorldTransform();
+    const btVector3 hardPoint = chassis * wi.m_chassisConnectionPointCS;
+    const btVector3 down = chassis.getBasis() * wi.m_wheelDirectionCS;
+    s.worldPos = FromBt(hardPoint + down * wi.m_raycastInfo.m_suspensionLength);
+    engine::Quat bodyRot = glm::normalize(FromBt(chassis.getRotation()));
     s.worldRot =
         bodyRot * glm::angleAxis(wi.m_steering, engine::kUp) * glm::angleAxis(s.spin, engine::kRight);
 }
