@@ -286,7 +286,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     for (ColliderProxy* p : riders) {
         Collider& c = *p->collider;
         RemoveCollider(c);
-        AddCollider(c);
+        if (!c.gameObject()->destroyed()) AddCollider(c);  // else it goes with the body
     }
     wheelsDirty_ = true;
 }
@@ -309,6 +309,13 @@ void PhysicsWorld::ForgetCollider(Collider& c) {
             colliders_.erase(it);
             break;
         }
+}
+
+void PhysicsWorld::OnDestroying(GameObject& o) {
+    for (const auto& comp : o.components())
+        if (auto* c = dynamic_cast<Collider*>(comp.get())) ForgetCollider(*c);
+    for (const auto& comp : o.components())
+        if (auto* rb = dynamic_cast<Rigidbody*>(comp.get())) ForgetBody(*rb);
 }
 
 void PhysicsWorld::ForgetBody(Rigidbody& rb) {

@@ -117,6 +117,9 @@ class PhysicsWorld : public PhysicsHooks {
     static PhysicsWorld* Of(World& w) { return dynamic_cast<PhysicsWorld*>(w.physics()); }
 
     void Step(float dt) override;
+    // An object is about to be destroyed: its colliders and body leave the simulation while the
+    // object is still whole, so that no proxy outlives it or is touched by its destructors.
+    void OnDestroying(GameObject& o) override;
 
     // Components report their lifecycle here.
     void AddCollider(Collider& c);
