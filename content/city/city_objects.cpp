@@ -38,6 +38,15 @@ engine::GameObject* SolidBox(engine::World& w, engine::GameObject* parent, std::
     return o;
 }
 
+engine::GameObject* StaticBox(engine::World& w, engine::GameObject* parent, std::string name,
+                              engine::Vec3 pos, engine::Vec3 size, float yawDegrees) {
+    engine::GameObject* o = Child(w, parent, std::move(name), pos, yawDegrees);
+    auto* box = o->AddComponent<engine::BoxCollider>();
+    box->SetSize(size);
+    box->SetCenter({0, size.y * 0.5f, 0});
+    return o;
+}
+
 engine::GameObject* TriggerBox(engine::World& w, engine::GameObject* parent, std::string name,
                                engine::Vec3 pos, engine::Vec3 size, float yawDegrees) {
     engine::GameObject* o = Child(w, parent, std::move(name), pos, yawDegrees);

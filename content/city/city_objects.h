@@ -25,6 +25,9 @@ engine::GameObject* Part(engine::World& w, engine::GameObject* parent, std::stri
 engine::GameObject* SolidBox(engine::World& w, engine::GameObject* parent, std::string name,
                              const MaterialPtr& material, engine::Vec3 pos, engine::Vec3 size,
                              float yawDegrees = 0);
+// An invisible static box of `size`, its base at `pos` (for drawn models that bring no collider).
+engine::GameObject* StaticBox(engine::World& w, engine::GameObject* parent, std::string name,
+                              engine::Vec3 pos, engine::Vec3 size, float yawDegrees = 0);
 // An invisible trigger box centred `size.y / 2` above `pos`.
 engine::GameObject* TriggerBox(engine::World& w, engine::GameObject* parent, std::string name,
                                engine::Vec3 pos, engine::Vec3 size, float yawDegrees = 0);

@@ -6,6 +6,7 @@
 
 #include "content/city/city_objects.h"
 #include "content/city/placement_prefabs.h"
+#include "content/models/props.h"
 
 namespace content::city {
 
@@ -20,12 +21,17 @@ float PavementTop(const CityContext& ctx, const RoadSpot& spot) {
     return k == map::RoadKind::Street || k == map::RoadKind::Avenue ? kKerbHeight : 0.0f;
 }
 
-void Sign(engine::World& w, engine::GameObject* parent, const char* name, const MaterialPtr& board, Vec3 at,
-          float height, Vec3 plate) {
-    engine::GameObject* sign = Child(w, parent, name, at);
-    SolidBox(w, sign, "Pole", Assets().lampPole, {0, 0, 0}, {0.08f, height, 0.08f});
-    Part(w, sign, "Plate", Assets().unitBox, board, {0, height, 0}, plate);
+// A lettered sign on its post, facing the oncoming traffic (local -z).
+void Sign(engine::World& w, engine::GameObject* parent, const char* name, const std::string& text,
+          engine::Color board, Vec3 at, float width = 1.6f, float height = 2.4f) {
+    engine::GameObject* sign = Child(w, parent, name, at, 180);
+    models::BuildSign(w, text, board, sign, width, height);
+    StaticBox(w, sign, "Post", {0, 0, 0}, {0.1f, height, 0.1f});
 }
+
+const engine::Color kStopBlue{0.1f, 0.35f, 0.7f, 1};
+const engine::Color kTerminalRed{0.65f, 0.1f, 0.1f, 1};
+const engine::Color kFuelRed{0.85f, 0.15f, 0.1f, 1};
 
 }  // namespace
 
@@ -33,16 +39,15 @@ void BuildStop(CityContext& ctx, const map::Placement& p) {
     const RoadSpot spot = SpotOf(ctx, p);
     engine::GameObject* root = PlacementRoot(ctx, p, spot.Kerb(), spot.dir);
     engine::World& w = ctx.world;
-    const CityAssets& a = ctx.assets;
     const float g = PavementTop(ctx, spot);
     const float x = -spot.pavement + 1.0f;  // the shelter's middle, near the back of the pavement
 
-    engine::GameObject* shelter = Child(w, root, "Shelter", {x, g, 0});
-    Part(w, shelter, "Roof", a.unitBox, a.shelterRoof, {0, 2.5f, 0}, {1.8f, 0.12f, 6});
-    for (float z : {-2.8f, 2.8f}) SolidBox(w, shelter, "Post", a.metal, {-0.7f, 0, z}, {0.1f, 2.5f, 0.1f});
-    Part(w, shelter, "Panel", a.unitBox, a.glass, {-0.8f, 0.3f, 0}, {0.05f, 2.0f, 5.6f});
-    SolidBox(w, shelter, "Bench", a.wood, {-0.4f, 0, 0}, {0.45f, 0.45f, 3.5f});
-    Sign(w, root, "Sign", a.signBlue, {-0.5f, g, 5}, 2.6f, {0.05f, 0.6f, 1.2f});
+    // The shelter opens towards the road.
+    engine::GameObject* shelter = Child(w, root, "Shelter", {x, g, 0}, 90);
+    models::BuildShelter(w, shelter);
+    StaticBox(w, shelter, "Back", {0, 0, -0.97f}, {4.8f, 2.2f, 0.1f});
+    StaticBox(w, shelter, "Bench", {0, 0, -0.65f}, {4.8f, 0.5f, 0.4f});
+    Sign(w, root, "Sign", p.Text("name"), kStopBlue, {-0.5f, g, 5});
 
     // The bus counts as stopped inside this area; passengers wait on the pavement and board at the
     // door point, where the front door of a bus standing in the area opens.
@@ -75,7 +80,8 @@ void BuildTerminal(CityContext& ctx, const map::Placement& p) {
     for (int i = 0; i < 5; ++i)
         SolidBox(w, canopy, "Post", a.metal,
                  {-(pave + 4) * 0.5f + 0.5f, 0, -15 + 7.5f * static_cast<float>(i)}, {0.2f, 3.2f, 0.2f});
-    Part(w, root, "Sign", a.unitBox, a.signTerminal, {-(pave + 3.9f), g + 4.2f, 0}, {0.1f, 1.2f, 8});
+    engine::GameObject* board = Child(w, root, "Sign", {-(pave + 3.9f), g + 2.2f, 0}, 90);
+    models::BuildSign(w, p.Text("name"), kTerminalRed, board, 8, 2.6f);
 
     TriggerBox(w, root, "TerminalArea", {spot.laneWidth * 0.5f, 0, 0}, {spot.laneWidth, 4, 30});
     Child(w, root, "DoorPoint", {-0.4f, g, 3.5f});
@@ -92,7 +98,11 @@ void BuildFuel(CityContext& ctx, const map::Placement& p) {
     const float pave = spot.pavement;
 
     Part(w, root, "Forecourt", a.unitBox, a.concrete, {-(pave + 7), 0, 0}, {14, 0.02f, 34});
-    for (float z : {-4.0f, 4.0f}) SolidBox(w, root, "Pump", a.canopyRed, {-1.0f, g, z}, {0.8f, 1.8f, 1.2f});
+    for (float z : {-4.0f, 4.0f}) {
+        engine::GameObject* pump = Child(w, root, "Pump", {-1.0f, g, z}, 90);
+        models::BuildFuelPump(w, pump);
+        StaticBox(w, pump, "Body", {0, 0, 0}, {1.2f, 1.8f, 0.8f});
+    }
     // The canopy spans the kerb lane; its posts stand on the pavement, clear of the lane.
     const float x0 = -(pave + 6), x1 = spot.laneWidth + 0.5f;
     Part(w, root, "Canopy", a.unitBox, a.canopyWhite, {(x0 + x1) * 0.5f, 5.2f, 0}, {x1 - x0, 0.3f, 20});
@@ -102,7 +112,7 @@ void BuildFuel(CityContext& ctx, const map::Placement& p) {
         SolidBox(w, root, "Post", a.canopyWhite, {-pave + 0.3f, g, z}, {0.4f, 5.2f - g, 0.4f});
     SolidBox(w, root, "Kiosk", a.facade[static_cast<int>(map::Style::Shophouse)][1], {-(pave + 10), 0, 0},
              {6, 3.2f, 10});
-    Sign(w, root, "Totem", a.signFuel, {-(pave + 1), 0, 14}, 5, {0.2f, 1.8f, 1.4f});
+    Sign(w, root, "Totem", "SPBU", kFuelRed, {-(pave + 1), 0, 14}, 1.6f, 4.5f);
 
     TriggerBox(w, root, "FuelArea", {spot.laneWidth * 0.5f, 0, 0}, {spot.laneWidth, 4, 16});
     Child(w, root, "PumpPoint", {-1.0f, g, 0});

@@ -14,6 +14,7 @@ namespace {
 
 using map::RoadKind;
 
+constexpr int kRoadLayer = 11;  // "Road"
 constexpr float kKerbHeight = 0.15f;
 constexpr float kMarkingY = 0.02f;
 constexpr float kJunctionY = 0.01f;
@@ -56,6 +57,7 @@ void BandColliders(CityContext& ctx, engine::GameObject* parent, const char* nam
         const Vec2 dir = pl.Direction((a + b) * 0.5f);
         const Vec2 mid = pl.At((a + b) * 0.5f) + map::LeftOf(dir) * ((latLeft + latRight) * 0.5f);
         engine::GameObject* o = Child(ctx.world, parent, name, At(mid, top - depth));
+        o->layer = kRoadLayer;
         o->localRotation = FacingRotation(dir);
         auto* box = o->AddComponent<engine::BoxCollider>();
         box->SetSize({std::fabs(latLeft - latRight), depth, b - a});
@@ -164,6 +166,7 @@ void BuildRoads(CityContext& ctx) {
     MeshBuilder ground("ground");
     ground.Ribbon({{lo.x, hi.y}, {hi.x, hi.y}}, {{lo.x, lo.y}, {hi.x, lo.y}}, -0.03f, 8);
     engine::GameObject* g = Child(ctx.world, ctx.roads, "Ground");
+    g->layer = kRoadLayer;
     auto* gr = g->AddComponent<engine::MeshRenderer>();
     gr->SetMesh(ground.Finish());
     gr->materials = {ctx.assets.grass};

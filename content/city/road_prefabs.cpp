@@ -8,6 +8,7 @@
 #include "content/city/city_objects.h"
 #include "content/city/mesh_builder.h"
 #include "content/city/placement_prefabs.h"
+#include "content/models/props.h"
 #include "core/check_point.h"
 #include "frontend/spawn_point.h"
 #include "platform/vehicle.h"
@@ -95,7 +96,6 @@ void BuildLights(CityContext& ctx, const map::Placement& p) {
     const Vec2 at = ctx.data.nodes[static_cast<std::size_t>(node)].pos;
     engine::GameObject* root = PlacementRoot(ctx, p, at, {0, 1});
     engine::World& w = ctx.world;
-    const CityAssets& a = ctx.assets;
     engine::GameObject* phases[2] = {Child(w, root, "Phase 0"), Child(w, root, "Phase 1")};
     Vec2 first{0.0f};
     // One signal head per carriageway entering the junction, on its left (kerb) side at the stop
@@ -117,12 +117,13 @@ void BuildLights(CityContext& ctx, const map::Placement& p) {
                 Child(w, phases[phase], fmt::format("Approach {}{}", road.id, fwd ? '+' : '-'));
             ap->SetPosition(At(pl.At(s) + out * kerb));
             ap->SetRotation(FacingRotation(travel));
-            SolidBox(w, ap, "Pole", a.lampPole, {-0.6f, 0, 1.5f}, {0.18f, 3.2f, 0.18f});
-            engine::GameObject* head = Child(w, ap, "Head", {-0.6f, 3.2f, 1.35f});
-            Part(w, head, "Housing", a.unitBox, a.lightHousing, {0, 0, 0}, {0.4f, 1.1f, 0.3f});
-            Part(w, head, "Red", a.unitBox, a.lightRed, {0, 0.75f, -0.16f}, {0.25f, 0.25f, 0.05f});
-            Part(w, head, "Yellow", a.unitBox, a.lightAmber, {0, 0.42f, -0.16f}, {0.25f, 0.25f, 0.05f});
-            Part(w, head, "Green", a.unitBox, a.lightGreen, {0, 0.09f, -0.16f}, {0.25f, 0.25f, 0.05f});
+            // The signal faces the oncoming traffic (local -z); its lit lenses are "Red", "Yellow", "Green".
+            engine::GameObject* head = Child(w, ap, "Head", {-0.6f, 0, 1.5f}, 180);
+            const models::TrafficLightParts light = models::BuildTrafficLight(w, head);
+            light.red->name = "Red";
+            light.yellow->name = "Yellow";
+            light.green->name = "Green";
+            StaticBox(w, head, "Pole", {0, 0, 0}, {0.18f, 3.2f, 0.18f});
             // The red-light zone (switched on while red), the detectors before and after the stop
             // line, and the ticket spot (its local up is the bus's heading there).
             engine::GameObject* zone = TriggerBox(w, ap, "RedZone", {span * 0.5f, 0, -1.5f}, {span, 4, 3});

@@ -10,6 +10,8 @@
 
 #include "content/city/city_objects.h"
 #include "content/city/city_parts.h"
+#include "content/models/buildings.h"
+#include "content/models/props.h"
 
 namespace content::city {
 
@@ -19,6 +21,9 @@ using engine::Vec3;
 using map::Footprint;
 using map::Style;
 using map::Vec2;
+
+constexpr int kBuildingLayer = 12;  // "Building"
+const engine::Color kStreetSignGreen{0.05f, 0.45f, 0.2f, 1};
 
 struct Size {
     int bays, floors, depth;
@@ -187,30 +192,19 @@ class SceneryBuilder {
         engine::World& w = ctx_.world;
         const float width = static_cast<float>(size.bays) * kBay,
                     depth = static_cast<float>(size.depth) * kBay;
-        const float height = static_cast<float>(size.floors) * kFloor;
-        const int st = static_cast<int>(style);
+        const float height = models::BuildingHeight(size.floors);
         engine::GameObject* b = Child(w, buildings_, map::StyleName(style));
         b->SetPosition(At(centre));
         b->SetRotation(FacingRotation(front));
+        b->layer = kBuildingLayer;
         auto* box = b->AddComponent<engine::BoxCollider>();
         box->SetSize({width, height, depth});
         box->SetCenter({0, height * 0.5f, 0});
-        Part(w, b, "Walls", BuildingWalls(size.bays, size.floors, size.depth), a_.facade[st][variant],
-             {0, 0, 0});
-        if (style == Style::House) {
-            Part(w, b, "Roof", a_.pitchedRoof, a_.roof[st], {0, height, 0},
-                 {width + 0.6f, 2.2f, depth + 0.6f});
-            return;
-        }
-        Part(w, b, "Roof", a_.unitBox, a_.roof[st], {0, height, 0}, {width + 0.3f, 0.3f, depth + 0.3f});
-        if (style == Style::Mosque) {
-            const float r = std::min(width, depth) * 0.35f;
-            Part(w, b, "Dome", a_.dome, a_.roof[st], {0, height + 0.3f, 0}, Vec3{r});
-            Part(w, b, "Minaret", a_.unitBox, a_.facade[st][variant],
-                 {width * 0.5f - 1.2f, 0, -depth * 0.5f + 1.2f}, {2, height + 9, 2});
-            Part(w, b, "MinaretDome", a_.dome, a_.roof[st],
-                 {width * 0.5f - 1.2f, height + 9, -depth * 0.5f + 1.2f}, Vec3{1.1f});
-        }
+        // The model's origin is the middle of its front wall; the front faces the road (+z).
+        engine::GameObject* model = Child(w, b, "Model", {0, 0, depth * 0.5f});
+        models::BuildBuilding(
+            w, {static_cast<models::BuildingStyle>(style), size.bays, size.floors, size.depth, variant},
+            model);
     }
 
     void Trees(const map::SceneryZone& z, int r, float s0, float s1, float side) {
@@ -221,6 +215,8 @@ class SceneryBuilder {
         const float lateral = urban ? kerb + pave * 0.7f : kerb + pave + 3;
         const float spacing = 10.0f / z.trees;
         engine::Random& rng = ctx_.random;
+        // Shade trees in town, palms along the toll and intercity roads.
+        const models::TreeKind kind = urban ? models::TreeKind::Round : models::TreeKind::Palm;
         for (float s = s0 + spacing * 0.5f; s < s1; s += spacing) {
             const float at = s + rng.Range(-0.25f, 0.25f) * spacing;
             const Vec2 p = pl.At(at) + map::LeftOf(pl.Direction(at)) * (side * lateral);
@@ -229,8 +225,7 @@ class SceneryBuilder {
             if (Blocked(p, 0.3f, r)) continue;
             engine::GameObject* t = Child(ctx_.world, trees_, "Tree", At(p, Ground(r)), yaw);
             t->localScale = Vec3{scale};
-            Part(ctx_.world, t, "Trunk", a_.trunk, a_.treeTrunk, {0, 0, 0});
-            Part(ctx_.world, t, "Crown", a_.crown, a_.treeCrown, {0, 0, 0});
+            models::BuildTree(ctx_.world, kind, static_cast<std::uint32_t>(rng.Range(0, 1 << 30)), t);
             auto* trunk = t->AddComponent<engine::BoxCollider>();
             trunk->SetSize({0.35f, 2.2f, 0.35f});
             trunk->SetCenter({0, 1.1f, 0});
@@ -249,18 +244,11 @@ class SceneryBuilder {
             engine::GameObject* lamp = Child(ctx_.world, lamps_, "StreetLamp");
             lamp->SetPosition(At(p, Ground(r)));
             lamp->SetRotation(FacingRotation(-out));  // the arm reaches out over the road (+z)
-            SolidBox(ctx_.world, lamp, "Pole", a_.lampPole, {0, 0, 0}, {0.16f, 8, 0.16f});
-            Part(ctx_.world, lamp, "Arm", a_.unitBox, a_.lampPole, {0, 7.9f, 0.8f}, {0.1f, 0.1f, 1.6f});
-            Part(ctx_.world, lamp, "Glow", a_.unitBox, a_.lampGlow, {0, 7.75f, 1.5f}, {0.3f, 0.15f, 0.6f});
-            // Lit at night and in the rain by the weather; dark until then. It shines straight down.
-            engine::GameObject* beam = Child(ctx_.world, lamp, "Light", {0, 7.7f, 1.5f});
-            beam->localRotation = engine::Euler(90, 0, 0);
-            auto* light = beam->AddComponent<engine::Light>();
-            light->type = engine::Light::Type::Spot;
-            light->range = 18;
-            light->spotAngle = 100;
-            light->color = {1.0f, 0.9f, 0.7f, 1};
-            light->SetEnabled(false);
+            // Its "Lamp" part is switched on at night and in the rain.
+            models::BuildStreetLamp(ctx_.world, lamp);
+            auto* pole = lamp->AddComponent<engine::BoxCollider>();
+            pole->SetSize({0.2f, 8, 0.2f});
+            pole->SetCenter({0, 4, 0});
         }
     }
 

@@ -92,8 +92,8 @@ TEST_F(CityBuilderTest, EveryCityHasItsRoadsWaypointsPlacementsAndScenery) {
                 for (auto* phase : p->go().children())
                     for (auto* approach : phase->children()) {
                         EXPECT_EQ(approach->Find("RedZone")->tag, "TrafficLamp");
-                        EXPECT_NE(approach->Find("Head/Red"), nullptr);
-                        EXPECT_NE(approach->Find("Head/Green"), nullptr);
+                        EXPECT_NE(approach->FindDeep("Red"), nullptr);
+                        EXPECT_NE(approach->FindDeep("Green"), nullptr);
                         ++zones;
                     }
                 EXPECT_GE(zones, 3) << p->id;
