@@ -7,3 +7,6 @@ list(APPEND BISKOTA_TEST_SOURCES
   content/models_test.cpp
   content/city_builder_test.cpp
 )
+list(APPEND BISKOTA_TEST_SOURCES
+  content/autopilot_drive_test.cpp
+)

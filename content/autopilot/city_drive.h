@@ -1,0 +1,29 @@
+#pragma once
+// Setting up an autopilot drive in a city: the goals of a map (its terminals), the lane graph, and —
+// for a world that has no city scene of its own, such as a console test drive — flat ground under the
+// whole map and a city bus at the map's spawn point.
+
+#include <memory>
+#include <vector>
+
+#include "content/autopilot/route_autopilot.h"
+#include "content/map/map_library.h"
+
+namespace content::autopilot {
+
+// The map's terminals, by id and name, each with the pose where the bus stops (the kerb lane).
+std::vector<AutopilotGoal> TerminalGoals(const map::CityMap& city);
+
+// Where a new drive in the map begins (its spawn point, in its lane).
+map::MapPose SpawnPose(const map::CityMap& city);
+
+// A level ground box under the map's whole extent (plus a margin), on the "Road" layer.
+engine::GameObject* BuildFlatGround(engine::World& world, const map::CityMap& city);
+
+// The city bus, standing at rest at `pose`: tag and layer "Player", with a RouteAutopilot.
+vehicle::CarController* SpawnBus(engine::World& world, const map::MapPose& pose);
+
+// The world rotation of something facing `dir` in the map plane.
+engine::Quat FacingRotation(map::Vec2 dir);
+
+}  // namespace content::autopilot

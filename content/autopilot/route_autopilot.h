@@ -1,0 +1,111 @@
+#pragma once
+// The route autopilot: plans a route on the city's lane graph from where the bus stands to a goal
+// (a terminal, by name, or the nearest one) and drives it there through the car controller's own
+// inputs (throttle, brake, steering): cruising on straights, slowing for the curvature ahead,
+// keeping the centre of its lane, and stopping at the goal.
+//
+// Steering keeps the rear axle on the lane centre (the path's curvature fed forward, with feedback on
+// the heading error and the distance off the centre); speed follows the path's speed profile (see drive_path.h).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/autopilot/drive_path.h"
+#include "content/map/lane_graph.h"
+#include "platform/engine.h"
+#include "platform/vehicle.h"
+
+namespace content::autopilot {
+
+// A place the autopilot can be sent to: where the bus should stop and which way it faces there.
+struct AutopilotGoal {
+    std::string id;
+    std::string name;
+    map::MapPose pose;
+};
+
+enum class AutopilotState {
+    Idle,      // not driving; the controller is the driver's
+    Driving,   // on the way
+    Arrived,   // stopped at the goal, holding the brake
+    NoRoute,   // the goal cannot be reached from here
+    Stuck,     // not moving for a long while, short of the goal
+    Lost,      // strayed too far from the route
+};
+
+const char* StateName(AutopilotState s);
+
+class RouteAutopilot : public engine::Component {
+    BISKOTA_COMPONENT(RouteAutopilot, engine::Component)
+public:
+    // The controller it drives; the one on the same object unless set.
+    vehicle::CarController* car = nullptr;
+
+    // Driving style.
+    float cruiseSpeed = 36;         // km/h on straights
+    float minimumCornerSpeed = 9;   // km/h in the sharpest corners
+    float cornerAcceleration = 1.0f;  // m/s² sideways
+    float brakingDeceleration = 0.9f;  // m/s², planned
+    float headingGain = 0.3f;         // 1/m: turning back towards the lane's heading
+    float crossTrackGain = 0.025f;    // 1/m²: turning back towards the lane's centre
+    float stuckTime = 20;             // s without moving short of the goal → Stuck
+    float lostDistance = 8;           // m off the route → Lost
+
+    // Read-outs.
+    AutopilotState state = AutopilotState::Idle;
+    std::string goal;           // the goal's name
+    float routeLength = 0;      // m, from the start to the stop
+    float distanceToGo = 0;     // m
+    float progress = 0;         // 0..1
+    float lateralDeviation = 0;     // m from the lane centre now (positive: left of it)
+    float maxLateralDeviation = 0;  // m, the largest so far on this drive
+    float maxSpeed = 0;             // km/h, the highest so far on this drive
+    float driveTime = 0;            // s since the drive began (frozen on arrival)
+    float stopError = 0;            // m past (+) or short of (−) the goal where the bus came to rest
+
+    // The lane graph and the goals of the city the bus is in.
+    void SetCity(std::shared_ptr<const map::LaneGraph> graph, std::vector<AutopilotGoal> goals);
+    const std::vector<AutopilotGoal>& goals() const { return goals_; }
+    const map::LaneGraph* graph() const { return graph_.get(); }
+
+    // Plans from the bus's pose to `target` and starts driving; false (state NoRoute) when there is no
+    // route.
+    bool DriveTo(const map::MapPose& target, const std::string& label);
+    // Operations: a goal by id or name, the goal nearest along the lanes, stopping the drive.
+    void DriveToGoal(std::string idOrName);
+    void DriveToNearestGoal();
+    void Halt();
+
+    bool finished() const { return state != AutopilotState::Driving; }
+    const DrivePath& path() const { return path_; }
+    // The route's lane points, as planned.
+    const std::vector<int>& route() const { return route_; }
+
+    static void Expose(engine::Exposer& e);
+    void Awake() override;
+    void FixedUpdate() override;
+
+private:
+    struct Plan {
+        std::vector<int> route;
+        std::vector<Vec2> centre;
+        float stopAt = 0;
+    };
+    bool MakePlan(const map::MapPose& from, const map::MapPose& target, Plan& plan) const;
+    map::MapPose BusPose() const;
+    SpeedLimits Limits() const;
+    void Steer(Vec2 pos, Vec2 forward, float speed);
+    void HoldSpeed(float target, float speed, float dt);
+    void Release();
+
+    std::shared_ptr<const map::LaneGraph> graph_;
+    std::vector<AutopilotGoal> goals_;
+    DrivePath path_;
+    std::vector<int> route_;
+    std::size_t hint_ = 0, rearHint_ = 0, centreHint_ = 0;
+    float throttleMemory_ = 0;
+    float stillFor_ = 0;
+};
+
+}  // namespace content::autopilot

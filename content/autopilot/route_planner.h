@@ -1,0 +1,19 @@
+#pragma once
+// Route planning on the lane graph: the shortest chain of lane points from one point to another,
+// following the direction of travel (A* with the straight-line distance as its estimate). Ties are
+// broken by point index, so the same graph always gives the same route.
+
+#include <vector>
+
+#include "content/map/lane_graph.h"
+
+namespace content::autopilot {
+
+// The points from `from` to `to`, both included; empty when `to` cannot be reached (or an index is
+// out of range). A route from a point to itself is that one point.
+std::vector<int> PlanRoute(const map::LaneGraph& graph, int from, int to);
+
+// Length of a route along its points, metres.
+float RouteLength(const map::LaneGraph& graph, const std::vector<int>& route);
+
+}  // namespace content::autopilot
