@@ -7,11 +7,13 @@
 
 namespace content::autopilot {
 
-std::vector<AutopilotGoal> TerminalGoals(const map::CityMap& city) {
+std::vector<AutopilotGoal> CityGoals(const map::CityMap& city) {
     std::vector<AutopilotGoal> goals;
     if (!city.data || !city.network) return goals;
-    for (const map::Placement* p : city.data->OfKind(map::PlacementKind::Terminal))
-        goals.push_back({p->id, p->Text("name"), city.network->PlacementPose(*p)});
+    for (const auto kind : {map::PlacementKind::Terminal, map::PlacementKind::Stop})
+        for (const map::Placement* p : city.data->OfKind(kind))
+            goals.push_back({p->id, p->Text("name"), city.network->PlacementPose(*p),
+                             kind == map::PlacementKind::Terminal});
     return goals;
 }
 
@@ -66,6 +68,30 @@ vehicle::CarController* SpawnBus(engine::World& world, const map::MapPose& pose)
     vehicle::CarController* car = vehicle::BuildVehicle(*bus, vehicle::CityBusTuning());
     bus->AddComponent<RouteAutopilot>()->car = car;
     return car;
+}
+
+CityDrive PrepareCityDrive(engine::World& world, const map::CityMap& city) {
+    CityDrive d;
+    for (engine::GameObject* o : world.FindAllWithTag("Player"))
+        if (auto* car = o->GetComponent<vehicle::CarController>()) {
+            d.car = car;
+            break;
+        }
+    if (!d.car) {
+        BuildFlatGround(world, city);
+        d.car = SpawnBus(world, SpawnPose(city));
+        d.newBus = true;
+    }
+    engine::GameObject& bus = d.car->go();
+    d.pilot = bus.GetComponent<RouteAutopilot>();
+    if (!d.pilot) d.pilot = bus.AddComponent<RouteAutopilot>();
+    d.pilot->car = d.car;
+    d.monitor = bus.GetComponent<RoadKeepingMonitor>();
+    if (!d.monitor) d.monitor = bus.AddComponent<RoadKeepingMonitor>();
+    auto graph = std::make_shared<const map::LaneGraph>(map::BuildLaneGraph({city.network.get()}));
+    d.pilot->SetCity(std::move(graph), {city.network}, CityGoals(city));
+    d.monitor->Watch(city.network);
+    return d;
 }
 
 }  // namespace content::autopilot

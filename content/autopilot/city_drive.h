@@ -6,13 +6,15 @@
 #include <memory>
 #include <vector>
 
+#include "content/autopilot/road_keeping_monitor.h"
 #include "content/autopilot/route_autopilot.h"
 #include "content/map/map_library.h"
 
 namespace content::autopilot {
 
-// The map's terminals, by id and name, each with the pose where the bus stops (the kerb lane).
-std::vector<AutopilotGoal> TerminalGoals(const map::CityMap& city);
+// The map's terminals and bus stops, by id and name, each with the pose where the bus stops (the
+// kerb lane); terminals first.
+std::vector<AutopilotGoal> CityGoals(const map::CityMap& city);
 
 // Where a new drive in the map begins (its spawn point, in its lane).
 map::MapPose SpawnPose(const map::CityMap& city);
@@ -25,5 +27,17 @@ vehicle::CarController* SpawnBus(engine::World& world, const map::MapPose& pose)
 
 // The world rotation of something facing `dir` in the map plane.
 engine::Quat FacingRotation(map::Vec2 dir);
+
+struct CityDrive {
+    vehicle::CarController* car = nullptr;
+    RouteAutopilot* pilot = nullptr;
+    RoadKeepingMonitor* monitor = nullptr;
+    bool newBus = false;  // the world had no player's bus: flat ground and a bus at the spawn point
+};
+
+// Readies an autopilot drive in `city`: the player's bus (the object tagged "Player" with a car
+// controller, or — in a world without one — a new bus at the spawn point on flat ground), its
+// autopilot given the city's lane graph and goals, and a road-keeping monitor watching its tyres.
+CityDrive PrepareCityDrive(engine::World& world, const map::CityMap& city);
 
 }  // namespace content::autopilot

@@ -60,23 +60,30 @@ DrivePath::Projection ProjectWindow(const std::vector<Vec2>& pts, const std::vec
 
 }  // namespace
 
-void DrivePath::Build(const std::vector<Vec2>& centre, float stopAt, const SpeedLimits& limits) {
+void DrivePath::Build(const std::vector<Vec2>& line, const std::vector<Vec2>& lane,
+                      std::vector<Manoeuvre> manoeuvres, Vec2 stop, const SpeedLimits& limits) {
     centre_.clear();
-    for (const Vec2& p : centre)
+    for (const Vec2& p : lane)
         if (centre_.empty() || glm::distance(centre_.back(), p) > 1e-3f) centre_.push_back(p);
     centreCumulative_ = Cumulative(centre_);
+    manoeuvres_ = std::move(manoeuvres);
+    std::vector<Vec2> raw;
+    for (const Vec2& p : line)
+        if (raw.empty() || glm::distance(raw.back(), p) > 1e-3f) raw.push_back(p);
+    const std::vector<float> rawCumulative = Cumulative(raw);
     points_.clear();
     cumulative_.clear();
     curvature_.clear();
     speed_.clear();
     stop_ = 0;
-    if (centre_.size() < 2) return;
+    if (raw.size() < 2) return;
 
-    // Even samples along the centre line.
-    const float rawLength = centreCumulative_.back();
+    // Even samples along the line.
+    const float rawLength = rawCumulative.back();
     const int n = std::max(1, static_cast<int>(std::ceil(rawLength / kSampleSpacing)));
     for (int i = 0; i <= n; ++i)
-        points_.push_back(AtDistance(centre_, centreCumulative_, rawLength * static_cast<float>(i) / static_cast<float>(n)));
+        points_.push_back(
+            AtDistance(raw, rawCumulative, rawLength * static_cast<float>(i) / static_cast<float>(n)));
 
     // Round the corners: a moving average keeps straights straight and turns a kink into a short arc.
     std::vector<Vec2> smoothed(points_.size());
@@ -109,16 +116,18 @@ void DrivePath::Build(const std::vector<Vec2>& centre, float stopAt, const Speed
                 WrapAngle(heading[static_cast<std::size_t>(b)] - heading[static_cast<std::size_t>(a)]) / ds;
     }
 
-    // Where to stop, on the rounded line.
-    const Vec2 stopPoint = AtDistance(centre_, centreCumulative_, std::clamp(stopAt, 0.0f, rawLength));
-    stop_ = ProjectWindow(points_, cumulative_, stopPoint, 0, points_.size()).s;
+    // Where to stop: the goal's projection onto the last stretch (the route ends just past it).
+    constexpr std::size_t kStopWindow = 60;  // samples, about metres
+    const std::size_t first = points_.size() > kStopWindow ? points_.size() - kStopWindow : 0;
+    stop_ = ProjectWindow(points_, cumulative_, stop, first, points_.size()).s;
 
     // Speeds: the corner limit everywhere, nothing from the stop on, then braking room before every
     // slower point.
     speed_.assign(points_.size(), limits.cruise);
     for (std::size_t i = 0; i < points_.size(); ++i) {
         const float k = std::fabs(curvature_[i]);
-        if (k > 1e-4f) speed_[i] = std::clamp(std::sqrt(limits.lateralAccel / k), limits.minimumCorner, limits.cruise);
+        if (k > 1e-4f)
+            speed_[i] = std::clamp(std::sqrt(limits.lateralAccel / k), limits.minimumCorner, limits.cruise);
         if (cumulative_[i] >= stop_) speed_[i] = 0;
     }
     for (std::size_t i = points_.size() - 1; i-- > 0;) {
@@ -134,7 +143,9 @@ std::size_t DrivePath::IndexAt(float s) const {
     return std::min(i == 0 ? 0 : i - 1, cumulative_.size() - 2);
 }
 
-Vec2 DrivePath::At(float s) const { return AtDistance(points_, cumulative_, s); }
+Vec2 DrivePath::At(float s) const {
+    return AtDistance(points_, cumulative_, s);
+}
 
 Vec2 DrivePath::DirectionAt(float s) const {
     if (empty()) return {0, 1};
@@ -152,7 +163,15 @@ float DrivePath::SpeedAt(float s) const {
     return speed_[i] + (speed_[i + 1] - speed_[i]) * t;
 }
 
-float DrivePath::CurvatureAt(float s) const { return empty() ? 0 : curvature_[IndexAt(s)]; }
+bool DrivePath::InManoeuvre(float laneS) const {
+    for (const Manoeuvre& m : manoeuvres_)
+        if (laneS >= m.from && laneS <= m.to) return true;
+    return false;
+}
+
+float DrivePath::CurvatureAt(float s) const {
+    return empty() ? 0 : curvature_[IndexAt(s)];
+}
 
 DrivePath::Projection DrivePath::Project(Vec2 p, std::size_t hint) const {
     constexpr std::size_t kBehind = 10, kAhead = 40;  // samples, about metres

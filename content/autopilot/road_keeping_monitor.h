@@ -14,18 +14,18 @@ namespace content::autopilot {
 
 class RoadKeepingMonitor : public engine::Component {
     BISKOTA_COMPONENT(RoadKeepingMonitor, engine::Component)
-public:
+  public:
     // Read-outs.
     int stepsWatched = 0;
-    int stepsOffRoad = 0;     // steps with at least one tyre off the road
-    float worstOverrun = 0;   // m: the farthest a tyre went beyond the edge (to 0.1 m)
+    int stepsOffRoad = 0;    // steps with at least one tyre off the road
+    float worstOverrun = 0;  // m: the farthest a tyre went beyond the edge (to 0.1 m)
 
     void Watch(std::shared_ptr<const map::RoadNetwork> network);
 
     static void Expose(engine::Exposer& e);
     void FixedUpdate() override;
 
-private:
+  private:
     std::shared_ptr<const map::RoadNetwork> network_;
     std::vector<vehicle::WheelCollider*> wheels_;
 };

@@ -14,7 +14,9 @@ constexpr float kDegrees = 180.0f / kPi;
 constexpr float kArrivalSpeed = 0.5f / 3.6f;  // m/s: at rest
 constexpr float kSpeedPreview = 0.8f;         // s: the target speed is read this far ahead
 
-float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float Cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 // The lane point after `i` on the same lane, or `i` at the lane's end.
 int NextOnLane(const map::LaneGraph& g, int i) {
@@ -30,12 +32,18 @@ int NextOnLane(const map::LaneGraph& g, int i) {
 
 const char* StateName(AutopilotState s) {
     switch (s) {
-        case AutopilotState::Idle: return "idle";
-        case AutopilotState::Driving: return "driving";
-        case AutopilotState::Arrived: return "arrived";
-        case AutopilotState::NoRoute: return "no route";
-        case AutopilotState::Stuck: return "stuck";
-        case AutopilotState::Lost: return "lost";
+        case AutopilotState::Idle:
+            return "idle";
+        case AutopilotState::Driving:
+            return "driving";
+        case AutopilotState::Arrived:
+            return "arrived";
+        case AutopilotState::NoRoute:
+            return "no route";
+        case AutopilotState::Stuck:
+            return "stuck";
+        case AutopilotState::Lost:
+            return "lost";
     }
     return "?";
 }
@@ -43,7 +51,7 @@ const char* StateName(AutopilotState s) {
 void RouteAutopilot::Expose(engine::Exposer& e) {
     Super::Expose(e);
     e.Op("DriveToGoal", &RouteAutopilot::DriveToGoal);
-    e.Op("DriveToNearestGoal", &RouteAutopilot::DriveToNearestGoal);
+    e.Op("DriveToNearestTerminal", &RouteAutopilot::DriveToNearestTerminal);
     e.Op("Halt", &RouteAutopilot::Halt);
     e.Field("cruiseSpeed", &RouteAutopilot::cruiseSpeed);
     e.Field("minimumCornerSpeed", &RouteAutopilot::minimumCornerSpeed);
@@ -51,14 +59,21 @@ void RouteAutopilot::Expose(engine::Exposer& e) {
     e.Field("brakingDeceleration", &RouteAutopilot::brakingDeceleration);
     e.Field("headingGain", &RouteAutopilot::headingGain);
     e.Field("crossTrackGain", &RouteAutopilot::crossTrackGain);
+    e.Field("planTurns", &RouteAutopilot::planTurns);
     e.Field("state", &RouteAutopilot::state, false);
+    e.Field("arrived", &RouteAutopilot::arrived, false);
     e.Field("goal", &RouteAutopilot::goal, false);
     e.Field("routeLength", &RouteAutopilot::routeLength, false);
     e.Field("distanceToGo", &RouteAutopilot::distanceToGo, false);
     e.Field("progress", &RouteAutopilot::progress, false);
     e.Field("lateralDeviation", &RouteAutopilot::lateralDeviation, false);
     e.Field("maxLateralDeviation", &RouteAutopilot::maxLateralDeviation, false);
+    e.Field("maxTurnDeviation", &RouteAutopilot::maxTurnDeviation, false);
+    e.Field("turnsPlanned", &RouteAutopilot::turnsPlanned, false);
+    e.Field("turnsOffRoad", &RouteAutopilot::turnsOffRoad, false);
     e.Field("maxSpeed", &RouteAutopilot::maxSpeed, false);
+    e.Field("inTurn", &RouteAutopilot::inTurn, false);
+    e.Field("maxTurnSpeed", &RouteAutopilot::maxTurnSpeed, false);
     e.Field("driveTime", &RouteAutopilot::driveTime, false);
     e.Field("stopError", &RouteAutopilot::stopError, false);
 }
@@ -67,10 +82,27 @@ void RouteAutopilot::Awake() {
     if (!car) car = go().GetComponent<vehicle::CarController>();
 }
 
-void RouteAutopilot::SetCity(std::shared_ptr<const map::LaneGraph> graph, std::vector<AutopilotGoal> goals) {
+void RouteAutopilot::SetCity(std::shared_ptr<const map::LaneGraph> graph,
+                             std::vector<std::shared_ptr<const map::RoadNetwork>> networks,
+                             std::vector<AutopilotGoal> goals) {
     Halt();
     graph_ = std::move(graph);
+    networks_ = std::move(networks);
     goals_ = std::move(goals);
+}
+
+BusGeometry RouteAutopilot::Geometry() const {
+    BusGeometry b;
+    if (!car) return b;
+    const vehicle::VehicleTuning& t = car->tuning;
+    b.wheelbase = t.frontAxle - t.rearAxle;
+    b.halfTrack = t.trackWidth * 0.5f;
+    // Plan turns with 85 % of the steering the controller allows at the slowest corner speed, to
+    // leave the feedback some room.
+    const float f = std::clamp(minimumCornerSpeed / std::max(t.steerReductionSpeed, 1.0f), 0.0f, 1.0f);
+    const float limit = t.maxSteerAngle + (t.highSpeedSteerAngle - t.maxSteerAngle) * f;
+    b.minimumRadius = b.wheelbase / std::tan(0.85f * limit / kDegrees);
+    return b;
 }
 
 map::MapPose RouteAutopilot::BusPose() const {
@@ -101,46 +133,47 @@ bool RouteAutopilot::MakePlan(const map::MapPose& from, const map::MapPose& targ
     plan.route = PlanRoute(g, start, end);
     if (plan.route.empty()) return false;
 
-    plan.centre.clear();
+    plan.lane.clear();
     // A bus standing short of the first point joins its lane where it stands.
     const map::LanePoint& s = g.points[static_cast<std::size_t>(start)];
     const float behind = glm::dot(s.pos - from.pos, s.dir);
-    if (behind > 0.5f) plan.centre.push_back(s.pos - s.dir * behind);
-    for (int i : plan.route) plan.centre.push_back(g.points[static_cast<std::size_t>(i)].pos);
-    if (plan.centre.size() < 2) plan.centre.push_back(plan.centre.back() + s.dir * 0.1f);
+    if (behind > 0.5f) plan.lane.push_back(s.pos - s.dir * behind);
+    const std::size_t routeStart = plan.lane.size();
+    for (int i : plan.route) plan.lane.push_back(g.points[static_cast<std::size_t>(i)].pos);
+    if (plan.lane.size() < 2) plan.lane.push_back(plan.lane.back() + s.dir * 0.1f);
 
-    // The stop: the goal's projection onto the last stretch of the route.
-    float along = 0, bestD = 1e30f;
-    float cum = 0;
-    for (std::size_t i = 0; i + 1 < plan.centre.size(); ++i) {
-        const Vec2 a = plan.centre[i], ab = plan.centre[i + 1] - a;
-        const float len = glm::length(ab);
-        if (len > 0 && i + 4 >= plan.centre.size()) {
-            const float t = std::clamp(glm::dot(target.pos - a, ab) / (len * len), 0.0f, 1.0f);
-            const float d = glm::distance(target.pos, a + ab * t);
-            if (d < bestD) bestD = d, along = cum + t * len;
-        }
-        cum += len;
+    std::vector<const map::RoadNetwork*> networks;
+    for (auto& n : networks_) networks.push_back(n.get());
+    if (planTurns) {
+        plan.turns = PlanTurns(g, plan.route, plan.lane, routeStart, networks, Geometry());
+    } else {
+        plan.turns = TurnPlan{};
+        plan.turns.line = plan.lane;
     }
-    plan.stopAt = along;
     return true;
 }
 
 bool RouteAutopilot::DriveTo(const map::MapPose& target, const std::string& label) {
     Plan plan;
     goal = label;
-    maxLateralDeviation = lateralDeviation = maxSpeed = driveTime = stopError = 0;
+    maxLateralDeviation = maxTurnDeviation = lateralDeviation = maxSpeed = maxTurnSpeed = driveTime =
+        stopError = 0;
+    inTurn = false;
+    turnsPlanned = turnsOffRoad = 0;
     progress = 0;
+    arrived = false;
     if (!MakePlan(BusPose(), target, plan)) {
         state = AutopilotState::NoRoute;
         routeLength = distanceToGo = 0;
         route_.clear();
-        path_.Build({}, 0, Limits());
+        path_.Build({}, {}, {}, target.pos, Limits());
         Release();
         return false;
     }
     route_ = std::move(plan.route);
-    path_.Build(plan.centre, plan.stopAt, Limits());
+    path_.Build(plan.turns.line, plan.lane, plan.turns.manoeuvres, target.pos, Limits());
+    turnsPlanned = plan.turns.turnsPlanned;
+    turnsOffRoad = plan.turns.turnsOffRoad;
     hint_ = rearHint_ = centreHint_ = 0;
     throttleMemory_ = 0;
     stillFor_ = 0;
@@ -162,21 +195,23 @@ void RouteAutopilot::DriveToGoal(std::string idOrName) {
         }
     goal = idOrName;
     state = AutopilotState::NoRoute;
+    arrived = false;
     Release();
 }
 
-void RouteAutopilot::DriveToNearestGoal() {
+void RouteAutopilot::DriveToNearestTerminal() {
     const AutopilotGoal* best = nullptr;
     float bestLength = 1e30f;
     Plan plan;
     for (const AutopilotGoal& g : goals_) {
-        if (!MakePlan(BusPose(), g.pose, plan)) continue;
+        if (!g.terminal || !MakePlan(BusPose(), g.pose, plan)) continue;
         const float length = RouteLength(*graph_, plan.route);
         if (length < bestLength) bestLength = length, best = &g;
     }
     if (!best) {
         goal.clear();
         state = AutopilotState::NoRoute;
+        arrived = false;
         Release();
         return;
     }
@@ -185,6 +220,7 @@ void RouteAutopilot::DriveToNearestGoal() {
 
 void RouteAutopilot::Halt() {
     if (state == AutopilotState::Driving || state == AutopilotState::Arrived) state = AutopilotState::Idle;
+    arrived = false;
     Release();
 }
 
@@ -196,7 +232,7 @@ void RouteAutopilot::Release() {
 }
 
 void RouteAutopilot::Steer(Vec2 pos, Vec2 forward, float speed) {
-    // Rear-axle feedback: the rear axle, which cannot slide sideways, follows the lane centre.
+    // Rear-axle feedback: the rear axle, which cannot slide sideways, follows its line.
     const vehicle::VehicleTuning& t = car->tuning;
     const Vec2 rear = pos + forward * t.rearAxle;
     const DrivePath::Projection p = path_.Project(rear, rearHint_);
@@ -204,18 +240,12 @@ void RouteAutopilot::Steer(Vec2 pos, Vec2 forward, float speed) {
     const Vec2 pathDir = path_.DirectionAt(p.s);
     const float k = path_.CurvatureAt(p.s);
     const float wheelbase = t.frontAxle - t.rearAxle;
-    // In a curve the front axle runs wider than the rear; the rear is kept inside the lane centre by
-    // as much as the front runs outside it (L²·κ/4, with κ where the middle of the bus is), so that
-    // the wheels' sweep stays centred on the lane.
-    const float kMiddle = path_.CurvatureAt(p.s + wheelbase * 0.5f);
-    const float inside = std::clamp(wheelbase * wheelbase * kMiddle * 0.25f, -2.0f, 2.0f);
-    const float offCentre = p.lateral - inside;
     // Angles and turning positive to the left (counter-clockwise seen from above).
     const float headingError = std::atan2(Cross(pathDir, forward), glm::dot(pathDir, forward));
     const float v = std::max(speed, 1.0f);
     const float sinc = std::fabs(headingError) > 1e-3f ? std::sin(headingError) / headingError : 1.0f;
     const float follow = v * k * std::cos(headingError) / std::max(1.0f - k * p.lateral, 0.2f);
-    const float yawRate = follow - headingGain * v * headingError - crossTrackGain * v * sinc * offCentre;
+    const float yawRate = follow - headingGain * v * headingError - crossTrackGain * v * sinc * p.lateral;
     const float leftAngle = std::atan(wheelbase * yawRate / v) * kDegrees;
     // The controller turns steerInput into an angle with a limit that shrinks with speed.
     const float f = std::clamp(car->speed / std::max(t.steerReductionSpeed, 1.0f), 0.0f, 1.0f);
@@ -233,7 +263,8 @@ void RouteAutopilot::HoldSpeed(float target, float speed, float dt) {
     }
     car->brakeInput = 0;
     const float gas = std::clamp(0.5f * error + throttleMemory_, 0.0f, 1.0f);
-    if (gas > 0.0f && gas < 1.0f) throttleMemory_ = std::clamp(throttleMemory_ + 0.15f * error * dt, 0.0f, 0.6f);
+    if (gas > 0.0f && gas < 1.0f)
+        throttleMemory_ = std::clamp(throttleMemory_ + 0.15f * error * dt, 0.0f, 0.6f);
     car->gasInput = gas;
 }
 
@@ -257,7 +288,10 @@ void RouteAutopilot::FixedUpdate() {
     const DrivePath::Projection lane = path_.ProjectOnCentre(bus.pos, centreHint_);
     centreHint_ = lane.segment;
     lateralDeviation = lane.lateral;
-    maxLateralDeviation = std::max(maxLateralDeviation, std::fabs(lane.lateral));
+    inTurn = path_.InManoeuvre(lane.s);
+    float& worst = inTurn ? maxTurnDeviation : maxLateralDeviation;
+    worst = std::max(worst, std::fabs(lane.lateral));
+    if (inTurn) maxTurnSpeed = std::max(maxTurnSpeed, car->speed);
     distanceToGo = path_.StopDistance() - here.s;
     progress = routeLength > 0 ? std::clamp(here.s / routeLength, 0.0f, 1.0f) : 1.0f;
 
@@ -269,12 +303,15 @@ void RouteAutopilot::FixedUpdate() {
     }
     Steer(bus.pos, bus.dir, speed);
     const float target =
-        distanceToGo < 0.3f ? 0.0f : std::min(path_.SpeedAt(here.s), path_.SpeedAt(here.s + std::max(speed, 0.0f) * kSpeedPreview));
+        distanceToGo < 0.3f
+            ? 0.0f
+            : std::min(path_.SpeedAt(here.s), path_.SpeedAt(here.s + std::max(speed, 0.0f) * kSpeedPreview));
     HoldSpeed(target, speed, dt);
 
     if (std::fabs(speed) < kArrivalSpeed) {
         if (distanceToGo < 1.0f) {
             state = AutopilotState::Arrived;
+            arrived = true;
             stopError = -distanceToGo;
             progress = 1;
             car->steerInput = 0;

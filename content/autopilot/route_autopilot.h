@@ -4,8 +4,9 @@
 // inputs (throttle, brake, steering): cruising on straights, slowing for the curvature ahead,
 // keeping the centre of its lane, and stopping at the goal.
 //
-// Steering keeps the rear axle on the lane centre (the path's curvature fed forward, with feedback on
-// the heading error and the distance off the centre); speed follows the path's speed profile (see drive_path.h).
+// Steering keeps the rear axle on its line (the lane centre; see turn_planner.h for junction turns) (the
+// path's curvature fed forward, with feedback on the heading error and the distance off the centre); speed
+// follows the path's speed profile (see drive_path.h).
 
 #include <memory>
 #include <string>
@@ -23,58 +24,68 @@ struct AutopilotGoal {
     std::string id;
     std::string name;
     map::MapPose pose;
+    bool terminal = false;
 };
 
 enum class AutopilotState {
-    Idle,      // not driving; the controller is the driver's
-    Driving,   // on the way
-    Arrived,   // stopped at the goal, holding the brake
-    NoRoute,   // the goal cannot be reached from here
-    Stuck,     // not moving for a long while, short of the goal
-    Lost,      // strayed too far from the route
+    Idle,     // not driving; the controller is the driver's
+    Driving,  // on the way
+    Arrived,  // stopped at the goal, holding the brake
+    NoRoute,  // the goal cannot be reached from here
+    Stuck,    // not moving for a long while, short of the goal
+    Lost,     // strayed too far from the route
 };
 
 const char* StateName(AutopilotState s);
 
 class RouteAutopilot : public engine::Component {
     BISKOTA_COMPONENT(RouteAutopilot, engine::Component)
-public:
+  public:
     // The controller it drives; the one on the same object unless set.
     vehicle::CarController* car = nullptr;
 
     // Driving style.
-    float cruiseSpeed = 36;         // km/h on straights
-    float minimumCornerSpeed = 9;   // km/h in the sharpest corners
-    float cornerAcceleration = 1.0f;  // m/s² sideways
+    float cruiseSpeed = 36;            // km/h on straights
+    float minimumCornerSpeed = 9;      // km/h in the sharpest corners
+    float cornerAcceleration = 1.0f;   // m/s² sideways
     float brakingDeceleration = 0.9f;  // m/s², planned
-    float headingGain = 0.3f;         // 1/m: turning back towards the lane's heading
-    float crossTrackGain = 0.025f;    // 1/m²: turning back towards the lane's centre
-    float stuckTime = 20;             // s without moving short of the goal → Stuck
-    float lostDistance = 8;           // m off the route → Lost
+    float headingGain = 0.3f;          // 1/m: turning back towards the lane's heading
+    float crossTrackGain = 0.025f;     // 1/m²: turning back towards the lane's centre
+    bool planTurns = true;             // drive junction turns on the bus's own line (else the lane curve)
+    float stuckTime = 20;              // s without moving short of the goal → Stuck
+    float lostDistance = 8;            // m off the route → Lost
 
     // Read-outs.
     AutopilotState state = AutopilotState::Idle;
-    std::string goal;           // the goal's name
-    float routeLength = 0;      // m, from the start to the stop
-    float distanceToGo = 0;     // m
-    float progress = 0;         // 0..1
+    bool arrived = false;           // state is Arrived
+    std::string goal;               // the goal's name
+    float routeLength = 0;          // m, from the start to the stop
+    float distanceToGo = 0;         // m
+    float progress = 0;             // 0..1
     float lateralDeviation = 0;     // m from the lane centre now (positive: left of it)
-    float maxLateralDeviation = 0;  // m, the largest so far on this drive
+    float maxLateralDeviation = 0;  // m, the largest so far along the lanes (outside junction turns)
+    float maxTurnDeviation = 0;     // m, the largest in junction turns, where the bus swings wide
+    int turnsPlanned = 0;           // junction turns on the route driven on the bus's own line
+    int turnsOffRoad = 0;           // of those, turns where no line keeps every tyre on the road
     float maxSpeed = 0;             // km/h, the highest so far on this drive
+    bool inTurn = false;            // the bus is in a junction turn now
+    float maxTurnSpeed = 0;         // km/h, the highest in junction turns
     float driveTime = 0;            // s since the drive began (frozen on arrival)
     float stopError = 0;            // m past (+) or short of (−) the goal where the bus came to rest
 
-    // The lane graph and the goals of the city the bus is in.
-    void SetCity(std::shared_ptr<const map::LaneGraph> graph, std::vector<AutopilotGoal> goals);
+    // The lane graph of the city the bus is in, its road networks (by the graph's map index) and goals.
+    void SetCity(std::shared_ptr<const map::LaneGraph> graph,
+                 std::vector<std::shared_ptr<const map::RoadNetwork>> networks,
+                 std::vector<AutopilotGoal> goals);
     const std::vector<AutopilotGoal>& goals() const { return goals_; }
     const map::LaneGraph* graph() const { return graph_.get(); }
 
     // Plans from the bus's pose to `target` and starts driving; false (state NoRoute) when there is no
     // route.
     bool DriveTo(const map::MapPose& target, const std::string& label);
-    // Operations: a goal by id or name, the goal nearest along the lanes, stopping the drive.
+    // Operations: a goal by id or name, the terminal nearest along the lanes, stopping the drive.
     void DriveToGoal(std::string idOrName);
-    void DriveToNearestGoal();
+    void DriveToNearestTerminal();
     void Halt();
 
     bool finished() const { return state != AutopilotState::Driving; }
@@ -86,11 +97,11 @@ public:
     void Awake() override;
     void FixedUpdate() override;
 
-private:
+  private:
     struct Plan {
         std::vector<int> route;
-        std::vector<Vec2> centre;
-        float stopAt = 0;
+        std::vector<Vec2> lane;  // the route's lane centre line
+        TurnPlan turns;
     };
     bool MakePlan(const map::MapPose& from, const map::MapPose& target, Plan& plan) const;
     map::MapPose BusPose() const;
@@ -99,7 +110,10 @@ private:
     void HoldSpeed(float target, float speed, float dt);
     void Release();
 
+    BusGeometry Geometry() const;
+
     std::shared_ptr<const map::LaneGraph> graph_;
+    std::vector<std::shared_ptr<const map::RoadNetwork>> networks_;
     std::vector<AutopilotGoal> goals_;
     DrivePath path_;
     std::vector<int> route_;

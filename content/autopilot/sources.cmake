@@ -1,6 +1,7 @@
 # Sources of content/autopilot/: route planning and the route autopilot.
 list(APPEND BISKOTA_CONTENT_SOURCES
   content/autopilot/route_planner.cpp
+  content/autopilot/turn_planner.cpp
   content/autopilot/drive_path.cpp
   content/autopilot/route_autopilot.cpp
   content/autopilot/road_keeping_monitor.cpp

@@ -1,0 +1,104 @@
+// Console command for the route autopilot: drives the player's bus to a terminal (or a stop) of a city
+// and reports how it went.
+#include <fmt/format.h>
+
+#include <cmath>
+#include <filesystem>
+#include <ostream>
+
+#include "app/sim/console.h"
+#include "content/autopilot/city_drive.h"
+#include "content/map/map_library.h"
+
+namespace sim {
+
+namespace {
+
+namespace ap = content::autopilot;
+
+constexpr float kReportEvery = 30;  // s of game time between progress lines
+
+std::string Unquoted(std::string s) {
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
+    return s;
+}
+
+bool DriveAutopilot(Context& ctx, const std::vector<std::string>& args, std::string& error) {
+    if (args.empty() || args.size() > 2) {
+        error = "usage: autopilot <map> [terminal or stop, by id or name]";
+        return false;
+    }
+    const std::filesystem::path arg = args[0];
+    const bool isFile = arg.has_extension() || arg.has_parent_path();
+    const content::map::MapLoad load =
+        isFile ? content::map::LoadMapFile(arg) : content::map::LoadShippedMap(args[0]);
+    if (!load.ok()) {
+        error = "the map has errors:\n" + load.ErrorText();
+        if (error.back() == '\n') error.pop_back();
+        return false;
+    }
+    const ap::CityDrive drive = ap::PrepareCityDrive(ctx.world, load.map);
+    ap::RouteAutopilot& pilot = *drive.pilot;
+    const engine::Vec3 start = drive.car->go().position();
+    if (drive.newBus)
+        ctx.out << fmt::format(
+            "{}: no bus in the world; flat ground under the map, bus at the spawn point ({:.1f}, {:.1f})\n",
+            load.map.data->name, start.x, start.z);
+    // Let a new bus settle on its springs before it moves off.
+    if (drive.newBus) ctx.world.Advance(0.5f, ctx.frameDt);
+
+    if (args.size() > 1)
+        pilot.DriveToGoal(Unquoted(args[1]));
+    else
+        pilot.DriveToNearestTerminal();
+    if (pilot.state != ap::AutopilotState::Driving) {
+        error = args.size() > 1 ? fmt::format("no route from the bus to '{}'", Unquoted(args[1]))
+                                : std::string("no terminal can be reached from the bus");
+        return false;
+    }
+    ctx.out << fmt::format("driving to {}: {:.0f} m, {} junction turn(s) on the bus's own line\n", pilot.goal,
+                           pilot.routeLength, pilot.turnsPlanned);
+    if (pilot.turnsOffRoad > 0)
+        ctx.out << fmt::format("warning: in {} turn(s) no line keeps every tyre on the road\n",
+                               pilot.turnsOffRoad);
+
+    // Long enough to crawl the whole route at walking pace.
+    const float limit = 60 + pilot.routeLength / (5 / 3.6f);
+    const float began = ctx.world.time();
+    float nextReport = kReportEvery;
+    while (!pilot.finished() && ctx.world.time() - began < limit) {
+        ctx.world.Step(ctx.frameDt);
+        if (pilot.driveTime >= nextReport) {
+            nextReport += kReportEvery;
+            ctx.out << fmt::format(
+                "  {:6.1f} s  {:5.0f} of {:.0f} m  {:4.1f} km/h  lane offset {:+.2f} m{}\n", pilot.driveTime,
+                pilot.routeLength - pilot.distanceToGo, pilot.routeLength, drive.car->speed,
+                pilot.lateralDeviation, pilot.inTurn ? " (turning)" : "");
+        }
+    }
+    const ap::RoadKeepingMonitor& m = *drive.monitor;
+    const std::string summary = fmt::format(
+        "{:.1f} s, top speed {:.1f} km/h ({:.1f} in turns), max lateral deviation {:.2f} m along the lanes "
+        "and "
+        "{:.2f} m in turns, tyres off the road in {} of {} steps",
+        pilot.driveTime, pilot.maxSpeed, pilot.maxTurnSpeed, pilot.maxLateralDeviation,
+        pilot.maxTurnDeviation, m.stepsOffRoad, m.stepsWatched);
+    if (pilot.arrived) {
+        ctx.out << fmt::format("arrived at {} after {}; stopped {:.2f} m {} the mark\n", pilot.goal, summary,
+                               std::fabs(pilot.stopError), pilot.stopError > 0 ? "past" : "short of");
+        return true;
+    }
+    error = fmt::format("did not arrive at {} ({}, {:.0f} m to go) after {}", pilot.goal,
+                        ap::StateName(pilot.state), pilot.distanceToGo, summary);
+    return false;
+}
+
+const bool registered = RegisterCommand(
+    "autopilot", "autopilot <map> [terminal or stop]",
+    "drives the player's bus to a terminal or stop (default: the nearest terminal) with the route autopilot; "
+    "in a world without a bus, from the map's spawn point on flat ground",
+    DriveAutopilot);
+
+}  // namespace
+
+}  // namespace sim
