@@ -76,6 +76,7 @@ void DrivePath::Build(const std::vector<Vec2>& line, const std::vector<Vec2>& la
     curvature_.clear();
     speed_.clear();
     stop_ = 0;
+    decel_ = limits.decel;
     if (raw.size() < 2) return;
 
     // Even samples along the line.
@@ -128,7 +129,10 @@ void DrivePath::Build(const std::vector<Vec2>& line, const std::vector<Vec2>& la
         const float k = std::fabs(curvature_[i]);
         if (k > 1e-4f)
             speed_[i] = std::clamp(std::sqrt(limits.lateralAccel / k), limits.minimumCorner, limits.cruise);
-        if (cumulative_[i] >= stop_) speed_[i] = 0;
+        // The stop lies between samples: brake for it, not for the sample after it.
+        speed_[i] = cumulative_[i] >= stop_
+                        ? 0.0f
+                        : std::min(speed_[i], std::sqrt(2 * limits.decel * (stop_ - cumulative_[i])));
     }
     for (std::size_t i = points_.size() - 1; i-- > 0;) {
         const float ds = cumulative_[i + 1] - cumulative_[i];
@@ -160,7 +164,8 @@ float DrivePath::SpeedAt(float s) const {
     const std::size_t i = IndexAt(s);
     const float len = cumulative_[i + 1] - cumulative_[i];
     const float t = len > 0 ? std::clamp((s - cumulative_[i]) / len, 0.0f, 1.0f) : 0.0f;
-    return speed_[i] + (speed_[i + 1] - speed_[i]) * t;
+    const float v = speed_[i] + (speed_[i + 1] - speed_[i]) * t;
+    return std::min(v, std::sqrt(2 * decel_ * (stop_ - s)));
 }
 
 bool DrivePath::InManoeuvre(float laneS) const {

@@ -68,6 +68,7 @@ class DrivePath {
     std::vector<float> centreCumulative_;
     std::vector<Manoeuvre> manoeuvres_;
     float stop_ = 0;
+    float decel_ = 1;
 };
 
 }  // namespace content::autopilot

@@ -130,7 +130,8 @@ bool RouteAutopilot::MakePlan(const map::MapPose& from, const map::MapPose& targ
     // End on the lane point at or beyond the goal, so that the stop lies on the route.
     const map::LanePoint& e = g.points[static_cast<std::size_t>(end)];
     if (glm::dot(target.pos - e.pos, e.dir) > 0.01f) end = NextOnLane(g, end);
-    plan.route = PlanRoute(g, start, end);
+    // No turning round at dead ends: the junction curve is far too tight for a bus.
+    plan.route = PlanRoute(g, start, end, RouteRules{150});
     if (plan.route.empty()) return false;
 
     plan.lane.clear();

@@ -20,9 +20,22 @@ struct OpenEntry {
     }
 };
 
+// How far a junction curve that begins at `curve` turns from the direction `in`, in degrees: the curve
+// points are followed to the lane they lead into.
+float CurveTurn(const map::LaneGraph& g, map::Vec2 in, int curve) {
+    int p = curve;
+    for (int guard = 0; guard < 64; ++guard) {
+        const map::LanePoint& lp = g.points[static_cast<std::size_t>(p)];
+        if (lp.road >= 0 || lp.next.empty()) break;
+        p = lp.next.front();
+    }
+    const map::Vec2 out = g.points[static_cast<std::size_t>(p)].dir;
+    return std::acos(std::clamp(glm::dot(in, out), -1.0f, 1.0f)) * 180.0f / 3.14159265f;
+}
+
 }  // namespace
 
-std::vector<int> PlanRoute(const map::LaneGraph& graph, int from, int to) {
+std::vector<int> PlanRoute(const map::LaneGraph& graph, int from, int to, const RouteRules& rules) {
     const auto n = static_cast<int>(graph.points.size());
     if (from < 0 || to < 0 || from >= n || to >= n) return {};
     const auto at = [&](int i) -> const map::LanePoint& { return graph.points[static_cast<std::size_t>(i)]; };
@@ -42,6 +55,9 @@ std::vector<int> PlanRoute(const map::LaneGraph& graph, int from, int to) {
         const map::LanePoint& p = at(e.point);
         for (int next : p.next) {
             if (next < 0 || next >= n) continue;
+            if (rules.sharpestTurn < 180 && p.road >= 0 && at(next).road < 0 &&
+                CurveTurn(graph, p.dir, next) > rules.sharpestTurn)
+                continue;
             const float d = e.travelled + glm::distance(p.pos, at(next).pos);
             if (d >= best[static_cast<std::size_t>(next)]) continue;
             best[static_cast<std::size_t>(next)] = d;

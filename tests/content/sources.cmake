@@ -8,5 +8,6 @@ list(APPEND BISKOTA_TEST_SOURCES
   content/city_builder_test.cpp
 )
 list(APPEND BISKOTA_TEST_SOURCES
+  content/autopilot_route_test.cpp
   content/autopilot_drive_test.cpp
 )
