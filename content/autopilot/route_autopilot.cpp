@@ -220,9 +220,13 @@ void RouteAutopilot::DriveToNearestTerminal() {
 }
 
 void RouteAutopilot::Halt() {
-    if (state == AutopilotState::Driving || state == AutopilotState::Arrived) state = AutopilotState::Idle;
+    if (state != AutopilotState::NoRoute) state = AutopilotState::Idle;
     arrived = false;
     Release();
+}
+
+void RouteAutopilot::OnDisable() {
+    Halt();
 }
 
 void RouteAutopilot::Release() {

@@ -41,7 +41,8 @@ const char* StateName(AutopilotState s);
 class RouteAutopilot : public engine::Component {
     BISKOTA_COMPONENT(RouteAutopilot, engine::Component)
   public:
-    // The controller it drives; the one on the same object unless set.
+    // The controller it drives: the one on the same object unless set (keep it on the same object, so
+    // that the two go together).
     vehicle::CarController* car = nullptr;
 
     // Driving style.
@@ -96,6 +97,8 @@ class RouteAutopilot : public engine::Component {
     static void Expose(engine::Exposer& e);
     void Awake() override;
     void FixedUpdate() override;
+    // Disabled or destroyed mid-drive, the autopilot halts and hands the controls back.
+    void OnDisable() override;
 
   private:
     struct Plan {

@@ -196,6 +196,14 @@ TEST_F(AutopilotDrive, AnUnknownGoalOrAHaltLeavesTheBusToTheDriver) {
     EXPECT_EQ(d.pilot->state, AutopilotState::Idle);
     EXPECT_FALSE(d.car->aiControlled);
     EXPECT_EQ(d.car->gasInput, 0.0f);
+    // Switched off mid-drive, it lets go too: no bus running on with the throttle held.
+    d.pilot->DriveToNearestTerminal();
+    Frames(300);
+    ASSERT_GT(d.car->gasInput, 0.0f);
+    d.pilot->SetEnabled(false);
+    EXPECT_EQ(d.pilot->state, AutopilotState::Idle);
+    EXPECT_FALSE(d.car->aiControlled);
+    EXPECT_EQ(d.car->gasInput, 0.0f);
 }
 
 }  // namespace
