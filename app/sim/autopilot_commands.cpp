@@ -80,9 +80,9 @@ bool DriveAutopilot(Context& ctx, const std::vector<std::string>& args, std::str
     const std::string summary = fmt::format(
         "{:.1f} s, top speed {:.1f} km/h ({:.1f} in turns), max lateral deviation {:.2f} m along the lanes "
         "and "
-        "{:.2f} m in turns, tyres off the road in {} of {} steps",
+        "{:.2f} m in turns, tyres off the road in {} of {} steps (closest to the edge {:.2f} m)",
         pilot.driveTime, pilot.maxSpeed, pilot.maxTurnSpeed, pilot.maxLateralDeviation,
-        pilot.maxTurnDeviation, m.stepsOffRoad, m.stepsWatched);
+        pilot.maxTurnDeviation, m.stepsOffRoad, m.stepsWatched, m.tightestClearance);
     if (pilot.arrived) {
         ctx.out << fmt::format("arrived at {} after {}; stopped {:.2f} m {} the mark\n", pilot.goal, summary,
                                std::fabs(pilot.stopError), pilot.stopError > 0 ? "past" : "short of");

@@ -1,12 +1,19 @@
 #include "content/autopilot/road_keeping_monitor.h"
 
+#include <algorithm>
+
 namespace content::autopilot {
+
+namespace {
+constexpr float kClearanceWatched = 0.5f;  // m: closer to the edge than this is measured
+}  // namespace
 
 void RoadKeepingMonitor::Expose(engine::Exposer& e) {
     Super::Expose(e);
     e.Field("stepsWatched", &RoadKeepingMonitor::stepsWatched, false);
     e.Field("stepsOffRoad", &RoadKeepingMonitor::stepsOffRoad, false);
     e.Field("worstOverrun", &RoadKeepingMonitor::worstOverrun, false);
+    e.Field("tightestClearance", &RoadKeepingMonitor::tightestClearance, false);
 }
 
 void RoadKeepingMonitor::Watch(std::shared_ptr<const map::RoadNetwork> network) {
@@ -14,6 +21,7 @@ void RoadKeepingMonitor::Watch(std::shared_ptr<const map::RoadNetwork> network) 
     wheels_ = go().GetComponentsInChildren<vehicle::WheelCollider>(true);
     stepsWatched = stepsOffRoad = 0;
     worstOverrun = 0;
+    tightestClearance = kClearanceWatched;
 }
 
 void RoadKeepingMonitor::FixedUpdate() {
@@ -25,7 +33,14 @@ void RoadKeepingMonitor::FixedUpdate() {
         engine::Quat rot;
         w->GetWorldPose(pos, rot);
         const map::Vec2 p{pos.x, pos.z};
-        if (network_->OnCarriageway(p)) continue;
+        if (network_->OnCarriageway(p, -kClearanceWatched)) continue;
+        if (network_->OnCarriageway(p)) {
+            float clearance = kClearanceWatched - 0.05f;
+            while (clearance > 0.0f && !network_->OnCarriageway(p, -clearance)) clearance -= 0.05f;
+            tightestClearance = std::min(tightestClearance, std::max(clearance, 0.0f));
+            continue;
+        }
+        tightestClearance = 0;
         off = true;
         // How far beyond the edge, to a tenth of a metre.
         float overrun = 0.1f;

@@ -19,6 +19,9 @@ class RoadKeepingMonitor : public engine::Component {
     int stepsWatched = 0;
     int stepsOffRoad = 0;    // steps with at least one tyre off the road
     float worstOverrun = 0;  // m: the farthest a tyre went beyond the edge (to 0.1 m)
+    // m: the least room left between a tyre on the road and the edge, to 0.05 m (0.5: that much or
+    // more all the way).
+    float tightestClearance = 0.5f;
 
     void Watch(std::shared_ptr<const map::RoadNetwork> network);
 

@@ -7,11 +7,12 @@ namespace content::autopilot {
 
 namespace {
 
-constexpr float kPlanMargin = 0.25f;  // m of room the plan keeps between a tyre and the road's edge
-constexpr float kStep = 1.0f;         // m between the points of a planned turn
-constexpr float kStraight = 0.985f;   // cosine: how straight a lane must be for a shift along it
-constexpr float kMinTurn = 0.26f;     // rad (15°): gentler direction changes keep the lane curve
-constexpr float kMaxTurn = 2.6f;      // rad (150°): turning back keeps the lane curve too
+constexpr float kPlanMargin = 0.25f;      // m of room the plan keeps between a tyre and the road's edge
+constexpr float kInnerRearMargin = 0.4f;  // m for the rear tyre on the inside of the turn
+constexpr float kStep = 1.0f;             // m between the points of a planned turn
+constexpr float kStraight = 0.985f;       // cosine: how straight a lane must be for a shift along it
+constexpr float kMinTurn = 0.26f;         // rad (15°): gentler direction changes keep the lane curve
+constexpr float kMaxTurn = 2.6f;          // rad (150°): turning back keeps the lane curve too
 
 Vec2 Left(Vec2 d) {
     return {-d.y, d.x};
@@ -75,15 +76,22 @@ bool Build(const TurnShape& t, float shift, float radius, Candidate& c) {
 }
 
 // Tyre positions along a rear-axle line that are off the road (with the plan's margin).
-int CountOffRoad(const std::vector<Vec2>& line, const map::RoadNetwork& net, const BusGeometry& bus) {
+// The rear tyre on the inside of the turn (left for a left turn) gets more room: the real bus's rear
+// slips a little inwards of the line its axle is steered along.
+int CountOffRoad(const std::vector<Vec2>& line, float angle, const map::RoadNetwork& net,
+                 const BusGeometry& bus) {
     int off = 0;
+    const float innerLeft = angle > 0 ? kInnerRearMargin : kPlanMargin;
+    const float innerRight = angle > 0 ? kPlanMargin : kInnerRearMargin;
     for (std::size_t i = 0; i + 1 < line.size(); ++i) {
         const Vec2 d = line[i + 1] - line[i];
         const float len = glm::length(d);
         if (len < 1e-4f) continue;
         const Vec2 h = d / len, l = Left(h) * bus.halfTrack;
         const Vec2 rear = line[i], front = line[i] + h * bus.wheelbase;
-        for (const Vec2& w : {rear + l, rear - l, front + l, front - l})
+        if (!net.OnCarriageway(rear + l, -innerLeft)) ++off;
+        if (!net.OnCarriageway(rear - l, -innerRight)) ++off;
+        for (const Vec2& w : {front + l, front - l})
             if (!net.OnCarriageway(w, -kPlanMargin)) ++off;
     }
     return off;
@@ -166,7 +174,7 @@ TurnPlan PlanTurns(const map::LaneGraph& graph, const std::vector<int>& route, c
             if (radius < bus.minimumRadius) continue;
             for (float shift = -1.5f; shift <= 3.01f; shift += 0.25f) {
                 if (!Build(t, shift, radius, c)) continue;
-                c.offRoad = CountOffRoad(c.points, net, bus);
+                c.offRoad = CountOffRoad(c.points, t.angle, net, bus);
                 c.cost = static_cast<float>(c.offRoad) * 100.0f + std::fabs(shift) * 2.0f +
                          std::fabs(radius - preferred) * 0.1f;
                 if (!found || c.cost < best.cost) std::swap(best, c), found = true;
