@@ -82,6 +82,40 @@ engine::GameObject* BuildTree(engine::World& world, TreeKind kind, std::uint32_t
     return root;
 }
 
+MaterialPtr SpriteMaterial() {
+    return SharedMaterial(
+        "sprites", [] { return MakeMaterial("Sprite", TreeSpriteAtlas(), engine::Color(1), "transparent"); });
+}
+
+engine::GameObject* BuildTreeSprite(engine::World& world, TreeKind kind, std::uint32_t seed,
+                                    engine::GameObject* parent) {
+    auto* root = world.CreateObject("TreeSprite", parent);
+    // The same size and turn as the full tree of that seed.
+    root->localScale = engine::Vec3(0.8f + 0.4f * Hash01(seed, 1, 31));
+    root->localRotation = engine::Euler(0, Hash01(seed, 2, 31) * 360, 0);
+    const int k = static_cast<int>(kind);
+    auto mesh = SharedMesh("tree sprite " + std::to_string(k), [k] {
+        // Width and height of each kind, as the full trees stand.
+        const engine::Vec2 size[4] = {{6.5f, 7.0f}, {5.5f, 9.5f}, {4.0f, 7.5f}, {2.0f, 1.6f}};
+        const float hw = size[k].x * 0.5f, h = size[k].y;
+        const float u0 = 0.5f * static_cast<float>(k % 2), v0 = 0.5f * static_cast<float>(k / 2);
+        const UvRect cell{u0 + 0.005f, v0 + 0.005f, u0 + 0.495f, v0 + 0.495f};
+        MeshBuilder mb("tree sprite");
+        for (int turn = 0; turn < 2; ++turn) {
+            mb.Push(glm::rotate(engine::Mat4(1), glm::radians(90.0f * static_cast<float>(turn)),
+                                engine::Vec3(0, 1, 0)));
+            // Both faces, so the picture shows from either side.
+            mb.Quad({hw, h, 0}, {-hw, h, 0}, {-hw, 0, 0}, {hw, 0, 0}, cell);
+            mb.Quad({-hw, h, 0}, {hw, h, 0}, {hw, 0, 0}, {-hw, 0, 0}, cell);
+            mb.Pop();
+        }
+        return mb.Build();
+    });
+    auto* part = AddPart(world, root, "Sprite", mesh, SpriteMaterial());
+    part->GetComponent<engine::MeshRenderer>()->castShadows = false;
+    return root;
+}
+
 StreetLampParts BuildStreetLamp(engine::World& world, engine::GameObject* parent) {
     StreetLampParts p;
     p.root = world.CreateObject("StreetLamp", parent);

@@ -15,6 +15,13 @@ enum class TreeKind { Round, Palm, Cemara, Bush };
 engine::GameObject* BuildTree(engine::World& world, TreeKind kind, std::uint32_t seed,
                               engine::GameObject* parent = nullptr);
 
+// A flat tree (two crossed pictures) for far views and the low graphics quality: 8 triangles,
+// all of them drawn with the one shared sprite material.
+engine::GameObject* BuildTreeSprite(engine::World& world, TreeKind kind, std::uint32_t seed,
+                                    engine::GameObject* parent = nullptr);
+// The material every sprite shares; the day and night clock darkens its colour at night.
+MaterialPtr SpriteMaterial();
+
 struct StreetLampParts {
     engine::GameObject* root = nullptr;
     engine::GameObject* lamp = nullptr;  // the part switched on at night: glowing bulb and light

@@ -393,6 +393,43 @@ TexturePtr SeatFabricTexture() {
     });
 }
 
+TexturePtr TreeSpriteAtlas() {
+    return Cached("tree sprites", [] {
+        Painter p(256, 256);
+        const Color trunk = Rgb(95, 68, 45), dark = Rgb(35, 85, 35), light = Rgb(100, 165, 60);
+        auto leaves = [&](float cx, float cy, float r, std::uint32_t salt, int n) {
+            for (int i = 0; i < n; ++i) {
+                const auto k = static_cast<std::uint32_t>(i);
+                const float a = Hash01(k, 1, salt) * 2 * kPi, d = std::sqrt(Hash01(k, 2, salt)) * r;
+                p.Disc(cx + std::cos(a) * d, cy + std::sin(a) * d * 0.85f, 5 + Hash01(k, 3, salt) * 6,
+                       Mix(dark, light, Hash01(k, 4, salt)));
+            }
+        };
+        // Round tree (cell 0, 0).
+        p.FillRect(58, 70, 12, 58, trunk);
+        leaves(64, 50, 40, 21, 90);
+        // Palm (cell 1, 0): a leaning trunk and drooping fronds.
+        p.Line({190, 128}, {196, 28}, 8, trunk);
+        for (int i = 0; i < 7; ++i) {
+            const float a = (static_cast<float>(i) / 6 - 0.5f) * 2.6f;
+            p.Line({196, 26}, {196 + std::sin(a) * 52, 26 + 20 - std::cos(a) * 18}, 6,
+                   Mix(dark, light, 0.5f));
+        }
+        // Cemara (cell 0, 1): a narrow cone.
+        p.FillRect(60, 236, 8, 20, trunk);
+        for (int i = 0; i < 3; ++i) {
+            const float y = 150 + static_cast<float>(i) * 28;
+            p.Triangle({64, y - 26}, {30 - static_cast<float>(i) * 6, y + 42},
+                       {98 + static_cast<float>(i) * 6, y + 42},
+                       Mix(dark, light, 0.2f + 0.15f * static_cast<float>(i)));
+        }
+        // Bush (cell 1, 1).
+        leaves(192, 210, 44, 22, 90);
+        p.FillRect(128, 250, 128, 6, Color(0, 0, 0, 0));
+        return p.ToTexture("tree sprites", false);
+    });
+}
+
 TexturePtr SleeperTexture() {
     return Cached("sleepers", [] {
         Painter p(64, 64, Rgb(120, 115, 108));

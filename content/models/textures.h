@@ -55,6 +55,9 @@ TexturePtr RoofTileTexture();
 TexturePtr FoliageTexture();
 TexturePtr BarkTexture();
 TexturePtr SeatFabricTexture();
+// Flat tree pictures for far or low-quality trees: a 2 x 2 atlas (round, palm, cemara, bush in
+// reading order), transparent around each tree; a cell spans 0.5 in u and v.
+TexturePtr TreeSpriteAtlas();
 // Railway ballast with one sleeper across it; repeats along u.
 TexturePtr SleeperTexture();
 // A sign board with block capitals (white on the given colour), e.g. "HALTE", "TOL".

@@ -221,6 +221,12 @@ std::vector<Kind> Kinds() {
                      big ? Vec3{2.6f, 3.6f, 8.5f} : Vec3{2, 2.1f, 5}, 800});
     }
     for (TreeKind t : {TreeKind::Round, TreeKind::Palm, TreeKind::Cemara, TreeKind::Bush})
+        k.push_back({"tree sprite",
+                     [t](engine::World& w) { return BuildTreeSprite(w, t, 5); },
+                     {1.2f, 1, 1.2f},
+                     {10, 12, 10},
+                     8});
+    for (TreeKind t : {TreeKind::Round, TreeKind::Palm, TreeKind::Cemara, TreeKind::Bush})
         k.push_back({"tree",
                      [t](engine::World& w) { return BuildTree(w, t, 5); },
                      {0.5f, 0.5f, 0.5f},
@@ -296,6 +302,25 @@ TEST_F(ModelsTest, RepeatedObjectsShareMeshesAndMaterials) {
     engine::GameObject* b = BuildTree(world(), TreeKind::Round, 2);
     EXPECT_EQ(mesh(a, "Crown")->mesh, mesh(b, "Crown")->mesh);
     EXPECT_EQ(mesh(a, "Crown")->materials[0], mesh(b, "Crown")->materials[0]);
+    // Flat trees of every kind draw with the one sprite material, each from its own atlas cell
+    // that has both leaves and clear surroundings.
+    const TexturePtr atlas = TreeSpriteAtlas();
+    for (TreeKind t : {TreeKind::Round, TreeKind::Palm, TreeKind::Cemara, TreeKind::Bush}) {
+        engine::MeshRenderer* r = mesh(BuildTreeSprite(world(), t, 3), "Sprite");
+        EXPECT_EQ(r->materials[0], SpriteMaterial());
+        engine::Vec2 lo{1}, hi{0};
+        for (const engine::Vec2& uv : r->mesh->uvs) lo = glm::min(lo, uv), hi = glm::max(hi, uv);
+        int clear = 0, opaque = 0;
+        for (int y = static_cast<int>(lo.y * 256); y < static_cast<int>(hi.y * 256); ++y)
+            for (int x = static_cast<int>(lo.x * 256); x < static_cast<int>(hi.x * 256); ++x) {
+                const std::uint8_t alpha =
+                    atlas->rgba[static_cast<std::size_t>((y * atlas->width + x) * 4 + 3)];
+                clear += alpha == 0;
+                opaque += alpha == 255;
+            }
+        EXPECT_GT(clear, 1000) << static_cast<int>(t);
+        EXPECT_GT(opaque, 1000) << static_cast<int>(t);
+    }
     engine::GameObject* s1 = BuildBuilding(world(), {BuildingStyle::Office, 2, 4, 2, 1});
     engine::GameObject* s2 = BuildBuilding(world(), {BuildingStyle::Office, 2, 4, 2, 1});
     EXPECT_EQ(mesh(s1, "Walls")->mesh, mesh(s2, "Walls")->mesh);
