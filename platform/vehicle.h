@@ -295,11 +295,13 @@ struct RayFan {
 // The forward direction of `obj` turned by `degrees` about its up axis (positive right).
 engine::Vec3 TurnedForward(const engine::GameObject& obj, float degrees);
 
-// An ordered route: the waypoints are the children of the route's object, in order.
+// An ordered route: the waypoints are the objects in `points` when it is filled (the game fills it
+// from a waypoint container's list), else the children of the route's object, in order.
 class AIRoute : public engine::Component {
     BISKOTA_COMPONENT(AIRoute, engine::Component)
   public:
     bool loop = true;
+    std::vector<engine::GameObject*> points;
     int Count() const;
     engine::GameObject* At(int i) const;
     // Index of the waypoint nearest to a position.

@@ -73,7 +73,7 @@ void AIRoute::Expose(engine::Exposer& e) {
 }
 
 int AIRoute::Count() const {
-    return go().childCount();
+    return points.empty() ? go().childCount() : static_cast<int>(points.size());
 }
 
 engine::GameObject* AIRoute::At(int i) const {
@@ -81,14 +81,16 @@ engine::GameObject* AIRoute::At(int i) const {
     if (n == 0) return nullptr;
     if (loop) i = ((i % n) + n) % n;
     if (i < 0 || i >= n) return nullptr;
-    return go().GetChild(i);
+    return points.empty() ? go().GetChild(i) : points[static_cast<std::size_t>(i)];
 }
 
 int AIRoute::Nearest(const Vec3& p) const {
     int best = 0;
     float bestD = 1e30f;
     for (int i = 0; i < Count(); ++i) {
-        Vec3 d = go().GetChild(i)->position() - p;
+        engine::GameObject* wp = At(i);
+        if (!wp) continue;
+        Vec3 d = wp->position() - p;
         float dd = glm::dot(d, d);
         if (dd < bestD) {
             bestD = dd;
@@ -147,8 +149,9 @@ void AIDriver::Navigation(float dt) {
         float len = glm::length(p);
         if (len > 0) s = std::clamp(p.x / len * 1.5f, -1.0f, 1.0f);
         if (len < nextWaypointPassRadius) {
+            // Past the last waypoint of an open route there is no target: the driver stops there.
             int next = currentWaypoint + 1;
-            if (route->loop || next < route->Count()) currentWaypoint = next % std::max(route->Count(), 1);
+            currentWaypoint = route->loop ? next % std::max(route->Count(), 1) : next;
         }
     }
     if (car.direction > 0)

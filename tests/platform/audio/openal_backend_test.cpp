@@ -15,7 +15,7 @@ constexpr int kRate = 44100;
 
 // Each test mixes through a loopback device, so what plays can be measured sample by sample.
 class OpenAlTest : public testkit::WorldTest {
-protected:
+  protected:
     static void SetUpTestSuite() {
         bank_ = std::make_shared<const audio::SoundBank>(audio::SoundBank::Synthesize());
     }

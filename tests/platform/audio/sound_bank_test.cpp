@@ -14,7 +14,7 @@ namespace {
 constexpr float kRate = audio::kBankSampleRate;
 
 class SoundBankTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         bank_ = std::make_unique<audio::SoundBank>(audio::SoundBank::Synthesize());
     }
@@ -26,7 +26,7 @@ protected:
         return item ? sound::ToFloat(item->pcm) : std::vector<float>{};
     }
 
-private:
+  private:
     static inline std::unique_ptr<audio::SoundBank> bank_;
 };
 

@@ -21,14 +21,14 @@ namespace fs = std::filesystem;
 
 // Sets (or, with nullopt, unsets) an environment variable for the life of the object.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         Set(value);
     }
     ~ScopedEnv() { Set(old_); }
 
-private:
+  private:
     void Set(const std::optional<std::string>& v) {
         if (v) {
             setenv(name_, v->c_str(), 1);
@@ -41,7 +41,7 @@ private:
 };
 
 class DataDirTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { testkit::ResetAll(); }
     void TearDown() override {
         engine::log::CloseFile();

@@ -32,7 +32,7 @@ void PrintTo(const Kind& kind, std::ostream* os) {
 }
 
 class SaveStoreTest : public ::testing::TestWithParam<Kind> {
-protected:
+  protected:
     void SetUp() override {
         testkit::ResetAll();
         Open();

@@ -15,7 +15,7 @@ namespace {
 using engine::SettingsStore;
 
 class SettingsStoreTest : public ::testing::TestWithParam<bool> {
-protected:
+  protected:
     void SetUp() override {
         testkit::ResetAll();
         Open();

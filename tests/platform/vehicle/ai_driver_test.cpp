@@ -146,3 +146,33 @@ TEST_F(AIDriving, RayFanIgnoresTriggersAndTheVehicleItself) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AIDriving, RouteTakesAGivenListOfWaypointsBeforeItsChildren) {
+    auto* routeObj = world().CreateObject("Route");
+    auto* route = routeObj->AddComponent<vehicle::AIRoute>();
+    auto* child = world().CreateObject("Child", routeObj);
+    child->SetPosition({0, 0, 500});
+    EXPECT_EQ(route->Count(), 1);
+    // A container elsewhere in the scene lists its waypoints in driving order.
+    auto* a = world().CreateObject("A");
+    auto* b = world().CreateObject("B");
+    a->SetPosition({0, 0, 40});
+    b->SetPosition({30, 0, 80});
+    route->points = {a, b};
+    EXPECT_EQ(route->Count(), 2);
+    EXPECT_EQ(route->At(0), a);
+    EXPECT_EQ(route->At(3), b) << "a looping route wraps";
+    EXPECT_EQ(route->Nearest({25, 0, 70}), 1);
+    route->loop = false;
+    EXPECT_EQ(route->At(2), nullptr);
+    car = SpawnBus(world());
+    auto* ai = car->go().AddComponent<vehicle::AIDriver>();
+    ai->route = route;
+    Steps(world(), 20 * 50);
+    EXPECT_LT(glm::length(car->go().position() - b->position()), 15) << "it drove to the end of the list";
+    EXPECT_LT(car->speed, 1) << "and stopped there";
+}
+
+}  // namespace

@@ -159,3 +159,78 @@ TEST_F(BusControls, AirBrakeHissesWhenAFirmBrakeIsReleased) {
 }
 
 }  // namespace
+
+namespace {
+
+// The player's own inputs: pedals, steering buttons, the on-screen wheel and tilt.
+class PlayerSteering : public BusControls {
+  protected:
+    void SetUp() override {
+        BusControls::SetUp();
+        Build();
+        car->aiControlled = false;
+        left = world().CreateObject("Left")->AddComponent<engine::Button>();
+        right = world().CreateObject("Right")->AddComponent<engine::Button>();
+        gas = world().CreateObject("Gas")->AddComponent<engine::Button>();
+        car->steerLeftButton = left;
+        car->steerRightButton = right;
+        car->gasPedal = gas;
+    }
+    engine::Button *left = nullptr, *right = nullptr, *gas = nullptr;
+};
+
+TEST_F(PlayerSteering, ButtonsTurnAtTheSteerRateAndLetGoTwiceAsFast) {
+    vehicle::SteeringSettings::SelectMethod(0);
+    right->pressed = true;
+    Steps(world(), 10);  // 0.2 s at 2 units per second
+    EXPECT_NEAR(car->steerInput, 0.4f, 1e-4f);
+    Steps(world(), 50);
+    EXPECT_FLOAT_EQ(car->steerInput, 1.0f);
+    right->pressed = false;
+    Steps(world(), 10);
+    EXPECT_NEAR(car->steerInput, 0.2f, 1e-4f);
+    left->pressed = true;
+    world().input().SetAxis("Horizontal", -1);
+    Steps(world(), 60);
+    EXPECT_FLOAT_EQ(car->steerInput, -1.0f) << "button and keyboard together stay within full lock";
+}
+
+TEST_F(PlayerSteering, EachMethodFeedsTheSteering) {
+    auto* wheelObj = world().CreateObject("SteeringWheel");
+    auto* wheel = wheelObj->AddComponent<vehicle::SteeringWheel>();
+    world().input().acceleration = {0.2f, -1, 0};
+    // The wheel is grabbed on its right and dragged a quarter round anticlockwise: 90° to the left.
+    wheel->PointerDown({100, 0});
+    wheel->PointerDrag({0, 100});
+    struct Case {
+        int method;
+        float expected;
+    };
+    const Case cases[] = {
+        {1, -90 / 450.0f},  // the on-screen wheel
+        {2, 0.2f * 2.0f},   // tilt × sensitivity
+        {0, 0.0f},          // buttons: none pressed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        vehicle::SteeringSettings::SelectMethod(c.method);
+        EXPECT_EQ(vehicle::SteeringSettings::Method(), c.method);
+        Steps(world(), 1);
+        EXPECT_NEAR(car->steerInput, c.expected, 1e-4f);
+    }
+}
+
+TEST_F(PlayerSteering, PedalsDriveAndControlOffKeepsTheInputsAsTheyAre) {
+    gas->pressed = true;
+    Steps(world(), 100);
+    EXPECT_EQ(car->gasInput, 1);
+    EXPECT_GT(car->speed, 3);
+    car->canControl = false;
+    car->brakeInput = 1;
+    car->gasInput = 0;
+    Steps(world(), 5);
+    EXPECT_EQ(car->brakeInput, 1) << "the freeze's brake is not overwritten by the pedals";
+    EXPECT_EQ(car->gasInput, 0);
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// Dynamic and kinematic bodies: gravity, forces, kinematic moves that push and trigger, constraints.
+
+#include <gtest/gtest.h>
+
+#include "scene_kit.h"
+#include "testkit/testkit.h"
+
+using engine::ForceMode;
+using engine::Vec3;
+using physics_test::ContactLog;
+using physics_test::StaticBox;
+using physics_test::Steps;
+
+namespace {
+
+class Bodies : public testkit::WorldTest {};
+
+TEST_F(Bodies, DynamicBodyFallsAndForcesMoveItByTheirMode) {
+    struct Case {
+        ForceMode mode;
+        float expectedSpeed;  // after one step of 0.02 s on a 4 kg body pushed with 10 along x
+    };
+    const Case cases[] = {
+        {ForceMode::Force, 10 / 4.0f * 0.02f},
+        {ForceMode::Acceleration, 10 * 0.02f},
+        {ForceMode::Impulse, 10 / 4.0f},
+        {ForceMode::VelocityChange, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        auto* rb = physics_test::FloatingBall(world(), "Ball", {0, 0, 0});
+        rb->SetMass(4);
+        Steps(world(), 1);
+        rb->AddForce({10, 0, 0}, c.mode);
+        Steps(world(), 1);
+        EXPECT_NEAR(rb->velocity().x, c.expectedSpeed, 1e-3f);
+        world().DestroyImmediate(&rb->go());
+    }
+    auto* falling = physics_test::FloatingBall(world(), "Falling", {0, 10, 0});
+    falling->SetUseGravity(true);
+    Steps(world(), 50);
+    EXPECT_NEAR(falling->velocity().y, -9.81f, 0.05f);
+    EXPECT_NEAR(falling->go().position().y, 10 - 0.5f * 9.81f, 0.15f);
+}
+
+TEST_F(Bodies, KinematicBodyFollowsMovePositionPushesDynamicOnesAndMeetsTriggers) {
+    physics_test::Ground(world());
+    auto* gate = StaticBox(world(), "Gate", {0, 1, 10}, {6, 2, 1}, 0, true);
+    auto* gateLog = gate->AddComponent<ContactLog>();
+    auto* crate = world().CreateObject("Crate");
+    crate->SetPosition({0, 0.5f, 5});
+    crate->AddComponent<engine::BoxCollider>();
+    crate->AddComponent<engine::Rigidbody>()->SetMass(50);
+    auto* pusher = world().CreateObject("Pusher");
+    pusher->SetPosition({0, 1, 0});
+    pusher->AddComponent<engine::BoxCollider>()->SetSize({4, 2, 1});
+    auto* rb = pusher->AddComponent<engine::Rigidbody>();
+    rb->SetKinematic(true);
+    for (int i = 1; i <= 400; ++i) {
+        rb->MovePosition({0, 1, i * 0.05f});  // 2.5 m/s
+        Steps(world(), 1);
+    }
+    EXPECT_NEAR(pusher->position().z, 20, 1e-4f) << "exactly where it was told";
+    EXPECT_GT(crate->position().z, 20.5f) << "the crate was pushed ahead";
+    EXPECT_EQ(gateLog->Count("enter:Pusher"), 1);
+    EXPECT_EQ(gateLog->Count("exit:Pusher"), 1);
+    EXPECT_EQ(gateLog->Count("enter:Crate"), 1);
+}
+
+TEST_F(Bodies, FrozenAxesStayPut) {
+    auto* rb = physics_test::FloatingBall(world(), "Ball", {0, 0, 0});
+    rb->SetConstraints(engine::kFreezePositionY | engine::kFreezeRotation);
+    rb->SetUseGravity(true);
+    Steps(world(), 1);
+    rb->AddForce({5, 0, 5}, ForceMode::VelocityChange);
+    rb->AddTorque({0, 3, 0}, ForceMode::VelocityChange);
+    Steps(world(), 25);
+    EXPECT_EQ(rb->go().position().y, 0);
+    EXPECT_NEAR(rb->go().position().x, 2.5f, 0.01f);
+    EXPECT_EQ(glm::length(rb->angularVelocity()), 0);
+}
+
+}  // namespace
