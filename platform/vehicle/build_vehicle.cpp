@@ -21,10 +21,14 @@ CarController* BuildVehicle(engine::GameObject& root, const VehicleTuning& t) {
     box->SetSize(t.bodySize);
     box->SetCenter({0.0f, t.bodyBottom + t.bodySize.y * 0.5f, 0.0f});
 
-    // The mounts sit where the springs hold the body at rest: the wheel's centre hangs the static sag
-    // below its mount, one radius over the road.
-    float sag = std::min(9.81f / std::max(t.suspensionStiffness, 0.1f), t.suspensionTravel * 0.9f);
-    float mountY = t.wheelRadius + sag;
+    // Each axle's springs are as stiff as its share of the weight asks for, so both sag the same
+    // (g / stiffness) and the body sits level. A wheel's centre hangs its spring's length (the travel
+    // less the sag) below its mount, one radius over the road.
+    const float k = std::max(t.suspensionStiffness, 0.1f);
+    const float wheelbase = std::max(t.frontAxle - t.rearAxle, 0.1f);
+    const float frontShare = std::clamp((t.centerOfMassForward - t.rearAxle) / wheelbase, 0.1f, 0.9f);
+    const float sag = std::min(9.81f / k, t.suspensionTravel * 0.9f);
+    const float mountY = t.wheelRadius + t.suspensionTravel - sag;
     struct Spec {
         const char* name;
         float x, z;
@@ -40,7 +44,9 @@ CarController* BuildVehicle(engine::GameObject& root, const VehicleTuning& t) {
         auto* wheel = o->AddComponent<WheelCollider>();
         wheel->radius = t.wheelRadius;
         wheel->suspensionDistance = t.suspensionTravel;
-        wheel->suspensionStiffness = t.suspensionStiffness;
+        // Per wheel, k·(its share of the weight)·4: the tuning's stiffness for an even spread.
+        const float share = s.z > 0 ? frontShare : 1.0f - frontShare;
+        wheel->suspensionStiffness = k * 2.0f * share;
         wheel->dampingCompression = t.dampingCompression;
         wheel->dampingRelaxation = t.dampingRelaxation;
         wheel->frictionSlip = t.frictionSlip;
