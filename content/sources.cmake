@@ -32,6 +32,12 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/models/strobe_patterns.cpp
   content/models/textures.cpp
   content/models/vehicles.cpp
+  content/testdrive/primitives.cpp
+  content/testdrive/testdrive_bus.cpp
+  content/testdrive/testdrive_components.cpp
+  content/testdrive/testdrive_hud.cpp
+  content/testdrive/testdrive_scene.cpp
+  content/testdrive/testdrive_street.cpp
 )
 list(APPEND BISKOTA_CONTENT_SOURCES
   content/city/mesh_builder.cpp

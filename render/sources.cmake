@@ -1,3 +1,16 @@
 # Sources of render/.
 list(APPEND BISKOTA_RENDER_SOURCES
+  render/font_atlas.cpp
+  render/gl.cpp
+  render/gpu_cache.cpp
+  render/hud_layout.cpp
+  render/hud_renderer.cpp
+  render/particles.cpp
+  render/png.cpp
+  render/scene_renderer.cpp
+  render/shader.cpp
+  render/shaders.cpp
+  render/sprite_atlas.cpp
+  render/transforms.cpp
+  render/window.cpp
 )

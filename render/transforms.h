@@ -1,0 +1,35 @@
+#pragma once
+// World matrices as drawn: an object's transform chain with the poses of animated parts (rigs)
+// put in place of their joints' own local transforms. Allocation-free once warmed up.
+
+#include <vector>
+
+#include "content/models/rig.h"
+#include "platform/engine/world.h"
+
+namespace render {
+
+class PoseTable {
+  public:
+    // Evaluates every active rig of the world for its animator's current state.
+    void Build(const engine::World& world);
+    // The posed local matrix of `obj`, or null when it is not a posed joint.
+    const engine::Mat4* Find(const engine::GameObject* obj) const;
+    // The world matrix of `obj` with posed joints; false when it or a parent is inactive.
+    bool WorldMatrix(const engine::GameObject& obj, engine::Mat4& out) const;
+    std::size_t size() const { return count_; }
+
+  private:
+    void Insert(const engine::GameObject* obj, const engine::Mat4& m);
+    struct Slot {
+        const engine::GameObject* key = nullptr;
+        engine::Mat4 local{1.0f};
+    };
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+    std::vector<models::JointPose> scratch_;
+};
+
+engine::Mat4 LocalMatrix(const engine::GameObject& o);
+
+}  // namespace render
