@@ -1,0 +1,59 @@
+#pragma once
+// The game window's program: the window, the world with the game's scenes, the renderer and the
+// HUD drawing, input, sound, screenshots and the frame loop.
+
+#include <memory>
+#include <string>
+
+#include "app/game/game_options.h"
+#include "app/game/input_router.h"
+#include "app/game/key_bindings.h"
+#include "platform/engine.h"
+#include "render/hud_renderer.h"
+#include "render/scene_renderer.h"
+#include "render/window.h"
+
+namespace game {
+
+// The scene the game opens with: `--city` when given (it must be in the build list), else the
+// splash screen when the game's scenes are there, else the test street.
+// Empty (with a reason in `error`) when `city` is unknown.
+std::string ChooseStartScene(const engine::World& world, const std::string& city, std::string* error);
+
+// The scene the test street is registered under when the build list lacks it.
+inline constexpr const char* kTestDriveScene = "TestDrive";
+void RegisterGameScenes(engine::World& world);
+
+class GameApp {
+  public:
+    explicit GameApp(GameOptions options);
+    ~GameApp();
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+
+    // Runs until the window closes (or the screenshot is written); the program's exit code.
+    int Run();
+
+  private:
+    bool Start(std::string& error);
+    void Draw(engine::World& world);
+    bool SaveScreenshot(const std::string& path);
+    void PrintStats(double seconds);
+
+    GameOptions options_;
+    std::unique_ptr<render::Window> window_;
+    std::unique_ptr<render::SceneRenderer> scene_;
+    std::unique_ptr<render::HudRenderer> hud_;
+    std::unique_ptr<engine::World> world_;
+    KeyBindings bindings_;
+    std::unique_ptr<InputRouter> input_;
+    bool screenshotDone_ = false;
+    bool screenshotFailed_ = false;
+    bool firstFrameLogged_ = false;
+    std::uint64_t startTicks_ = 0;
+    // Stats over the last second.
+    int frames_ = 0;
+    long drawCalls_ = 0, triangles_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,86 @@
+#include "app/game/game_options.h"
+
+#include <CLI/CLI.hpp>
+#include <ostream>
+
+namespace game {
+
+namespace {
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+    const auto x = s.find_first_of("xX");
+    if (x == std::string::npos || x == 0 || x + 1 >= s.size()) return false;
+    const std::string ws = s.substr(0, x), hs = s.substr(x + 1);
+    if (ws.find_first_not_of("0123456789") != std::string::npos ||
+        hs.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    if (ws.size() > 5 || hs.size() > 5) return false;
+    w = std::stoi(ws);
+    h = std::stoi(hs);
+    return w >= 160 && h >= 120 && w <= 16384 && h <= 16384;
+}
+
+}  // namespace
+
+std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& o, std::ostream& out,
+                                    std::ostream& err) {
+    CLI::App app{"biskota: drive a city bus from terminal to terminal"};
+    bool windowed = false;
+    std::string size;
+    std::vector<std::string> shot;
+    app.add_flag("--windowed", windowed, "play in a window (the default)");
+    app.add_flag("--fullscreen", o.fullscreen, "play full screen");
+    app.add_option("--size", size, "window size in pixels, WxH (default 1280x720)");
+    app.add_flag("--vsync", o.vsync, "wait for the display's refresh");
+    app.add_option("--fps-cap", o.fpsCap, "most frames per second (0: no cap)")->check(CLI::Range(0, 1000));
+    app.add_option("--data-dir", o.dataDir, "keep the save, settings, log and screenshots in this folder");
+    app.add_option("--seed", o.seed, "seed of the world's random generator");
+    app.add_option("--city", o.city, "start driving in this city at once (or TestDrive, the test street)");
+    app.add_option("--screenshot-after", shot, "write a PNG screenshot after SECONDS of game time, then exit")
+        ->expected(2)
+        ->type_name("SECONDS FILE");
+    app.add_option("--fixed-dt", o.fixedDt, "advance every frame by this many seconds (reproducible runs)")
+        ->check(CLI::Range(0.001f, 0.25f));
+    app.add_option("--quality", o.quality, "graphics quality 0 (low), 1 (medium) or 2 (high)")
+        ->check(CLI::Range(0, 2));
+    app.add_flag("--gles", o.preferEs, "ask for OpenGL ES 3.0 before desktop OpenGL");
+    app.add_flag("--stats", o.showStats, "print frame rate, draw calls and triangles every second");
+    app.add_option("--bind", o.bindings,
+                   "bind keys to an action and save it, ACTION=KEY[,KEY] (see --list-keys)");
+    app.add_flag("--list-keys", o.listKeys, "print every action with its keys and exit");
+    app.get_formatter()->column_width(34);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        err << "biskota: " << e.what() << "\n"
+            << "Run with --help for the options.\n";
+        return 2;
+    }
+    if (windowed && o.fullscreen) {
+        err << "biskota: --windowed and --fullscreen exclude each other\n";
+        return 2;
+    }
+    if (!size.empty() && !ParseSize(size, o.width, o.height)) {
+        err << "biskota: --size wants WIDTHxHEIGHT in pixels (160x120 up to 16384x16384), not '" << size
+            << "'\n";
+        return 2;
+    }
+    if (!shot.empty()) {
+        try {
+            std::size_t used = 0;
+            o.screenshotAfter = std::stof(shot[0], &used);
+            if (used != shot[0].size() || o.screenshotAfter < 0) throw std::invalid_argument(shot[0]);
+        } catch (const std::exception&) {
+            err << "biskota: --screenshot-after wants SECONDS (a number >= 0) and FILE, not '" << shot[0]
+                << "'\n";
+            return 2;
+        }
+        o.screenshotFile = shot[1];
+    }
+    return std::nullopt;
+}
+
+}  // namespace game

@@ -1,0 +1,35 @@
+#pragma once
+// The `biskota` program's command line.
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+struct GameOptions {
+    bool fullscreen = false;
+    int width = 1280, height = 720;
+    bool vsync = false;
+    int fpsCap = 0;  // frames per second, 0: none
+    std::string dataDir;
+    std::uint64_t seed = 1;
+    std::string city;            // start straight in this scene (a city, or "TestDrive")
+    float screenshotAfter = -1;  // seconds of game time; < 0: no screenshot
+    std::string screenshotFile;
+    float fixedDt = 0;                  // > 0: every frame advances this much time (reproducible runs)
+    int quality = -1;                   // 0..2 forces a graphics quality; -1: the game's own
+    bool preferEs = false;              // ask for OpenGL ES 3.0 first
+    bool showStats = false;             // print frame statistics every second
+    std::vector<std::string> bindings;  // "Action=key[,key]" to save before starting
+    bool listKeys = false;
+};
+
+// Parses the arguments. Returns an exit code when the program should stop now (0 after --help,
+// 2 after a bad flag, with the message written to `err`), or nothing to go on.
+std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& out, std::ostream& outStream,
+                                    std::ostream& err);
+
+}  // namespace game

@@ -1,0 +1,127 @@
+#include "app/game/key_bindings.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "content/hud/hud_names.h"
+
+namespace game {
+
+namespace {
+
+const ActionInfo kActions[kActionCount] = {
+    {Action::Accelerate, "Accelerate", "up,w", nullptr, false},
+    {Action::Brake, "Brake", "down,s", nullptr, false},
+    {Action::SteerLeft, "SteerLeft", "left,a", nullptr, false},
+    {Action::SteerRight, "SteerRight", "right,d", nullptr, false},
+    {Action::Door, "Door", "f", content::hud::kDoor, false},
+    {Action::Horn, "Horn", "h", content::hud::kHorn, true},
+    {Action::Parumba1, "Parumba1", "1", content::hud::kParumba1, true},
+    {Action::Parumba2, "Parumba2", "2", content::hud::kParumba2, true},
+    {Action::Lights, "Lights", "l", content::hud::kLights, false},
+    {Action::WinkerLeft, "WinkerLeft", "q", content::hud::kWinkerLeft, false},
+    {Action::WinkerRight, "WinkerRight", "e", content::hud::kWinkerRight, false},
+    {Action::Hazard, "Hazard", "z", content::hud::kHazard, false},
+    {Action::Wiper, "Wiper", "x", content::hud::kWiper, false},
+    {Action::Strobe, "Strobe", "b", content::hud::kStrobe, false},
+    {Action::Engine, "Engine", "i", content::hud::kPower, false},
+    {Action::Gear, "Gear", "r", content::hud::kGear, false},
+    {Action::Camera, "Camera", "c", content::hud::kCamera, false},
+    {Action::Pause, "Pause", "escape,p", content::hud::kPause, false},
+};
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string Join(const std::vector<std::string>& keys) {
+    std::string joined;
+    for (const std::string& k : keys) joined += (joined.empty() ? "" : ",") + k;
+    return joined;
+}
+
+}  // namespace
+
+const ActionInfo& Info(Action a) {
+    return kActions[static_cast<std::size_t>(a)];
+}
+
+bool ActionByName(std::string_view name, Action& out) {
+    const std::string n = Lower(name);
+    for (const ActionInfo& i : kActions)
+        if (Lower(i.name) == n) return out = i.action, true;
+    return false;
+}
+
+KeyBindings::KeyBindings() {
+    for (const ActionInfo& i : kActions) keys_[static_cast<std::size_t>(i.action)] = Split(i.defaults);
+}
+
+std::string KeyBindings::SettingsKey(Action a) {
+    return std::string("Key.") + Info(a).name;
+}
+
+std::vector<std::string> KeyBindings::Split(std::string_view keys) {
+    std::vector<std::string> out;
+    if (keys.find_first_not_of(' ') == std::string_view::npos) return out;  // unbound
+    std::size_t start = 0;
+    while (start <= keys.size()) {
+        const std::size_t comma = std::min(keys.find(',', start), keys.size());
+        std::string k = Lower(keys.substr(start, comma - start));
+        k.erase(0, k.find_first_not_of(' '));
+        k.erase(k.find_last_not_of(' ') + 1);
+        out.push_back(k);
+        start = comma + 1;
+    }
+    return out;
+}
+
+void KeyBindings::Load(engine::SettingsStore& store) {
+    for (const ActionInfo& i : kActions) {
+        const std::string key = SettingsKey(i.action);
+        if (!store.HasKey(key)) continue;
+        std::vector<std::string> keys = Split(store.GetString(key));
+        // A damaged entry (an empty name) keeps the default.
+        if (std::none_of(keys.begin(), keys.end(), [](const std::string& k) { return k.empty(); }))
+            keys_[static_cast<std::size_t>(i.action)] = std::move(keys);
+    }
+}
+
+bool KeyBindings::Set(engine::SettingsStore& store, Action action, std::string_view keys,
+                      bool (*isKnownKey)(std::string_view)) {
+    std::vector<std::string> parsed = Split(keys);
+    for (const std::string& k : parsed)
+        if (k.empty() || (isKnownKey && !isKnownKey(k))) return false;
+    if (parsed.empty()) return false;
+    // A key stands for one action only: it leaves any other action it was bound to.
+    for (std::size_t a = 0; a < keys_.size(); ++a) {
+        if (a == static_cast<std::size_t>(action)) continue;
+        auto& other = keys_[a];
+        const auto before = other.size();
+        std::erase_if(other, [&](const std::string& k) {
+            return std::find(parsed.begin(), parsed.end(), k) != parsed.end();
+        });
+        if (other.size() != before) store.SetString(SettingsKey(static_cast<Action>(a)), Join(other));
+    }
+    store.SetString(SettingsKey(action), Join(parsed));
+    keys_[static_cast<std::size_t>(action)] = std::move(parsed);
+    return true;
+}
+
+void KeyBindings::ResetToDefaults(engine::SettingsStore& store) {
+    for (const ActionInfo& i : kActions) {
+        keys_[static_cast<std::size_t>(i.action)] = Split(i.defaults);
+        store.DeleteKey(SettingsKey(i.action));
+    }
+}
+
+bool KeyBindings::Find(std::string_view key, Action& out) const {
+    for (std::size_t a = 0; a < keys_.size(); ++a)
+        for (const std::string& k : keys_[a])
+            if (k == key) return out = static_cast<Action>(a), true;
+    return false;
+}
+
+}  // namespace game

@@ -1,0 +1,72 @@
+#pragma once
+// The keyboard's actions and which keys stand for them. Driving keys feed the input axes that the
+// bus reads ("Horizontal", "Vertical"); every other action stands for a HUD control and acts
+// through it. Bindings are saved in the settings store under "Key.<action>" as key names
+// separated by commas ("up,w").
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/settings.h"
+
+namespace game {
+
+enum class Action {
+    Accelerate,
+    Brake,
+    SteerLeft,
+    SteerRight,
+    Door,
+    Horn,
+    Parumba1,
+    Parumba2,
+    Lights,
+    WinkerLeft,
+    WinkerRight,
+    Hazard,
+    Wiper,
+    Strobe,
+    Engine,
+    Gear,
+    Camera,
+    Pause,
+    kCount
+};
+
+inline constexpr int kActionCount = static_cast<int>(Action::kCount);
+
+struct ActionInfo {
+    Action action;
+    const char* name;      // as saved and as given to --bind
+    const char* defaults;  // key names, comma separated
+    const char* control;   // the HUD control it acts through (null: a driving axis)
+    bool held;             // the control is held while the key is (pointer down .. up)
+};
+
+const ActionInfo& Info(Action a);
+// The action of a name ("Door"), case-insensitive; false when there is none.
+bool ActionByName(std::string_view name, Action& out);
+
+class KeyBindings {
+  public:
+    KeyBindings();
+    // Reads saved bindings (missing ones keep their defaults).
+    void Load(engine::SettingsStore& store);
+    // Binds `keys` (comma separated key names) to `action` and saves it; false (nothing changed)
+    // when a key name is empty or unknown to `isKnownKey`.
+    bool Set(engine::SettingsStore& store, Action action, std::string_view keys,
+             bool (*isKnownKey)(std::string_view));
+    void ResetToDefaults(engine::SettingsStore& store);
+    // The action a key name is bound to; false when none. Lower-case key names ("left", "e").
+    bool Find(std::string_view key, Action& out) const;
+    const std::vector<std::string>& Keys(Action a) const { return keys_[static_cast<std::size_t>(a)]; }
+    static std::string SettingsKey(Action a);
+
+  private:
+    static std::vector<std::string> Split(std::string_view keys);
+    std::array<std::vector<std::string>, kActionCount> keys_;
+};
+
+}  // namespace game

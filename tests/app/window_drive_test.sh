@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Drives the real game window under Xvfb with key presses: the lights key acts on the lights
+# button, the door key does nothing away from a stop (its button is hidden), and holding the
+# accelerator moves the bus. Exit 77 (skipped) when xvfb-run or xdotool is missing.
+set -u
+bin="$1"
+command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "xvfb-run or xdotool missing"; exit 77; }
+dir="$(mktemp -d)"
+trap 'rm -rf "$dir"' EXIT
+export ALSOFT_DRIVERS=null XDG_RUNTIME_DIR="$dir" LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe SDL_VIDEODRIVER=x11
+
+xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
+  "$0" --data-dir "$1/data" --size 800x450 --city TestDrive --screenshot-after 10 "$1/end.png" &
+  pid=$!
+  wid=""
+  for _ in $(seq 100); do
+    wid="$(xdotool search --name "^biskota$" 2>/dev/null | head -1)"
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
+  [ -n "$wid" ] || { echo "no window"; kill $pid; exit 1; }
+  xdotool windowfocus --sync "$wid"
+  sleep 1
+  xdotool key f
+  xdotool key l
+  xdotool keydown Up
+  sleep 5
+  xdotool keyup Up
+  wait $pid
+' "$bin" "$dir"
+code=$?
+log="$dir/data/biskota.log"
+[ "$code" -eq 0 ] || { echo "the game exited with $code"; cat "$log" 2>/dev/null; exit 1; }
+[ -s "$dir/end.png" ] || { echo "no screenshot"; exit 1; }
+fail=0
+grep -q "input: Lights acts on LightButton" "$log" || { echo "the lights key did not reach the lights button"; fail=1; }
+grep -q "input: Door does nothing, DoorButton is hidden" "$log" || { echo "the door key acted while its button was hidden"; fail=1; }
+z="$(sed -n 's/.*exit: the player.s bus at ([^,]*, [^,]*, \([-0-9.]*\)).*/\1/p' "$log" | tail -1)"
+echo "bus at z = ${z:-?}"
+awk -v z="${z:-0}" 'BEGIN { exit !(z > 5) }' || { echo "the bus did not move forward"; fail=1; }
+[ "$fail" -eq 0 ] || { cat "$log"; exit 1; }
+echo "ok"
