@@ -19,8 +19,11 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/hud/hud_trip_dialogs.cpp
   content/hud/widget_kit.cpp
   content/models/buildings.cpp
+  content/models/bus_body.cpp
+  content/models/bus_bumpers.cpp
   content/models/bus_model.cpp
   content/models/bus_parts.cpp
+  content/models/bus_textures.cpp
   content/models/facilities.cpp
   content/models/figures.cpp
   content/models/library.cpp
@@ -31,6 +34,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/models/roadside.cpp
   content/models/strobe_patterns.cpp
   content/models/textures.cpp
+  content/models/train.cpp
   content/models/vehicles.cpp
   content/testdrive/primitives.cpp
   content/testdrive/testdrive_bus.cpp

@@ -1,6 +1,6 @@
 #pragma once
-// Traffic vehicles and the train. Frame as for the bus: x right, y up, z forward, the origin on the
-// ground under the middle of the body. Body meshes are shared per kind and paint colours are shared
+// Traffic vehicles and the police patrol car. Frame as for the bus: x right, y up, z forward, the origin on
+// the ground under the middle of the body. Body meshes are shared per kind and paint colours are shared
 // materials, so a street of cars draws instanced.
 
 #include <vector>
@@ -41,14 +41,5 @@ struct PoliceCarParts {
     engine::Animator* animator = nullptr;
 };
 PoliceCarParts BuildPoliceCar(engine::World& world, engine::GameObject* parent = nullptr);
-
-struct TrainParts {
-    engine::GameObject* root = nullptr;      // faces +z; the locomotive at the front
-    engine::GameObject* lastCart = nullptr;  // a point on the rear end of the last car
-    std::vector<engine::GameObject*> cars;   // locomotive first
-};
-// A locomotive with `coaches` passenger coaches behind it (towards -z).
-TrainParts BuildTrain(engine::World& world, int coaches, engine::GameObject* parent = nullptr);
-inline constexpr float kTrainCarLength = 20.0f;  // each car, coupling gap included
 
 }  // namespace models

@@ -17,6 +17,7 @@
 #include "content/models/roadside.h"
 #include "content/models/strobe_patterns.h"
 #include "content/models/textures.h"
+#include "content/models/train.h"
 #include "content/models/vehicles.h"
 #include "testkit/testkit.h"
 
