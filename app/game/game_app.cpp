@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "content/map/map_library.h"
 #include "content/scenes.h"
 #include "content/testdrive/testdrive_scene.h"
 #include "platform/audio.h"
@@ -23,8 +24,15 @@ void RegisterGameScenes(engine::World& world) {
         world.RegisterScene(kTestDriveScene, content::BuildTestDriveScene);
 }
 
+bool IsCity(const std::string& name) {
+    const auto& cities = content::map::ShippedMapNames();
+    return std::find(cities.begin(), cities.end(), name) != cities.end();
+}
+
 std::string ChooseStartScene(const engine::World& world, const std::string& city, std::string* error) {
     if (!city.empty()) {
+        // A city is driven from the driving scene, whose map loader adds the start city.
+        if (IsCity(city) && world.SceneIndex("Essential") >= 0) return "Essential";
         if (world.SceneIndex(city) >= 0) return city;
         if (error) {
             *error = "unknown city '" + city + "'; the scenes are:";
@@ -95,6 +103,8 @@ bool GameApp::Start(std::string& error) {
     desktop::InstallPublisher(*world_, *desktop::ChoosePublisherMode("", desktop::PublisherMode::Simulate));
     const std::string first = ChooseStartScene(*world_, options_.city, &error);
     if (first.empty()) return false;
+    if (first == "Essential" && IsCity(options_.city))
+        engine::Settings().SetString("StartCity", options_.city);
     input_ = std::make_unique<InputRouter>(*world_, bindings_, hud_->walker());
     world_->SetRenderHook([this](engine::World& w) { Draw(w); });
     world_->screenWidth = window_->width();

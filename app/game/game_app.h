@@ -15,7 +15,8 @@
 
 namespace game {
 
-// The scene the game opens with: `--city` when given (it must be in the build list), else the
+// The scene the game opens with: for `--city` a shipped city, the driving scene "Essential" (the
+// caller stores the city as "StartCity"), or a scene of the build list by name; without it the
 // splash screen when the game's scenes are there, else the test street.
 // Empty (with a reason in `error`) when `city` is unknown.
 std::string ChooseStartScene(const engine::World& world, const std::string& city, std::string* error);
@@ -23,6 +24,8 @@ std::string ChooseStartScene(const engine::World& world, const std::string& city
 // The scene the test street is registered under when the build list lacks it.
 inline constexpr const char* kTestDriveScene = "TestDrive";
 void RegisterGameScenes(engine::World& world);
+// Whether `name` is one of the shipped cities.
+bool IsCity(const std::string& name);
 
 class GameApp {
   public:

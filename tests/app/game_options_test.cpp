@@ -129,6 +129,11 @@ TEST_F(KeyBindingsTest, TheFirstSceneIsTheCityAskedForElseTheFrontEndElseTheTest
     game::RegisterGameScenes(world());
     std::string error;
     EXPECT_EQ(game::ChooseStartScene(world(), "TestDrive", &error), "TestDrive");
+    if (world().SceneIndex("Essential") >= 0) {
+        EXPECT_EQ(game::ChooseStartScene(world(), "Bandung", &error), "Essential");
+    }
+    EXPECT_TRUE(game::IsCity("Bandung"));
+    EXPECT_FALSE(game::IsCity("TestDrive"));
     EXPECT_EQ(game::ChooseStartScene(world(), "Atlantis", &error), "");
     EXPECT_NE(error.find("Atlantis"), std::string::npos);
     const bool frontEnd = world().SceneIndex("Splash") >= 0 && world().SceneIndex("Essential") >= 0;
