@@ -83,8 +83,12 @@ engine::GameObject* BuildTree(engine::World& world, TreeKind kind, std::uint32_t
 }
 
 MaterialPtr SpriteMaterial() {
-    return SharedMaterial(
-        "sprites", [] { return MakeMaterial("Sprite", TreeSpriteAtlas(), engine::Color(1), "transparent"); });
+    // Alpha-tested rather than blended, so the renderer need not sort them.
+    return SharedMaterial("sprites", [] {
+        auto m = MakeMaterial("Sprite", TreeSpriteAtlas());
+        m->SetFloat("_Cutoff", 0.5f);
+        return m;
+    });
 }
 
 engine::GameObject* BuildTreeSprite(engine::World& world, TreeKind kind, std::uint32_t seed,

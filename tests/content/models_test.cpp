@@ -309,6 +309,7 @@ TEST_F(ModelsTest, RepeatedObjectsShareMeshesAndMaterials) {
     for (TreeKind t : {TreeKind::Round, TreeKind::Palm, TreeKind::Cemara, TreeKind::Bush}) {
         engine::MeshRenderer* r = mesh(BuildTreeSprite(world(), t, 3), "Sprite");
         EXPECT_EQ(r->materials[0], SpriteMaterial());
+        EXPECT_GT(SpriteMaterial()->GetFloat("_Cutoff"), 0);
         engine::Vec2 lo{1}, hi{0};
         for (const engine::Vec2& uv : r->mesh->uvs) lo = glm::min(lo, uv), hi = glm::max(hi, uv);
         int clear = 0, opaque = 0;
