@@ -170,7 +170,9 @@ void PhysicsWorld::SetRole(ColliderProxy& p) {
     switch (p.role) {
         case ColliderRole::Static:
         case ColliderRole::StaticTrigger:
+            p.listIndex = statics_.size();
             statics_.push_back(&p);
+            p.watch = watch_.Watch(*p.object);
             break;
         case ColliderRole::BodyTrigger:
             body->triggers.push_back(&p);
@@ -198,6 +200,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
         p->collider = &c;
         p->object = c.gameObject();
         p->serial = nextSerial_++;
+        p->ownedIndex = colliders_.size();
         colliders_.push_back(std::move(owned));
         c.proxy_ = p;
     }
@@ -216,9 +219,16 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     RemoveFromWorld(*p);
     switch (p->role) {
         case ColliderRole::Static:
-        case ColliderRole::StaticTrigger:
-            ListRemove(statics_, p);
+        case ColliderRole::StaticTrigger: {
+            // Swap-remove by slot: a city unloads thousands of these at once.
+            ColliderProxy* last = statics_.back();
+            statics_[p->listIndex] = last;
+            last->listIndex = p->listIndex;
+            statics_.pop_back();
+            watch_.Unwatch(p->watch);
+            p->watch = -1;
             break;
+        }
         case ColliderRole::BodyTrigger:
             ListRemove(p->body->triggers, p);
             ListRemove(bodyTriggers_, p);
@@ -304,11 +314,12 @@ void PhysicsWorld::ForgetCollider(Collider& c) {
     RemoveCollider(c);
     RemoveFromWorld(*p);
     c.proxy_ = nullptr;
-    for (auto it = colliders_.begin(); it != colliders_.end(); ++it)
-        if (it->get() == p) {
-            colliders_.erase(it);
-            break;
-        }
+    std::size_t slot = p->ownedIndex;
+    if (slot != colliders_.size() - 1) {
+        std::swap(colliders_[slot], colliders_.back());
+        colliders_[slot]->ownedIndex = slot;
+    }
+    colliders_.pop_back();  // frees the proxy
 }
 
 void PhysicsWorld::OnDestroying(GameObject& o) {
@@ -652,8 +663,10 @@ void PhysicsWorld::SyncBody(BodyProxy& b) {
 
 void PhysicsWorld::SyncTransforms() {
     SyncStructure();
+    // Static colliders rarely move: the watch tells which might have, without working out poses.
+    watch_.NextRound();
     for (ColliderProxy* p : statics_)
-        if (p->inWorld) SyncStatic(*p);
+        if (p->inWorld && watch_.Moved(p->watch)) SyncStatic(*p);
     for (BodyProxy* b : liveBodies_)
         if (b->inWorld) SyncBody(*b);
     for (ColliderProxy* p : bodyTriggers_)

@@ -10,6 +10,7 @@
 
 #include "platform/engine/physics.h"
 #include "platform/engine/world.h"
+#include "platform/physics/transform_watch.h"
 
 namespace vehicle {
 class WheelCollider;
@@ -59,7 +60,9 @@ struct ColliderProxy {
     bool shapeDirty = true;   // the shape needs building (new values)
     bool registered = false;  // enabled and known to the world
     bool inWorld = false;
-    std::size_t listIndex = 0;  // slot in the world's role list
+    std::size_t listIndex = 0;   // slot in the world's list of static colliders (Static, StaticTrigger)
+    std::size_t ownedIndex = 0;  // slot in the world's list of every proxy
+    int watch = -1;              // transform watch handle (Static, StaticTrigger)
 };
 
 struct BodyProxy {
@@ -182,8 +185,9 @@ class PhysicsWorld : public PhysicsHooks {
     std::unique_ptr<btOverlapFilterCallback> filter_;
 
     std::uint64_t nextSerial_ = 1;
-    std::vector<std::unique_ptr<ColliderProxy>> colliders_;  // every proxy ever live (by serial order)
+    std::vector<std::unique_ptr<ColliderProxy>> colliders_;  // every proxy not yet forgotten
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
+    TransformWatch watch_;
     std::vector<ColliderProxy*> statics_;       // Static and StaticTrigger
     std::vector<ColliderProxy*> bodyTriggers_;  // BodyTrigger
     std::vector<ColliderProxy*> dirtyColliders_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "scene_kit.h"
 #include "testkit/testkit.h"
 
@@ -203,6 +205,70 @@ TEST_F(Queries, CapsuleAndSphereShapesAreHitAtTheirSurface) {
     ASSERT_TRUE(Physics::Raycast(world(), {0, 0, 0}, {0, 1, 0}, hit));
     EXPECT_EQ(hit.gameObject, ball);
     EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+class StaticMoves : public testkit::WorldTest {};
+
+TEST_F(StaticMoves, StaticCollidersFollowMovesOfTheirAncestors) {
+    // A barrier arm two levels below a toll plaza, and a second plaza it can be moved to.
+    auto* plaza = world().CreateObject("Plaza");
+    auto* gate = world().CreateObject("Gate", plaza);
+    auto* arm = world().CreateObject("Arm", gate);
+    arm->localPosition = {0, 1, 0};
+    arm->AddComponent<engine::BoxCollider>()->SetSize({1, 1, 1});
+    auto* otherPlaza = world().CreateObject("OtherPlaza");
+    otherPlaza->SetPosition({0, 0, 40});
+    // A sibling that never moves shares the ancestors.
+    auto* post = world().CreateObject("Post", gate);
+    post->localPosition = {5, 1, 0};
+    post->AddComponent<engine::BoxCollider>()->SetSize({1, 1, 1});
+    struct Case {
+        const char* name;
+        std::function<void()> move;
+        Vec3 expectedCentre;
+    };
+    const Case cases[] = {
+        {"as built", [] {}, {0, 1, 0}},
+        {"the plaza moves",
+         [&] {
+             plaza->localPosition = {0, 0, 10};
+         },
+         {0, 1, 10}},
+        {"the gate turns", [&] { gate->localRotation = engine::Euler(0, 90, 0); }, {0, 1, 10}},
+        {"the gate slides",
+         [&] {
+             gate->localPosition = {3, 0, 0};
+         },
+         {3, 1, 10}},
+        {"the arm moves to the other plaza", [&] { arm->SetParent(otherPlaza, false); }, {0, 1, 40}},
+        {"the old plaza moves again",
+         [&] {
+             plaza->localPosition = {0, 0, 20};
+         },
+         {0, 1, 40}},
+        {"the new plaza moves",
+         [&] {
+             otherPlaza->localPosition = {0, 0, 50};
+         },
+         {0, 1, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.move();
+        physics_test::Steps(world(), 1);
+        std::vector<engine::Collider*> found;
+        Physics::OverlapSphere(world(), c.expectedCentre, 0.1f, found);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(&found[0]->go(), arm);
+    }
+    std::vector<engine::Collider*> found;
+    Physics::OverlapSphere(world(), post->position(), 0.1f, found);
+    ASSERT_EQ(found.size(), 1u) << "the post went along with the gate";
+    EXPECT_EQ(&found[0]->go(), post);
 }
 
 }  // namespace
