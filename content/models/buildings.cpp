@@ -68,33 +68,48 @@ MeshPtr RoofMesh(const BuildingSpec& s) {
                 break;
             }
             case BuildingStyle::Mosque: {
-                mb.Box({-hw, h, -d}, {hw, h + 0.3f, 0});
+                mb.Box({-hw, h, -d}, {hw, h + 0.3f, 0}, MeshBuilder::BoxFaces{}, true);
                 const float r = std::min(hw, d * 0.5f) * 0.75f;
                 mb.SetColor(engine::Color(0.2f, 0.55f, 0.35f, 1));
-                mb.CylinderY({0, h + 0.3f, -d * 0.5f}, r, 0.6f, 16);
-                mb.Sphere({0, h + 0.9f, -d * 0.5f}, r, 8, 16);
+                mb.CylinderY({0, h + 0.3f, -d * 0.5f}, r, 0.6f, 12, {}, false);
+                mb.Sphere({0, h + 0.9f, -d * 0.5f}, r, 6, 12);
                 mb.SetColor(engine::Color(0.95f, 0.8f, 0.3f, 1));
-                mb.CylinderY({0, h + 0.9f + r, -d * 0.5f}, 0.06f, 1.2f, 6);
+                mb.CylinderY({0, h + 0.9f + r, -d * 0.5f}, 0.06f, 1.2f, 5, {}, false);
                 // A minaret at the front corner.
                 mb.SetColor(engine::Color(0.96f, 0.95f, 0.9f, 1));
-                mb.CylinderY({hw + 1.2f, 0, -1.2f}, 0.9f, h + 8, 10);
+                mb.CylinderY({hw + 1.2f, 0, -1.2f}, 0.9f, h + 8, 8, {}, false);
                 mb.SetColor(engine::Color(0.2f, 0.55f, 0.35f, 1));
-                mb.ConeY({hw + 1.2f, h + 8, -1.2f}, 1.1f, 2.5f, 10);
+                mb.ConeY({hw + 1.2f, h + 8, -1.2f}, 1.1f, 2.5f, 8);
                 break;
             }
             default: {
-                // Flat roof with a parapet and a water tank or a machine room.
-                mb.Box({-hw, h, -d}, {hw, h + 0.05f, 0});
+                // Flat roof: the deck inside a parapet (its outer face, top and inner face on each
+                // side), and a water tank or a machine room; nothing that only the sky would see.
+                const float t = 0.25f, deck = h + 0.05f, top = h + 0.9f;
+                const engine::Vec2 outer[4] = {{-hw, 0}, {hw, 0}, {hw, -d}, {-hw, -d}};
+                const engine::Vec2 inner[4] = {
+                    {-hw + t, -t}, {hw - t, -t}, {hw - t, -d + t}, {-hw + t, -d + t}};
+                mb.QuadFacing({inner[0].x, deck, inner[0].y}, {inner[1].x, deck, inner[1].y},
+                              {inner[2].x, deck, inner[2].y}, {inner[3].x, deck, inner[3].y}, {0, 1, 0});
                 mb.SetColor(engine::Color(0.8f, 0.8f, 0.78f, 1));
-                mb.Box({-hw, h, -0.25f}, {hw, h + 0.9f, 0});
-                mb.Box({-hw, h, -d}, {hw, h + 0.9f, -d + 0.25f});
-                mb.Box({-hw, h, -d}, {-hw + 0.25f, h + 0.9f, 0});
-                mb.Box({hw - 0.25f, h, -d}, {hw, h + 0.9f, 0});
+                for (int i = 0; i < 4; ++i) {
+                    const engine::Vec2 o0 = outer[i], o1 = outer[(i + 1) % 4], i0 = inner[i],
+                                       i1 = inner[(i + 1) % 4];
+                    const engine::Vec2 mid = (o0 + o1) * 0.5f, centre{0, -d * 0.5f};
+                    const engine::Vec3 out{mid.x - centre.x, 0, mid.y - centre.y};
+                    mb.QuadFacing({o0.x, top, o0.y}, {o1.x, top, o1.y}, {o1.x, h, o1.y}, {o0.x, h, o0.y},
+                                  out);
+                    mb.QuadFacing({o0.x, top, o0.y}, {o1.x, top, o1.y}, {i1.x, top, i1.y}, {i0.x, top, i0.y},
+                                  {0, 1, 0});
+                    mb.QuadFacing({i0.x, top, i0.y}, {i1.x, top, i1.y}, {i1.x, deck, i1.y},
+                                  {i0.x, deck, i0.y}, -out);
+                }
                 mb.SetColor(engine::Color(0.55f, 0.57f, 0.6f, 1));
                 if (s.style == BuildingStyle::Office)
-                    mb.Box({-hw * 0.4f, h, -d * 0.7f}, {hw * 0.2f, h + 2.6f, -d * 0.3f});
+                    mb.Box({-hw * 0.4f, deck, -d * 0.7f}, {hw * 0.2f, h + 2.6f, -d * 0.3f},
+                           MeshBuilder::BoxFaces{}, true);
                 else
-                    mb.CylinderY({hw * 0.5f, h, -d * 0.6f}, 0.7f, 1.6f, 10);
+                    mb.CylinderY({hw * 0.5f, deck, -d * 0.6f}, 0.7f, 1.6f, 6);
                 break;
             }
         }

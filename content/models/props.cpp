@@ -30,11 +30,12 @@ engine::GameObject* BuildTree(engine::World& world, TreeKind kind, std::uint32_t
         MeshBuilder mb("trunk");
         switch (kind) {
             case TreeKind::Palm:
-                for (int i = 0; i < 6; ++i) {
-                    mb.Push(glm::translate(engine::Mat4(1), engine::Vec3(0.08f * static_cast<float>(i),
-                                                                         1.3f * static_cast<float>(i), 0)));
-                    mb.CylinderY({0, 0, 0}, 0.2f - 0.015f * static_cast<float>(i), 1.32f, 7, {0, 0, 1, 1},
-                                 false);
+                // A slightly leaning trunk in three pieces.
+                for (int i = 0; i < 3; ++i) {
+                    mb.Push(glm::translate(engine::Mat4(1), engine::Vec3(0.16f * static_cast<float>(i),
+                                                                         2.6f * static_cast<float>(i), 0)));
+                    mb.CylinderY({0, 0, 0}, 0.2f - 0.03f * static_cast<float>(i), 2.64f, 5, {0, 0, 1, 2},
+                                 false, 0.17f - 0.03f * static_cast<float>(i));
                     mb.Pop();
                 }
                 break;
@@ -52,27 +53,30 @@ engine::GameObject* BuildTree(engine::World& world, TreeKind kind, std::uint32_t
         MeshBuilder mb("crown");
         switch (kind) {
             case TreeKind::Palm:
+                // Drooping fronds, each a flat leaf seen from above and below.
                 for (int i = 0; i < 8; ++i) {
                     mb.Push(glm::translate(engine::Mat4(1), engine::Vec3(0.5f, 7.8f, 0)) *
                             glm::rotate(engine::Mat4(1), glm::radians(45.0f * static_cast<float>(i)),
                                         engine::Vec3(0, 1, 0)) *
-                            glm::rotate(engine::Mat4(1), glm::radians(-25.0f), engine::Vec3(1, 0, 0)));
-                    mb.Box({-0.35f, -0.05f, 0}, {0.35f, 0.05f, 3.2f}, UvRect{0, 0, 1, 2});
+                            glm::rotate(engine::Mat4(1), glm::radians(25.0f), engine::Vec3(1, 0, 0)));
+                    const engine::Vec3 a{-0.35f, 0, 0.2f}, b{0.35f, 0, 0.2f}, c{0.35f, 0, 3.2f},
+                        d{-0.35f, 0, 3.2f};
+                    mb.QuadFacing(a, b, c, d, {0, 1, 0}, UvRect{0, 0, 1, 2});
+                    mb.QuadFacing(a, b, c, d, {0, -1, 0}, UvRect{0, 0, 1, 2});
                     mb.Pop();
                 }
                 break;
             case TreeKind::Cemara:
-                mb.ConeY({0, 1.5f, 0}, 1.8f, 3.5f, 8, {0, 0, 2, 2});
-                mb.ConeY({0, 3.2f, 0}, 1.4f, 3.0f, 8, {0, 0, 2, 2});
-                mb.ConeY({0, 4.8f, 0}, 0.9f, 2.4f, 8, {0, 0, 2, 2});
+                mb.ConeY({0, 1.5f, 0}, 1.8f, 3.5f, 6, {0, 0, 2, 2});
+                mb.ConeY({0, 3.2f, 0}, 1.4f, 3.0f, 6, {0, 0, 2, 2});
+                mb.ConeY({0, 4.8f, 0}, 0.9f, 2.4f, 6, {0, 0, 2, 2});
                 break;
             case TreeKind::Bush:
-                mb.Sphere({0, 0.6f, 0}, 0.8f, 5, 7, {0, 0, 2, 2});
+                mb.Sphere({0, 0.6f, 0}, 0.8f, 4, 6, {0, 0, 2, 2});
                 break;
             default:
-                mb.Sphere({0, 4.2f, 0}, 2.4f, 6, 9, {0, 0, 3, 3});
-                mb.Sphere({1.2f, 3.6f, 0.6f}, 1.6f, 5, 8, {0, 0, 2, 2});
-                mb.Sphere({-1.0f, 3.8f, -0.8f}, 1.7f, 5, 8, {0, 0, 2, 2});
+                mb.Sphere({0, 4.2f, 0}, 2.4f, 5, 7, {0, 0, 3, 3});
+                mb.Sphere({0.9f, 3.5f, 0.5f}, 1.7f, 4, 6, {0, 0, 2, 2});
                 break;
         }
         return mb.Build();
@@ -126,8 +130,8 @@ StreetLampParts BuildStreetLamp(engine::World& world, engine::GameObject* parent
     const MaterialPtr metal = ColorMaterial("LampPole", engine::Color(0.45f, 0.47f, 0.5f, 1));
     auto pole = SharedMesh("lamp pole", [] {
         MeshBuilder mb("lamp pole");
-        mb.CylinderY({0, 0, 0}, 0.11f, 8.0f, 8, {}, true, 0.08f);
-        mb.Box({-0.05f, 7.9f, 0}, {0.05f, 8.0f, 2.2f});
+        mb.CylinderY({0, 0, 0}, 0.11f, 7.9f, 6, {}, false, 0.08f);
+        mb.Box({-0.05f, 7.9f, -0.08f}, {0.05f, 8.0f, 2.2f}, MeshBuilder::BoxFaces{}, true);
         mb.Box({-0.22f, 7.75f, 1.9f}, {0.22f, 7.95f, 2.6f});
         return mb.Build();
     });
