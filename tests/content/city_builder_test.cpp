@@ -103,6 +103,28 @@ TEST_F(CityBuilderTest, EveryCityHasItsRoadsWaypointsPlacementsAndScenery) {
     }
 }
 
+TEST_F(CityBuilderTest, RoadSurfacesFaceUp) {
+    engine::GameObject* root = Build("Jakarta");
+    ASSERT_NE(root, nullptr);
+    // Front faces are clockwise seen from outside: cross(b - a, c - a) points out of the surface.
+    for (const char* surface :
+         {"Asphalt", "Junctions", "Pavements", "Markings", "Islands", "Shoulders", "Ground"}) {
+        SCOPED_TRACE(surface);
+        engine::GameObject* o = root->Find(std::string("Roads/") + surface);
+        ASSERT_NE(o, nullptr);
+        const engine::Mesh& m = *o->GetComponent<engine::MeshRenderer>()->mesh;
+        ASSERT_FALSE(m.indices.empty());
+        int down = 0;
+        for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+            const engine::Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+                               c = m.positions[m.indices[i + 2]];
+            const engine::Vec3 n = glm::cross(b - a, c - a);
+            if (std::fabs(n.y) > 1e-6f && n.y < 0) ++down;
+        }
+        EXPECT_EQ(down, 0);
+    }
+}
+
 TEST_F(CityBuilderTest, TheSpawnPointStandsInTheKerbLaneFacingItsWay) {
     for (const std::string& name : map::ShippedMapNames()) {
         SCOPED_TRACE(name);
