@@ -2,6 +2,9 @@
 // 400 buildings over a 2 km ground mesh: through the engine (FixedUpdate of the controllers and
 // drivers, the Bullet step behind the seam, callbacks) and, beside it, the same bodies, wheels and
 // rays on raw Bullet. The ratio of the two is printed at the end.
+//
+// Argument 1 makes the city as dense as a built map (about 6,600 static colliders and triggers):
+// 2,400 kerbs and posts nested in block groups, and 3,600 small waypoint trigger volumes.
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
@@ -30,6 +33,7 @@ constexpr int kWarmupSteps = 100;
 
 struct Building {
     engine::Vec3 centre, size;
+    int block = -1;  // props belong to a block (a group object in the engine's scene)
 };
 
 std::vector<Building> City() {
@@ -43,6 +47,33 @@ std::vector<Building> City() {
     return out;
 }
 
+// Kerbs along the four sides of every block and two lamp posts: 6 per block.
+std::vector<Building> Props() {
+    std::vector<Building> out;
+    for (int i = 0; i < kBlocks; ++i)
+        for (int j = 0; j < kBlocks; ++j) {
+            const int block = i * kBlocks + j;
+            const engine::Vec3 c{-kHalfCity + 50 + i * 100.0f, 0.1f, -kHalfCity + 50 + j * 100.0f};
+            out.push_back({c + engine::Vec3(0, 0, 31), {62, 0.2f, 0.3f}, block});
+            out.push_back({c + engine::Vec3(0, 0, -31), {62, 0.2f, 0.3f}, block});
+            out.push_back({c + engine::Vec3(31, 0, 0), {0.3f, 0.2f, 62}, block});
+            out.push_back({c + engine::Vec3(-31, 0, 0), {0.3f, 0.2f, 62}, block});
+            out.push_back({c + engine::Vec3(32, 3, 32), {0.2f, 6, 0.2f}, block});
+            out.push_back({c + engine::Vec3(-32, 3, -32), {0.2f, 6, 0.2f}, block});
+        }
+    return out;
+}
+
+// Waypoint volumes every 25 m along both lanes of the east-west streets: 3,600.
+std::vector<Building> WaypointVolumes() {
+    std::vector<Building> out;
+    for (int street = 0; street < 20; ++street)
+        for (int k = 0; k < 90; ++k)
+            for (float lane : {-3.0f, 3.0f})
+                out.push_back(
+                    {{-kHalfCity + 25 + k * 22.0f, 1, -kHalfCity + street * 100.0f + lane}, {1, 2, 1}});
+    return out;
+}
 // A ground grid of 50 m cells (3,200 triangles).
 void GroundGrid(std::vector<engine::Vec3>& vertices, std::vector<std::uint32_t>& indices) {
     const int n = 40;
@@ -68,15 +99,33 @@ struct EngineScene {
     std::unique_ptr<engine::World> world;
     vehicle::CarController* bus = nullptr;
 
-    EngineScene() : world(std::make_unique<engine::World>(99)) {
+    explicit EngineScene(bool dense) : world(std::make_unique<engine::World>(99)) {
         engine::World& w = *world;
         auto mesh = std::make_shared<engine::Mesh>();
         GroundGrid(mesh->positions, mesh->indices);
         w.CreateObject("Ground")->AddComponent<engine::MeshCollider>()->SetMesh(mesh);
+        auto* city = w.CreateObject("City");
         for (const Building& b : City()) {
-            auto* o = w.CreateObject("Building");
+            auto* o = w.CreateObject("Building", city);
             o->SetPosition(b.centre);
             o->AddComponent<engine::BoxCollider>()->SetSize(b.size);
+        }
+        if (dense) {
+            std::vector<engine::GameObject*> blocks;
+            for (int i = 0; i < kBlocks * kBlocks; ++i) blocks.push_back(w.CreateObject("Block", city));
+            for (const Building& b : Props()) {
+                auto* o = w.CreateObject("Prop", blocks[static_cast<std::size_t>(b.block)]);
+                o->SetPosition(b.centre);
+                o->AddComponent<engine::BoxCollider>()->SetSize(b.size);
+            }
+            auto* waypoints = w.CreateObject("Waypoints");
+            for (const Building& b : WaypointVolumes()) {
+                auto* o = w.CreateObject("Waypoint", waypoints);
+                o->SetPosition(b.centre);
+                auto* box = o->AddComponent<engine::BoxCollider>();
+                box->SetSize(b.size);
+                box->SetTrigger(true);
+            }
         }
         const vehicle::VehicleTuning tuning = vehicle::CityBusTuning();
         for (int k = 0; k <= kAiVehicles; ++k) {
@@ -103,7 +152,7 @@ struct EngineScene {
 };
 
 void BM_EngineStep(benchmark::State& state) {
-    EngineScene scene;
+    EngineScene scene(state.range(0) != 0);
     const auto before = bench::Allocations();
     std::uint64_t steps = 0;
     for (auto _ : state) {
@@ -114,7 +163,7 @@ void BM_EngineStep(benchmark::State& state) {
                                         static_cast<double>(std::max<std::uint64_t>(steps, 1));
     state.counters["bus_kmh"] = scene.bus->speed;
 }
-BENCHMARK(BM_EngineStep)->Unit(benchmark::kMicrosecond)->Iterations(2500);
+BENCHMARK(BM_EngineStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(2500);
 
 // --- Raw Bullet --------------------------------------------------------------------------------------
 
@@ -122,7 +171,9 @@ struct SkipSelfRay : btCollisionWorld::ClosestRayResultCallback {
     SkipSelfRay(const btVector3& from, const btVector3& to, const btCollisionObject* self)
         : ClosestRayResultCallback(from, to), self_(self) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return proxy->m_clientObject != self_ && ClosestRayResultCallback::needsCollision(proxy);
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return o != self_ && !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) &&
+               ClosestRayResultCallback::needsCollision(proxy);
     }
     const btCollisionObject* self_;
 };
@@ -168,7 +219,7 @@ struct RawScene {
     std::vector<RawVehicle> vehicles;
     vehicle::VehicleTuning t = vehicle::CityBusTuning();
 
-    RawScene() {
+    explicit RawScene(bool dense) {
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
         std::vector<engine::Vec3> v;
@@ -182,10 +233,19 @@ struct RawScene {
             static_cast<int>(sizeof(btVector3)));
         groundShape = std::make_unique<btBvhTriangleMeshShape>(groundData.get(), true);
         AddStatic(groundShape.get(), btVector3(0, 0, 0));
-        for (const Building& b : City()) {
+        std::vector<Building> solids = City();
+        if (dense)
+            for (const Building& b : Props()) solids.push_back(b);
+        for (const Building& b : solids) {
             shapes.push_back(std::make_unique<btBoxShape>(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f));
             AddStatic(shapes.back().get(), btVector3(b.centre.x, b.centre.y, b.centre.z));
         }
+        if (dense)
+            for (const Building& b : WaypointVolumes()) {
+                shapes.push_back(
+                    std::make_unique<btBoxShape>(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f));
+                AddStatic(shapes.back().get(), btVector3(b.centre.x, b.centre.y, b.centre.z), true);
+            }
         for (int k = 0; k <= kAiVehicles; ++k) AddVehicle(StartOf(k));
         for (int i = 0; i < kWarmupSteps; ++i) Step();
         // As the engine does some steps after adding static colliders.
@@ -193,11 +253,12 @@ struct RawScene {
         broadphase.m_fixedleft = 0;
     }
 
-    void AddStatic(btCollisionShape* shape, const btVector3& at) {
+    void AddStatic(btCollisionShape* shape, const btVector3& at, bool trigger = false) {
         auto o = std::make_unique<btCollisionObject>();
         o->setCollisionShape(shape);
         o->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
-        o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                             (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
         world.addCollisionObject(o.get());
         o->forceActivationState(ISLAND_SLEEPING);
         statics.push_back(std::move(o));
@@ -277,27 +338,32 @@ struct RawScene {
 };
 
 void BM_RawBulletStep(benchmark::State& state) {
-    RawScene scene;
+    RawScene scene(state.range(0) != 0);
     for (auto _ : state) scene.Step();
     state.counters["bus_kmh"] = scene.vehicles[0].body->getLinearVelocity().length() * 3.6f;
 }
-BENCHMARK(BM_RawBulletStep)->Unit(benchmark::kMicrosecond)->Iterations(2500);
+BENCHMARK(BM_RawBulletStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(2500);
 
 // Prints the two figures the physics budget is set in: the engine's cost over raw Bullet's, and one
 // simulated second (50 steps) of CPU time.
 class BudgetReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) cpuUs_[r.run_name.function_name] = r.GetAdjustedCPUTime();
+        for (const Run& r : runs) cpuUs_[r.run_name.str()] = r.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        auto e = cpuUs_.find("BM_EngineStep"), raw = cpuUs_.find("BM_RawBulletStep");
-        if (e == cpuUs_.end() || raw == cpuUs_.end() || raw->second <= 0) return;
-        std::printf(
-            "engine / raw Bullet: %.2f (%.1f us vs %.1f us per step); one simulated second: %.2f ms CPU\n",
-            e->second / raw->second, e->second, raw->second, e->second * 50 / 1000);
+        for (const char* arg : {"0", "1"}) {
+            auto e = cpuUs_.find(std::string("BM_EngineStep/") + arg + "/iterations:2500");
+            auto raw = cpuUs_.find(std::string("BM_RawBulletStep/") + arg + "/iterations:2500");
+            if (e == cpuUs_.end() || raw == cpuUs_.end() || raw->second <= 0) continue;
+            std::printf(
+                "%s city: engine / raw Bullet %.2f (%.1f us vs %.1f us per step); one simulated second %.2f "
+                "ms CPU\n",
+                arg[0] == '0' ? "400-building" : "dense", e->second / raw->second, e->second, raw->second,
+                e->second * 50 / 1000);
+        }
     }
 
   private:

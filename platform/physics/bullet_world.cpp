@@ -173,6 +173,7 @@ void PhysicsWorld::SetRole(ColliderProxy& p) {
             p.listIndex = statics_.size();
             statics_.push_back(&p);
             p.watch = watch_.Watch(*p.object);
+            staticWatches_.push_back(p.watch);
             break;
         case ColliderRole::BodyTrigger:
             body->triggers.push_back(&p);
@@ -223,6 +224,8 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
             // Swap-remove by slot: a city unloads thousands of these at once.
             ColliderProxy* last = statics_.back();
             statics_[p->listIndex] = last;
+            staticWatches_[p->listIndex] = staticWatches_.back();
+            staticWatches_.pop_back();
             last->listIndex = p->listIndex;
             statics_.pop_back();
             watch_.Unwatch(p->watch);
@@ -665,8 +668,8 @@ void PhysicsWorld::SyncTransforms() {
     SyncStructure();
     // Static colliders rarely move: the watch tells which might have, without working out poses.
     watch_.NextRound();
-    for (ColliderProxy* p : statics_)
-        if (p->inWorld && watch_.Moved(p->watch)) SyncStatic(*p);
+    for (std::size_t i = 0; i < statics_.size(); ++i)
+        if (watch_.Moved(staticWatches_[i]) && statics_[i]->inWorld) SyncStatic(*statics_[i]);
     for (BodyProxy* b : liveBodies_)
         if (b->inWorld) SyncBody(*b);
     for (ColliderProxy* p : bodyTriggers_)

@@ -188,7 +188,9 @@ class PhysicsWorld : public PhysicsHooks {
     std::vector<std::unique_ptr<ColliderProxy>> colliders_;  // every proxy not yet forgotten
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
     TransformWatch watch_;
-    std::vector<ColliderProxy*> statics_;       // Static and StaticTrigger
+    std::vector<ColliderProxy*> statics_;
+    std::vector<int> staticWatches_;  // the watch handle of each of statics_, packed for the step       //
+                                      // Static and StaticTrigger
     std::vector<ColliderProxy*> bodyTriggers_;  // BodyTrigger
     std::vector<ColliderProxy*> dirtyColliders_;
     std::vector<BodyProxy*> dirtyBodies_;
