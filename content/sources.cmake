@@ -26,6 +26,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/models/bus_textures.cpp
   content/models/facilities.cpp
   content/models/figures.cpp
+  content/models/garage_stage.cpp
   content/models/library.cpp
   content/models/mesh_builder.cpp
   content/models/painter.cpp

@@ -12,6 +12,7 @@
 #include "content/models/bus_parts.h"
 #include "content/models/facilities.h"
 #include "content/models/figures.h"
+#include "content/models/garage_stage.h"
 #include "content/models/props.h"
 #include "content/models/rig.h"
 #include "content/models/roadside.h"
@@ -206,6 +207,11 @@ std::vector<Kind> Kinds() {
          {2.5f, 1.5f, 4},
          {4, 2.2f, 5},
          1400},
+        {"garage stage",
+         [](engine::World& w) { return BuildGarageStage(w).root; },
+         {27, 6.5f, 23},
+         {29, 7.5f, 25},
+         300},
         {"ground",
          [](engine::World& w) {
              return BuildGround(w, {20, 10}, ConcreteTexture(), 2);
@@ -689,6 +695,10 @@ TEST_F(ModelsTest, FacilitiesGiveTheMapsTheirPlaces) {
     EXPECT_GT(light.red->localPosition.y, light.yellow->localPosition.y);
     EXPECT_GT(light.yellow->localPosition.y, light.green->localPosition.y);
     for (auto* lens : {light.red, light.yellow, light.green}) EXPECT_FALSE(lens->activeSelf());
+    GarageStageParts garage = BuildGarageStage(world());
+    const Vec3 toBus =
+        glm::normalize(garage.turntable->position() + Vec3(0, 1.5f, 0) - garage.viewPoint->position());
+    EXPECT_GT(glm::dot(garage.viewPoint->forward(), toBus), 0.99f);
     TrainParts train = BuildTrain(world(), 4);
     EXPECT_EQ(train.cars.size(), 5u);
     EXPECT_LT(train.lastCart->position().z, -4 * kTrainCarLength);
@@ -742,6 +752,44 @@ TEST_F(ModelsTest, EveryStrobeVariationFlashesAndEndsEachLoopDark) {
     EXPECT_TRUE(none.empty());
     BusParts bus = BuildBus(world());
     EXPECT_TRUE(bus.stroboAnimator->IsInState("Strobe"));
+}
+
+// Whether every upright, textured face of the mesh shows its picture unmirrored and upright to
+// someone looking at its front (u growing to the viewer's right, v, counted from the image's top,
+// growing downwards). Faces whose texture rect is a speck (plain colour) are left out.
+void ExpectReadable(const engine::Mesh& m, const std::string& what) {
+    int checked = 0;
+    for (std::size_t t = 0; t < m.indices.size(); t += 3) {
+        const std::uint32_t i0 = m.indices[t], i1 = m.indices[t + 1], i2 = m.indices[t + 2];
+        const Vec3 e1 = m.positions[i1] - m.positions[i0], e2 = m.positions[i2] - m.positions[i0];
+        const engine::Vec2 d1 = m.uvs[i1] - m.uvs[i0], d2 = m.uvs[i2] - m.uvs[i0];
+        const float det = d1.x * d2.y - d2.x * d1.y;
+        const Vec3 n = glm::normalize(glm::cross(e1, e2));
+        if (std::fabs(det) < 1e-4f || std::fabs(n.y) > 0.5f) continue;
+        const Vec3 alongU = (e1 * d2.y - e2 * d1.y) / det, alongV = (e2 * d1.x - e1 * d2.x) / det;
+        const Vec3 viewerRight = glm::cross(Vec3(0, 1, 0), -n);  // our frame is left-handed
+        EXPECT_GT(glm::dot(alongU, viewerRight), 0) << what << " triangle " << t / 3;
+        EXPECT_LT(alongV.y, 0) << what << " triangle " << t / 3;
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << what;
+}
+
+TEST_F(ModelsTest, LetteringReadsTheRightWayRound) {
+    using namespace models;
+    auto mesh = [](engine::GameObject* o, const char* part) {
+        return o->FindDeep(part)->GetComponent<engine::MeshRenderer>()->mesh;
+    };
+    ExpectReadable(*mesh(BuildSign(world(), "HALTE", engine::Color(0, 0, 1, 1)), "Board"), "sign");
+    ExpectReadable(*mesh(BuildTollPlaza(world(), 2).root, "Board"), "toll plaza board");
+    ExpectReadable(*mesh(BuildTerminal(world(), "DAGO").root, "Board"), "terminal board");
+    ExpectReadable(*mesh(BuildGarageStage(world()).root, "Sign"), "garage sign");
+    BusParts bus = BuildBus(world());
+    ExpectReadable(*mesh(bus.bodySHD, "Shell"), "bus livery");
+    ExpectReadable(*mesh(bus.bodySDD, "Shell"), "double-deck livery");
+    ExpectReadable(*mesh(bus.door, "Frame"), "door leaf");
+    ExpectReadable(*mesh(BuildBuilding(world(), {BuildingStyle::Shophouse, 2, 2, 2, 1}), "Walls"),
+                   "shop signs");
 }
 
 // A fingerprint of every mesh and texture under a model.
