@@ -26,9 +26,10 @@ void HudWalker::CollectCanvases(const engine::World& world) {
             nested = p->GetComponent<engine::Canvas>() != nullptr;
         if (!nested) canvases_.push_back(canvas);
     }
-    std::stable_sort(
-        canvases_.begin(), canvases_.end(),
-        [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Insertion sort: keeps equal orders in creation order without the buffer std::stable_sort takes.
+    for (std::size_t i = 1; i < canvases_.size(); ++i)
+        for (std::size_t j = i; j > 0 && canvases_[j]->sortingOrder < canvases_[j - 1]->sortingOrder; --j)
+            std::swap(canvases_[j], canvases_[j - 1]);
 }
 
 HudHit HitTest(HudWalker& walker, const engine::World& world, int width, int height, engine::Vec2 p) {

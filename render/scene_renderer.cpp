@@ -499,8 +499,11 @@ void SceneRenderer::Render(const engine::World& world, int width, int height) {
     cameras_.clear();
     for (engine::Component* c : world.liveComponents())
         if (auto* cam = dynamic_cast<engine::Camera*>(c)) cameras_.push_back(cam);
-    std::stable_sort(cameras_.begin(), cameras_.end(),
-                     [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
+    // Few cameras: an insertion sort keeps equal depths in order and, unlike std::stable_sort,
+    // needs no buffer.
+    for (std::size_t i = 1; i < cameras_.size(); ++i)
+        for (std::size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+            std::swap(cameras_[j], cameras_[j - 1]);
 
     gl::FrontFace(GL_CW);  // our frame is left-handed: front faces wind clockwise on screen
     gl::CullFace(GL_BACK);

@@ -11,6 +11,8 @@
 #include "content/map/map_library.h"
 #include "content/scenes.h"
 #include "content/testdrive/testdrive_scene.h"
+#include "core/easy_save_manager.h"
+#include "hud/ui_manager.h"
 #include "platform/audio.h"
 #include "platform/data_dir.h"
 #include "platform/desktop/publisher.h"
@@ -48,6 +50,7 @@ std::string ChooseStartScene(const engine::World& world, const std::string& city
 GameApp::GameApp(GameOptions options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
+    UIManager::OnQualitySet.Remove(engine::Handler<int>::Bind<&GameApp::OnQualitySet>(this));
     // The GL objects go before the context, the world before the sound.
     input_.reset();
     world_.reset();
@@ -99,6 +102,8 @@ bool GameApp::Start(std::string& error) {
     lap("sound");
 
     world_ = std::make_unique<engine::World>(options_.seed);
+    world_->renderSettings().qualityLevel = std::clamp(EasySaveManager::Quality(), 0, 2);
+    UIManager::OnQualitySet.Add(engine::Handler<int>::Bind<&GameApp::OnQualitySet>(this));
     RegisterGameScenes(*world_);
     desktop::InstallPublisher(*world_, *desktop::ChoosePublisherMode("", desktop::PublisherMode::Simulate));
     const std::string first = ChooseStartScene(*world_, options_.city, &error);
@@ -116,6 +121,10 @@ bool GameApp::Start(std::string& error) {
     if (options_.quality >= 0) world_->renderSettings().qualityLevel = options_.quality;
     lap("scene");
     return true;
+}
+
+void GameApp::OnQualitySet(int level) {
+    if (world_) world_->renderSettings().qualityLevel = std::clamp(level, 0, 2);
 }
 
 void GameApp::Draw(engine::World& world) {

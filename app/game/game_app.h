@@ -42,6 +42,8 @@ class GameApp {
     void Draw(engine::World& world);
     bool SaveScreenshot(const std::string& path);
     void PrintStats(double seconds);
+    // The HUD's quality choice reaches the renderer (shadows, lights) as well as the world.
+    void OnQualitySet(int level);
 
     GameOptions options_;
     std::unique_ptr<render::Window> window_;
