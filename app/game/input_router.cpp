@@ -182,12 +182,15 @@ void InputRouter::PointerUp(std::int64_t id, engine::Vec2 p) {
     if (!control) return;
     // A click counts when the pointer comes up over the control it went down on.
     const bool over = ptr->rect.Contains(p);
+    bool clicked = false;
     if (auto* b = dynamic_cast<engine::Button*>(control)) {
         b->PointerUp();
-        if (over) b->Click();
+        clicked = over && b->Click();
     } else if (auto* t = dynamic_cast<engine::Toggle*>(control)) {
-        if (over) t->Click();
+        clicked = over && t->Click();
     }
+    if (clicked)
+        engine::log::Info("input: {} clicks {}", id == kMouse ? "the mouse" : "a touch", control->go().name);
 }
 
 void InputRouter::TouchEvent(const SDL_TouchFingerEvent& f, engine::Touch::Phase phase) {

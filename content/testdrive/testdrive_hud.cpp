@@ -77,6 +77,8 @@ TestDriveHud* BuildHud(engine::World& world, TestDriveBus& bus) {
     lookRect->anchorMax = {1, 1};
     lookRect->sizeDelta = {0, 0};
     Picture(look, "", Color(1, 1, 1, 0));
+    engine::Ref<engine::Button> lookButton = look->AddComponent<engine::Button>();
+    vehicle::VehicleCamera::freeAreaTouched = [lookButton] { return lookButton && lookButton->pressed; };
 
     // Pedals and steering buttons.
     car->gasPedal =

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Drives the real game window under Xvfb with key presses: the lights key acts on the lights
-# button, the door key does nothing away from a stop (its button is hidden), and holding the
-# accelerator moves the bus. Exit 77 (skipped) when xvfb-run or xdotool is missing.
+# Drives the real game window under Xvfb with key presses and a mouse click: on the test street
+# the lights key acts on the lights button, the door key does nothing away from a stop (its
+# button is hidden), a click reaches the lights button, and holding the accelerator moves the
+# bus; on the test road the same key reaches the game's own driving HUD. Exit 77 (skipped) when
+# xvfb-run or xdotool is missing.
 set -u
 bin="$1"
 command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "xvfb-run or xdotool missing"; exit 77; }
@@ -23,6 +25,8 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   sleep 1
   xdotool key f
   xdotool key l
+  # The lights button sits 56 units from the top left corner; an 800 x 450 window scales by 0.625.
+  xdotool mousemove --window "$wid" 35 35 click 1
   xdotool keydown Up
   sleep 5
   xdotool keyup Up
@@ -38,5 +42,25 @@ grep -q "input: Door does nothing, DoorButton is hidden" "$log" || { echo "the d
 z="$(sed -n 's/.*exit: the player.s bus at ([^,]*, [^,]*, \([-0-9.]*\)).*/\1/p' "$log" | tail -1)"
 echo "bus at z = ${z:-?}"
 awk -v z="${z:-0}" 'BEGIN { exit !(z > 5) }' || { echo "the bus did not move forward"; fail=1; }
+grep -q "input: the mouse clicks LightButton" "$log" || { echo "the click did not reach the lights button"; fail=1; }
 [ "$fail" -eq 0 ] || { cat "$log"; exit 1; }
+
+# The game's own HUD on the test road.
+xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
+  "$0" --data-dir "$1/road" --size 800x450 --city TestRoad --screenshot-after 6 "$1/road.png" &
+  pid=$!
+  wid=""
+  for _ in $(seq 100); do
+    wid="$(xdotool search --name "^biskota$" 2>/dev/null | head -1)"
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
+  [ -n "$wid" ] || { echo "no window"; kill $pid; exit 1; }
+  xdotool windowfocus --sync "$wid"
+  sleep 2
+  xdotool key l
+  wait $pid
+' "$bin" "$dir" || { echo "the game exited with an error on the test road"; exit 1; }
+grep -q "input: Lights acts on LightButton" "$dir/road/biskota.log" || {
+  echo "the lights key did not reach the driving HUD's lights button"; cat "$dir/road/biskota.log"; exit 1; }
 echo "ok"
