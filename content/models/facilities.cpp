@@ -1,5 +1,7 @@
 #include "content/models/facilities.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -29,7 +31,7 @@ MeshPtr BoardMesh() {
 
 engine::GameObject* AddBoard(engine::World& world, engine::GameObject* parent, const std::string& text,
                              Color board, Vec3 at, float width) {
-    const std::string key = "board " + text;
+    const std::string key = fmt::format("board {:.3f},{:.3f},{:.3f} {}", board.x, board.y, board.z, text);
     const MaterialPtr mat =
         SharedMaterial(key, [&] { return MakeMaterial("Board", SignTexture(text, board)); });
     auto* b = AddPart(world, parent, "Board", BoardMesh(), mat, at);

@@ -1,5 +1,7 @@
 #include "content/models/library.h"
 
+#include <fmt/format.h>
+
 #include <map>
 
 #include "platform/engine/static_state.h"
@@ -45,9 +47,8 @@ MaterialPtr MakeMaterial(const std::string& name, std::shared_ptr<engine::Textur
 }
 
 MaterialPtr ColorMaterial(const std::string& name, engine::Color color, const std::string& shader) {
-    char key[128];
-    std::snprintf(key, sizeof key, "colour:%s:%s:%.3f,%.3f,%.3f,%.3f", name.c_str(), shader.c_str(), color.x,
-                  color.y, color.z, color.w);
+    const std::string key = fmt::format("colour:{:.3f},{:.3f},{:.3f},{:.3f}:{}:{}", color.x, color.y, color.z,
+                                        color.w, shader, name);
     return SharedMaterial(key, [&] { return MakeMaterial(name, nullptr, color, shader); });
 }
 

@@ -1,5 +1,7 @@
 #include "content/models/props.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 
 #include "content/models/mesh_builder.h"
@@ -173,8 +175,7 @@ engine::GameObject* BuildSign(engine::World& world, const std::string& text, eng
                 {0.01f, 0.01f, 0.02f, 0.02f});
         return mb.Build();
     });
-    char key[96];
-    std::snprintf(key, sizeof key, "sign %s %.2f %.2f %.2f", text.c_str(), board.x, board.y, board.z);
+    const std::string key = fmt::format("sign {:.3f},{:.3f},{:.3f} {}", board.x, board.y, board.z, text);
     const MaterialPtr mat =
         SharedMaterial(key, [&] { return MakeMaterial("Sign", SignTexture(text, board)); });
     auto* b = AddPart(world, root, "Board", board3d, mat, {0, height, 0});

@@ -1,5 +1,7 @@
 #include "content/models/textures.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <map>
 
@@ -160,8 +162,9 @@ TexturePtr SleeperTexture() {
 }
 
 TexturePtr SignTexture(const std::string& text, Color board, Color ink) {
-    char key[96];
-    std::snprintf(key, sizeof key, "sign:%s:%.2f%.2f%.2f", text.c_str(), board.x, board.y, board.z);
+    // The whole text and both colours make the key: signs differing in any of them differ.
+    const std::string key = fmt::format("sign:{:.3f},{:.3f},{:.3f}:{:.3f},{:.3f},{:.3f}:{}", board.x, board.y,
+                                        board.z, ink.x, ink.y, ink.z, text);
     return Cached(key, [&] {
         Painter p(256, 64, board);
         p.StrokeRoundRect(2, 2, 252, 60, 6, 3, ink);

@@ -792,6 +792,21 @@ TEST_F(ModelsTest, LetteringReadsTheRightWayRound) {
                    "shop signs");
 }
 
+TEST_F(ModelsTest, SignsDifferByTheirWholeTextAndBothColours) {
+    using namespace models;
+    const std::string stem(90, 'A');
+    const engine::Color blue{0, 0, 1, 1}, green{0, 0.5f, 0, 1}, white{1, 1, 1, 1}, yellow{1, 1, 0, 1};
+    EXPECT_NE(SignTexture(stem + "B", blue), SignTexture(stem + "C", blue));
+    EXPECT_NE(SignTexture("TOL", blue, white), SignTexture("TOL", blue, yellow));
+    EXPECT_NE(SignTexture("TOL", blue), SignTexture("TOL", green));
+    EXPECT_EQ(SignTexture("TOL", blue), SignTexture("TOL", blue));
+    auto board = [](engine::GameObject* o) {
+        return o->Find("Board")->GetComponent<engine::MeshRenderer>()->materials[0];
+    };
+    EXPECT_NE(board(BuildSign(world(), stem + "B", blue)), board(BuildSign(world(), stem + "C", blue)));
+    EXPECT_NE(ColorMaterial(stem + "x", white), ColorMaterial(stem + "y", white));
+}
+
 // A fingerprint of every mesh and texture under a model.
 std::uint64_t Fingerprint(engine::GameObject* root) {
     std::uint64_t h = 1469598103934665603ull;
