@@ -13,6 +13,7 @@ constexpr float kPi = 3.14159265f;
 constexpr float kDegrees = 180.0f / kPi;
 constexpr float kArrivalSpeed = 0.5f / 3.6f;  // m/s: at rest
 constexpr float kSpeedPreview = 0.8f;         // s: the target speed is read this far ahead
+constexpr float kJoinDistance = 30.0f;        // m: the farthest a lane point may be to start a route from
 
 float Cross(Vec2 a, Vec2 b) {
     return a.x * b.y - a.y * b.x;
@@ -127,6 +128,10 @@ bool RouteAutopilot::MakePlan(const map::MapPose& from, const map::MapPose& targ
     const int start = g.NearestPoint(from.pos, from.dir);
     int end = g.NearestPoint(target.pos, target.dir);
     if (start < 0 || end < 0) return false;
+    // A bus that is not on a road of this city (or facing none of its lanes) has no route from here.
+    const map::LanePoint& first = g.points[static_cast<std::size_t>(start)];
+    const float across = std::fabs(Cross(first.dir, from.pos - first.pos));
+    if (across > lostDistance || glm::distance(first.pos, from.pos) > kJoinDistance) return false;
     // End on the lane point at or beyond the goal, so that the stop lies on the route.
     const map::LanePoint& e = g.points[static_cast<std::size_t>(end)];
     if (glm::dot(target.pos - e.pos, e.dir) > 0.01f) end = NextOnLane(g, end);

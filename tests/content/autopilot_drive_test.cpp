@@ -182,6 +182,22 @@ TEST_F(AutopilotDrive, NoTurningRoundInADeadEnd) {
     EXPECT_FALSE(d.car->aiControlled);
 }
 
+TEST_F(AutopilotDrive, NoRouteForABusOffTheCitysRoads) {
+    // Standing on open ground 60 m beside the road, or in another city: nothing to join.
+    const map::CityMap m = LoadText(kNarrowCross, "Narrow");
+    const CityDrive d = Begin(m);
+    d.car->Teleport({60.0f, 0.0f, -150.0f}, FacingRotation({0, 1}));
+    Frames(30);
+    d.pilot->DriveToGoal("H");
+    EXPECT_EQ(d.pilot->state, AutopilotState::NoRoute);
+    EXPECT_FALSE(d.car->aiControlled);
+    d.pilot->SetCity(
+        std::make_shared<const map::LaneGraph>(map::BuildLaneGraph({Load("Bandung").network.get()})), {},
+        CityGoals(Load("Bandung")));
+    d.pilot->DriveToNearestTerminal();
+    EXPECT_EQ(d.pilot->state, AutopilotState::NoRoute);
+}
+
 TEST_F(AutopilotDrive, AnUnknownGoalOrAHaltLeavesTheBusToTheDriver) {
     const CityDrive d = Begin(Load("Jogjakarta"));
     d.pilot->DriveToGoal("Terminal Nowhere");
