@@ -41,9 +41,9 @@ bool DriveAutopilot(Context& ctx, const std::vector<std::string>& args, std::str
     ap::RouteAutopilot& pilot = *drive.pilot;
     const engine::Vec3 start = drive.car->go().position();
     if (drive.newBus)
-        ctx.out << fmt::format(
-            "{}: no bus in the world; flat ground under the map, bus at the spawn point ({:.1f}, {:.1f})\n",
-            load.map.data->name, start.x, start.z);
+        ctx.out << fmt::format("{}: no bus in the world; a bus at the spawn point ({:.1f}, {:.1f}) on {}\n",
+                               load.map.data->name, start.x, start.z,
+                               drive.builtCity ? "the city's roads" : "flat ground under the map");
     // Let a new bus settle on its springs before it moves off.
     if (drive.newBus) ctx.world.Advance(0.5f, ctx.frameDt);
 
@@ -96,7 +96,7 @@ bool DriveAutopilot(Context& ctx, const std::vector<std::string>& args, std::str
 const bool registered = RegisterCommand(
     "autopilot", "autopilot <map> [terminal or stop]",
     "drives the player's bus to a terminal or stop (default: the nearest terminal) with the route autopilot; "
-    "in a world without a bus, from the map's spawn point on flat ground",
+    "in a world without a bus, from the spawn point (on the loaded city scene, else on flat ground)",
     DriveAutopilot);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frontend/map.h"
 #include "platform/vehicle/bus_tuning.h"
 
 namespace content::autopilot {
@@ -70,6 +71,12 @@ vehicle::CarController* SpawnBus(engine::World& world, const map::MapPose& pose)
     return car;
 }
 
+bool CityIsLoaded(const engine::World& world, const std::string& name) {
+    for (const Map* m : world.FindObjectsOfType<Map>())
+        if (m->mapName == name) return true;
+    return false;
+}
+
 CityDrive PrepareCityDrive(engine::World& world, const map::CityMap& city) {
     CityDrive d;
     for (engine::GameObject* o : world.FindAllWithTag("Player"))
@@ -78,7 +85,9 @@ CityDrive PrepareCityDrive(engine::World& world, const map::CityMap& city) {
             break;
         }
     if (!d.car) {
-        BuildFlatGround(world, city);
+        // The city's own scene, when it is loaded, has the roads to drive on.
+        d.builtCity = CityIsLoaded(world, city.data->name);
+        if (!d.builtCity) BuildFlatGround(world, city);
         d.car = SpawnBus(world, SpawnPose(city));
         d.newBus = true;
     }

@@ -32,12 +32,17 @@ struct CityDrive {
     vehicle::CarController* car = nullptr;
     RouteAutopilot* pilot = nullptr;
     RoadKeepingMonitor* monitor = nullptr;
-    bool newBus = false;  // the world had no player's bus: flat ground and a bus at the spawn point
+    bool newBus = false;     // the world had no player's bus: one was put at the spawn point
+    bool builtCity = false;  // ... on the loaded city's roads (else on flat ground)
 };
 
+// Whether the city scene built from the map `name` is loaded.
+bool CityIsLoaded(const engine::World& world, const std::string& name);
+
 // Readies an autopilot drive in `city`: the player's bus (the object tagged "Player" with a car
-// controller, or — in a world without one — a new bus at the spawn point on flat ground), its
-// autopilot given the city's lane graph and goals, and a road-keeping monitor watching its tyres.
+// controller, or — in a world without one — a new bus at the spawn point, on the city's roads when
+// its scene is loaded, else on flat ground), its autopilot given the city's lane graph and goals, and
+// a road-keeping monitor watching its tyres.
 CityDrive PrepareCityDrive(engine::World& world, const map::CityMap& city);
 
 }  // namespace content::autopilot
