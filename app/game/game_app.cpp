@@ -151,9 +151,13 @@ void GameApp::Draw(engine::World& world) {
         input_->ClearScreenshotRequest();
         char name[64];
         const std::time_t now = std::time(nullptr);
-        std::strftime(name, sizeof name, "biskota-%Y%m%d-%H%M%S.png", std::localtime(&now));
+        std::strftime(name, sizeof name, "biskota-%Y%m%d-%H%M%S", std::localtime(&now));
         store::EnsureDataDir();
-        SaveScreenshot(store::DataFile(name).string());
+        // Several in one second get a number each.
+        std::filesystem::path path = store::DataFile(std::string(name) + ".png");
+        for (int n = 2; std::filesystem::exists(path); ++n)
+            path = store::DataFile(std::string(name) + "-" + std::to_string(n) + ".png");
+        SaveScreenshot(path.string());
     }
 }
 

@@ -30,6 +30,7 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   xdotool keydown Up
   sleep 5
   xdotool keyup Up
+  xdotool key F12
   wait $pid
 ' "$bin" "$dir"
 code=$?
@@ -42,6 +43,7 @@ grep -q "input: Door does nothing, DoorButton is hidden" "$log" || { echo "the d
 z="$(sed -n 's/.*exit: the player.s bus at ([^,]*, [^,]*, \([-0-9.]*\)).*/\1/p' "$log" | tail -1)"
 echo "bus at z = ${z:-?}"
 awk -v z="${z:-0}" 'BEGIN { exit !(z > 5) }' || { echo "the bus did not move forward"; fail=1; }
+ls "$dir"/data/biskota-*.png >/dev/null 2>&1 || { echo "F12 wrote no screenshot into the data folder"; fail=1; }
 grep -q "input: the mouse clicks LightButton" "$log" || { echo "the click did not reach the lights button"; fail=1; }
 [ "$fail" -eq 0 ] || { cat "$log"; exit 1; }
 
