@@ -74,6 +74,8 @@ void RouteAutopilot::Expose(engine::Exposer& e) {
     e.Field("turnsOffRoad", &RouteAutopilot::turnsOffRoad, false);
     e.Field("maxSpeed", &RouteAutopilot::maxSpeed, false);
     e.Field("inTurn", &RouteAutopilot::inTurn, false);
+    e.Field("clearAhead", &RouteAutopilot::clearAhead, false);
+    e.Field("followGap", &RouteAutopilot::followGap);
     e.Field("maxTurnSpeed", &RouteAutopilot::maxTurnSpeed, false);
     e.Field("driveTime", &RouteAutopilot::driveTime, false);
     e.Field("stopError", &RouteAutopilot::stopError, false);
@@ -278,6 +280,33 @@ void RouteAutopilot::HoldSpeed(float target, float speed, float dt) {
     car->gasInput = gas;
 }
 
+float RouteAutopilot::FreeRouteAhead(float frontS, float range) const {
+    // Rays at bonnet height along the driven line, a few metres at a time, so that they follow the
+    // route round its curves.
+    constexpr float kStep = 8.0f, kHeight = 1.2f;
+    const engine::Vec3 up{0.0f, kHeight, 0.0f};
+    const engine::Vec3 p = go().position(), f = go().forward();
+    const float half = car->tuning.bodySize.z * 0.5f;
+    engine::Vec3 from = p + f * half + up;
+    float travelled = 0;
+    for (float s = frontS + kStep; travelled < range; s += kStep) {
+        const Vec2 q = path_.At(std::min(s, path_.Length()));
+        const engine::Vec3 to{q.x, p.y + kHeight, q.y};
+        const engine::Vec3 d = to - from;
+        const float len = glm::length(d);
+        if (len < 0.5f) break;
+        engine::RaycastHit hit;
+        if (engine::Physics::Raycast(world(), from, d / len, hit, len, engine::kDefaultRaycastLayers,
+                                     engine::QueryTriggerInteraction::Ignore, &go()) &&
+            hit.rigidbody)
+            return travelled + hit.distance;
+        travelled += len;
+        from = to;
+        if (s >= path_.Length()) break;
+    }
+    return range;
+}
+
 void RouteAutopilot::FixedUpdate() {
     if (!car || (state != AutopilotState::Driving && state != AutopilotState::Arrived)) return;
     car->aiControlled = true;
@@ -312,10 +341,16 @@ void RouteAutopilot::FixedUpdate() {
         return;
     }
     Steer(bus.pos, bus.dir, speed);
-    const float target =
+    float target =
         distanceToGo < 0.3f
             ? 0.0f
             : std::min(path_.SpeedAt(here.s), path_.SpeedAt(here.s + std::max(speed, 0.0f) * kSpeedPreview));
+    // Room to stop behind whatever is ahead on the route, and a little more.
+    const float decel = std::max(followDeceleration, 0.1f);
+    const float range = followGap + 15.0f + speed * speed / (2 * decel);
+    clearAhead = FreeRouteAhead(here.s + car->tuning.bodySize.z * 0.5f, range);
+    const bool blocked = clearAhead < range;
+    if (blocked) target = std::min(target, std::sqrt(2 * decel * std::max(clearAhead - followGap, 0.0f)));
     HoldSpeed(target, speed, dt);
 
     if (std::fabs(speed) < kArrivalSpeed) {
@@ -327,7 +362,8 @@ void RouteAutopilot::FixedUpdate() {
             car->steerInput = 0;
             return;
         }
-        stillFor_ += dt;
+        // Waiting behind another vehicle is not being stuck.
+        if (!blocked) stillFor_ += dt;
         if (stillFor_ > stuckTime && car->engineState() == vehicle::EngineState::Running) {
             state = AutopilotState::Stuck;
             car->gasInput = 0;

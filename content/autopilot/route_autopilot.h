@@ -52,6 +52,8 @@ class RouteAutopilot : public engine::Component {
     float brakingDeceleration = 0.9f;  // m/s², planned
     float headingGain = 0.3f;          // 1/m: turning back towards the lane's heading
     float crossTrackGain = 0.025f;     // 1/m²: turning back towards the lane's centre
+    float followGap = 6;               // m kept to a vehicle ahead on the route, standing
+    float followDeceleration = 1.5f;   // m/s², braking for a vehicle ahead
     bool planTurns = true;             // drive junction turns on the bus's own line (else the lane curve)
     float stuckTime = 20;              // s without moving short of the goal → Stuck
     float lostDistance = 8;            // m off the route → Lost
@@ -70,6 +72,7 @@ class RouteAutopilot : public engine::Component {
     int turnsOffRoad = 0;           // of those, turns where no line keeps every tyre on the road
     float maxSpeed = 0;             // km/h, the highest so far on this drive
     bool inTurn = false;            // the bus is in a junction turn now
+    float clearAhead = 0;           // m of route ahead of the front free of other vehicles (as far as looked)
     float maxTurnSpeed = 0;         // km/h, the highest in junction turns
     float driveTime = 0;            // s since the drive began (frozen on arrival)
     float stopError = 0;            // m past (+) or short of (−) the goal where the bus came to rest
@@ -111,6 +114,9 @@ class RouteAutopilot : public engine::Component {
     SpeedLimits Limits() const;
     void Steer(Vec2 pos, Vec2 forward, float speed);
     void HoldSpeed(float target, float speed, float dt);
+    // Free route ahead of the bus's front, up to `range`: the nearest body (a vehicle, a barrier)
+    // on the line ahead; bodies of the bus itself, static scenery and triggers do not count.
+    float FreeRouteAhead(float frontS, float range) const;
     void Release();
 
     BusGeometry Geometry() const;

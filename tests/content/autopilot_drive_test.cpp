@@ -174,6 +174,29 @@ TEST_F(AutopilotDrive, ABusOffItsLaneCentreSettlesBackIntoIt) {
     EXPECT_EQ(d.monitor->stepsOffRoad, 0);
 }
 
+TEST_F(AutopilotDrive, WaitsBehindAVehicleStandingInItsLaneThenDrivesOn) {
+    const CityDrive d = Begin(LoadText(kNarrowCross, "Narrow"));
+    // A broken-down lorry in the bus's lane, 100 m ahead (its rear at y = -54).
+    engine::GameObject* lorry = world().CreateObject("Lorry");
+    lorry->localPosition = {-1.625f, 0.0f, -50.0f};
+    lorry->AddComponent<engine::Rigidbody>()->SetKinematic(true);
+    auto* box = lorry->AddComponent<engine::BoxCollider>();
+    box->SetSize({2.4f, 3.0f, 8.0f});
+    box->SetCenter({0.0f, 1.5f, 0.0f});
+    d.pilot->DriveToGoal("H");
+    Frames(60 * 40);  // longer than it takes to give up on a bus that does not move
+    EXPECT_EQ(d.pilot->state, AutopilotState::Driving);
+    const float front = d.car->go().position().z + 6.0f;
+    EXPECT_LT(d.car->speed, 0.5f);
+    EXPECT_GT(-54.0f - front, 3.0f);  // no touching
+    EXPECT_LT(-54.0f - front, 10.0f);
+    EXPECT_LT(d.pilot->clearAhead, 10.0f);
+    world().Destroy(lorry);
+    DriveToEnd(d);
+    EXPECT_TRUE(d.pilot->arrived);
+    EXPECT_EQ(d.monitor->stepsOffRoad, 0);
+}
+
 TEST_F(AutopilotDrive, NoTurningRoundInADeadEnd) {
     // The stop behind the bus is reached only by turning round at the end of a street.
     const CityDrive d = Begin(LoadText(kNarrowCross, "Narrow"));
