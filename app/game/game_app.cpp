@@ -61,7 +61,6 @@ GameApp::~GameApp() {
 }
 
 bool GameApp::Start(std::string& error) {
-    startTicks_ = SDL_GetPerformanceCounter();
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches are handled as touches
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
@@ -182,6 +181,7 @@ void GameApp::PrintStats(double seconds) {
 }
 
 int GameApp::Run() {
+    startTicks_ = SDL_GetPerformanceCounter();  // start-up counts from here: stores, window, scene
     if (!options_.dataDir.empty()) store::SetDataDir(options_.dataDir);
     const auto stores = store::OpenPlayerStores(store::DataDir());
     for (const auto& m : stores.messages) std::cerr << m << "\n";

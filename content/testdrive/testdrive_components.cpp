@@ -178,7 +178,10 @@ void TestDriveSky::Apply() {
     rs.fogColor = engine::Color(0.72f, 0.78f, 0.85f, 1) * (1 - blend * 0.8f);
     rs.fogColor.w = 1;
     rs.fogDensity = raining ? 0.012f : 0.0045f;
-    if (sun) sun->intensity = 1.0f - blend;
+    // Rain greys the sky and dims the sun.
+    if (sky) sky->color = raining ? engine::Color(0.72f, 0.75f, 0.8f, 1) : engine::Color(1);
+    if (raining) rs.ambientLight *= 0.85f;
+    if (sun) sun->intensity = (1.0f - blend) * (raining ? 0.45f : 1.0f);
     const bool lampsOn = blend > 0.5f;
     if (lamps && lamps->activeSelf() != lampsOn) lamps->SetActive(lampsOn);
     if (lampGlow) lampGlow->SetFloat("_Emission", lampsOn ? 1.0f : 0.0f);

@@ -212,11 +212,11 @@ TestDriveSky* BuildStreet(engine::World& world) {
     rain->rate = 1500;
     rain->lifetime = 0.9f;
     rain->speed = 14;
-    rain->size = 0.03f;
+    rain->size = 0.08f;
     rain->direction = {0.05f, -1, 0};
     rain->area = {36, 2, 36};
     rain->maxParticles = 1600;
-    rain->color = {0.75f, 0.8f, 0.9f, 0.45f};
+    rain->color = {0.8f, 0.85f, 0.95f, 0.6f};
     sky->rain = rain;
     sky->Snap();
     return sky;

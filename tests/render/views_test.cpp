@@ -117,8 +117,12 @@ TEST_F(ViewsTest, RainAndShadowsShowAtTheirQuality) {
     EXPECT_TRUE(scene_->stats().shadows);
     EXPECT_GT(high.DifferenceTo(low), 0.5);
     sky_->SetRain(true);
-    Frames(20);
-    const Image rain = Draw(false);
+    // Drops live in the renderer and fall frame by frame: draw a second of frames.
+    Image rain;
+    for (int i = 0; i < 60; ++i) {
+        Frames(1);
+        rain = Draw(false);
+    }
     rain.Save("rain");
     EXPECT_GT(rain.DifferenceTo(high), 0.5);
 }
