@@ -90,6 +90,12 @@ bool DriveAutopilot(Context& ctx, const std::vector<std::string>& args, std::str
     }
     error = fmt::format("did not arrive at {} ({}, {:.0f} m to go) after {}", pilot.goal,
                         ap::StateName(pilot.state), pilot.distanceToGo, summary);
+    // A bus that cannot move at all: say whether its tyres even touch the ground.
+    int grounded = 0;
+    for (const vehicle::WheelCollider* w : drive.car->wheels) grounded += w->isGrounded() ? 1 : 0;
+    if (grounded < static_cast<int>(drive.car->wheels.size()))
+        error += fmt::format("; {} of {} tyres on the ground, the bus at a height of {:.2f} m", grounded,
+                             drive.car->wheels.size(), drive.car->go().position().y);
     return false;
 }
 
