@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "content/models/mesh_builder.h"
 
@@ -12,7 +13,8 @@ namespace {
 
 // Rows of the livery texture (see textures.h), as v coordinates.
 constexpr float kRow = 1.0f / 512.0f;
-const UvRect kGlassUv{0.5f, 472 * kRow, 1.0f, 510 * kRow};
+const UvRect kGlassUv{0.51f, 472 * kRow, 0.74f, 510 * kRow};
+const UvRect kScreenUv{0.76f, 472 * kRow, 0.99f, 510 * kRow};
 const UvRect kRoofUv{0.02f, 474 * kRow, 0.48f, 508 * kRow};
 
 // Side face texture rows: top of the body at the first row of the side's band.
@@ -39,18 +41,16 @@ void SideQuad(MeshBuilder& mb, bool right, float z0, float z1, float y0, float y
                 {LeftU(z1), SideV(y1, top, false), LeftU(z0), SideV(y0, top, false)});
 }
 
-void Panes(MeshBuilder& mb, bool right, float z0, float z1, float y0, float y1) {
-    const float gap = 0.14f;
-    const int n = std::max(1, static_cast<int>(std::lround((z1 - z0) / 1.3f)));
-    const float w = (z1 - z0 - gap * static_cast<float>(n - 1)) / static_cast<float>(n);
-    const float x = right ? kHalfW + 0.012f : -kHalfW - 0.012f;
-    for (int i = 0; i < n; ++i) {
-        const float a = z0 + static_cast<float>(i) * (w + gap), b = a + w;
-        if (right)
-            mb.Quad({x, y1, a}, {x, y1, b}, {x, y0, b}, {x, y0, a}, kGlassUv);
-        else
-            mb.Quad({x, y1, b}, {x, y1, a}, {x, y0, a}, {x, y0, b}, kGlassUv);
-    }
+// Quads on the front (+z) or back face: u runs across the face as its viewer sees it.
+void EndQuad(MeshBuilder& mb, bool front, float x0, float x1, float y0, float y1, float top) {
+    if (x1 <= x0 || y1 <= y0) return;
+    const float z = front ? kHalfL : -kHalfL;
+    auto v = [&](float y) { return (401 + 68 * (top - y) / (top - kSkirt)) * kRow; };
+    auto u = [&](float x) { return front ? 0.25f - x / (4 * kHalfW) : 0.75f + x / (4 * kHalfW); };
+    if (front)
+        mb.Quad({x1, y1, z}, {x0, y1, z}, {x0, y0, z}, {x1, y0, z}, {u(x1), v(y1), u(x0), v(y0)});
+    else
+        mb.Quad({x0, y1, z}, {x1, y1, z}, {x1, y0, z}, {x0, y0, z}, {u(x0), v(y1), u(x1), v(y0)});
 }
 
 }  // namespace
@@ -60,15 +60,76 @@ BodyShape Shape(bool sdd) {
     return {3.45f, 3.05f, {{1.75f, 3.05f}}, 1.3f, 3.1f, 0, 0, 2.2f, 3.1f};
 }
 
+void FillAround(float a0, float a1, float b0, float b1, const std::vector<Opening>& holes,
+                const std::function<void(float, float, float, float)>& emit) {
+    constexpr float kEps = 1e-4f;
+    std::vector<float> cuts{b0, b1};
+    for (const Opening& h : holes)
+        for (float b : {h.y0, h.y1})
+            if (b > b0 + kEps && b < b1 - kEps) cuts.push_back(b);
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end(), [](float x, float y) { return y - x < kEps; }),
+               cuts.end());
+    std::vector<const Opening*> across;
+    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+        const float ba = cuts[k], bb = cuts[k + 1];
+        across.clear();
+        for (const Opening& h : holes)
+            if (h.y0 <= ba + kEps && h.y1 >= bb - kEps && h.z1 > a0 && h.z0 < a1) across.push_back(&h);
+        std::sort(across.begin(), across.end(),
+                  [](const Opening* x, const Opening* y) { return x->z0 < y->z0; });
+        float a = a0;
+        for (const Opening* h : across) {
+            if (h->z0 > a + kEps) emit(a, h->z0, ba, bb);
+            a = std::max(a, h->z1);
+        }
+        if (a < a1 - kEps) emit(a, a1, ba, bb);
+    }
+}
+
+std::vector<Opening> SideWindows(const BodyShape& s, bool right) {
+    std::vector<Opening> out;
+    auto panes = [&](float z0, float z1, float y0, float y1) {
+        const float gap = 0.14f;
+        const int n = std::max(1, static_cast<int>(std::lround((z1 - z0) / 1.3f)));
+        const float w = (z1 - z0 - gap * static_cast<float>(n - 1)) / static_cast<float>(n);
+        for (int i = 0; i < n; ++i) {
+            const float a = z0 + static_cast<float>(i) * (w + gap);
+            out.push_back({a, a + w, y0, y1});
+        }
+    };
+    for (std::size_t r = 0; r < s.windowRows.size(); ++r) {
+        const auto [y0, y1] = s.windowRows[r];
+        const bool lower = r == 0;
+        if (!right) {
+            panes(-kHalfL + 0.25f, lower ? kDoorZ0 - 0.2f : kHalfL - 0.25f, y0, y1);
+        } else {
+            panes(-kHalfL + 0.25f, lower ? 4.5f : kHalfL - 0.25f, y0, y1);
+            if (lower) panes(4.65f, kHalfL - 0.15f, y0, y1);  // the driver's window
+        }
+    }
+    return out;
+}
+
+std::vector<Opening> EndWindows(const BodyShape& s, bool front) {
+    if (!front) return {{-1.1f, 1.1f, s.rearY0, s.rearY1}};
+    std::vector<Opening> out{{-1.15f, 1.15f, s.screenY0, s.screenY1}};
+    if (s.upperScreenY1 > 0) out.push_back({-1.15f, 1.15f, s.upperScreenY0, s.upperScreenY1});
+    return out;
+}
+
 MeshPtr ShellMesh(bool sdd) {
     return SharedMesh(sdd ? "bus shell sdd" : "bus shell shd", [sdd] {
         const BodyShape s = Shape(sdd);
         MeshBuilder mb("bus shell");
-        // Upper body, above the wheel arches; the left side leaves the door open.
-        SideQuad(mb, true, -kHalfL, kHalfL, kArchTop, s.top, s.top);
-        SideQuad(mb, false, -kHalfL, kDoorZ0, kArchTop, s.top, s.top);
-        SideQuad(mb, false, kDoorZ0, kDoorZ1, s.doorTop, s.top, s.top);
-        SideQuad(mb, false, kDoorZ1, kHalfL, kArchTop, s.top, s.top);
+        // Upper body, above the wheel arches, open at the windows and (on the left) the door.
+        for (bool right : {true, false}) {
+            std::vector<Opening> holes = SideWindows(s, right);
+            if (!right) holes.push_back({kDoorZ0, kDoorZ1, kArchTop, s.doorTop});
+            FillAround(-kHalfL, kHalfL, kArchTop, s.top, holes, [&](float z0, float z1, float y0, float y1) {
+                SideQuad(mb, right, z0, z1, y0, y1, s.top);
+            });
+        }
         // Skirt between the arches.
         const float arches[4] = {kRearAxle - kArchHalf, kRearAxle + kArchHalf, kFrontAxle - kArchHalf,
                                  kFrontAxle + kArchHalf};
@@ -82,12 +143,12 @@ MeshPtr ShellMesh(bool sdd) {
                 SideQuad(mb, right, kDoorZ1, kHalfL, kSkirt, kArchTop, s.top);
             }
         }
-        // Front and back faces, the roof and its air conditioner.
-        const float v0 = 401 * kRow, v1 = 469 * kRow;
-        mb.Quad({kHalfW, s.top, kHalfL}, {-kHalfW, s.top, kHalfL}, {-kHalfW, kSkirt, kHalfL},
-                {kHalfW, kSkirt, kHalfL}, {0.0f, v0, 0.5f, v1});
-        mb.Quad({-kHalfW, s.top, -kHalfL}, {kHalfW, s.top, -kHalfL}, {kHalfW, kSkirt, -kHalfL},
-                {-kHalfW, kSkirt, -kHalfL}, {0.5f, v0, 1.0f, v1});
+        // Front and back faces, open at the windscreen and the rear window; the roof and its air
+        // conditioner.
+        for (bool front : {true, false})
+            FillAround(
+                -kHalfW, kHalfW, kSkirt, s.top, EndWindows(s, front),
+                [&](float x0, float x1, float y0, float y1) { EndQuad(mb, front, x0, x1, y0, y1, s.top); });
         mb.Quad({-kHalfW, s.top, kHalfL}, {kHalfW, s.top, kHalfL}, {kHalfW, s.top, -kHalfL},
                 {-kHalfW, s.top, -kHalfL}, kRoofUv);
         mb.Box({-0.8f, s.top, -1.6f}, {0.8f, s.top + 0.24f, 1.4f}, kRoofUv);
@@ -103,21 +164,18 @@ MeshPtr GlassMesh(bool sdd) {
     return SharedMesh(sdd ? "bus glass sdd" : "bus glass shd", [sdd] {
         const BodyShape s = Shape(sdd);
         MeshBuilder mb("bus glass");
-        for (std::size_t r = 0; r < s.windowRows.size(); ++r) {
-            const auto [y0, y1] = s.windowRows[r];
-            const bool lower = r == 0;
-            Panes(mb, false, -kHalfL + 0.25f, lower ? kDoorZ0 - 0.2f : kHalfL - 0.25f, y0, y1);
-            Panes(mb, true, -kHalfL + 0.25f, lower ? 4.5f : kHalfL - 0.25f, y0, y1);
-            if (lower) Panes(mb, true, 4.65f, kHalfL - 0.15f, y0, y1);  // the driver's window
+        for (bool right : {true, false}) {
+            const float x = right ? kHalfW + 0.012f : -kHalfW - 0.012f;
+            for (const Opening& w : SideWindows(s, right))
+                mb.QuadFacing({x, w.y1, w.z0}, {x, w.y1, w.z1}, {x, w.y0, w.z1}, {x, w.y0, w.z0}, {x, 0, 0},
+                              kGlassUv);
         }
-        const float zf = kHalfL + 0.012f, zb = -kHalfL - 0.012f;
-        mb.Quad({1.15f, s.screenY1, zf}, {-1.15f, s.screenY1, zf}, {-1.15f, s.screenY0, zf},
-                {1.15f, s.screenY0, zf}, kGlassUv);
-        if (s.upperScreenY1 > 0)
-            mb.Quad({1.15f, s.upperScreenY1, zf}, {-1.15f, s.upperScreenY1, zf},
-                    {-1.15f, s.upperScreenY0, zf}, {1.15f, s.upperScreenY0, zf}, kGlassUv);
-        mb.Quad({-1.1f, s.rearY1, zb}, {1.1f, s.rearY1, zb}, {1.1f, s.rearY0, zb}, {-1.1f, s.rearY0, zb},
-                kGlassUv);
+        for (bool front : {true, false}) {
+            const float z = front ? kHalfL + 0.012f : -kHalfL - 0.012f;
+            for (const Opening& w : EndWindows(s, front))
+                mb.QuadFacing({w.z1, w.y1, z}, {w.z0, w.y1, z}, {w.z0, w.y0, z}, {w.z1, w.y0, z}, {0, 0, z},
+                              front ? kScreenUv : kGlassUv);
+        }
         return mb.Build();
     });
 }

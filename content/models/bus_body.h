@@ -3,6 +3,7 @@
 // shared meshes the assembly in bus_model.cpp places (shells, glass, underbody, lamp lenses,
 // winkers, wheels, door leaves, wipers, light flares and the strobe bar).
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,20 @@ struct BodyShape {
 };
 
 BodyShape Shape(bool sdd);
+
+// A rectangular opening in a face of the body: along the face (z on the sides, x at the ends)
+// from z0 to z1, and up it from y0 to y1.
+struct Opening {
+    float z0, z1, y0, y1;
+};
+// The side windows, each pane's opening (the glass sits just outside it).
+std::vector<Opening> SideWindows(const BodyShape& s, bool right);
+// The windscreen (and the upper one of the double deck) or the rear window; z0, z1 are x here.
+std::vector<Opening> EndWindows(const BodyShape& s, bool front);
+// Covers the rectangle [a0, a1] x [b0, b1] except the openings, with rectangles given to `emit`
+// as (a0, a1, b0, b1).
+void FillAround(float a0, float a1, float b0, float b1, const std::vector<Opening>& holes,
+                const std::function<void(float, float, float, float)>& emit);
 
 MeshPtr ShellMesh(bool sdd);
 MeshPtr GlassMesh(bool sdd);

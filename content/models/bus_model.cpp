@@ -210,8 +210,9 @@ BusParts BuildBus(engine::World& world, const BusOptions& opt, engine::GameObjec
     parts.exhaust->AddComponent<ExhaustTrail>();
 
     // Camera places.
-    const engine::Vec3 cab{0.62f, 2.18f, 4.95f};
-    parts.cabEye = AddEmpty(world, bus, "CabEye", cab, engine::Euler(8, 0, 0));
+    const engine::Vec3 cab{0.62f, 2.15f,
+                           4.75f};  // the driver's eyes, looking down at the road and the gauges
+    parts.cabEye = AddEmpty(world, bus, "CabEye", cab, engine::Euler(12, 0, 0));
     const engine::Vec3 doorCam{-5.2f, 2.7f, 1.6f};
     parts.doorView = AddEmpty(world, bus, "DoorView", doorCam, LookRotation(doorCam, {-1.25f, 1.3f, 5.1f}));
     const engine::Vec3 chase{0, 4.8f, -16};
@@ -241,7 +242,7 @@ BusParts BuildBus(engine::World& world, const BusOptions& opt, engine::GameObjec
         parts.stairs.push_back(AddEmpty(world, bus, "Stair" + std::to_string(i), steps[i]));
 
     if (opt.interior) {
-        BuildBusInterior(world, parts, opt, active.top, active.windowRows.front());
+        BuildBusInterior(world, parts, opt);
     } else if (opt.driver) {
         // A traffic bus still shows its driver through the windscreen.
         PersonOptions po;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/models/bus_body.h"
 #include "content/models/figures.h"
 #include "content/models/mesh_builder.h"
 #include "content/models/rig.h"
@@ -70,8 +71,8 @@ namespace {
 constexpr float kHalfW = 1.25f, kFloor = 1.1f;
 // The middle of the instrument cluster (its faces look back at the driver) and the steering wheel.
 constexpr float kDoorStart = 4.55f, kDoorEnd = 5.75f;  // the door opening along the left side
-constexpr engine::Vec3 kCluster{0.62f, 1.64f, 5.5f};
-constexpr engine::Vec3 kSteeringWheel{0.62f, 1.45f, 5.2f};
+constexpr engine::Vec3 kCluster{0.62f, 1.78f, 5.5f};
+constexpr engine::Vec3 kSteeringWheel{0.62f, 1.6f, 5.2f};
 
 MeshPtr SeatMesh() {
     return SharedMesh("bus seat", [] {
@@ -87,34 +88,38 @@ MeshPtr SeatMesh() {
     });
 }
 
-MeshPtr CabinMesh(float top, std::pair<float, float> window) {
-    char key[48];
-    std::snprintf(key, sizeof key, "bus cabin %.2f", top);
-    return SharedMesh(key, [=] {
+MeshPtr CabinMesh(bool sdd) {
+    return SharedMesh(sdd ? "bus cabin sdd" : "bus cabin shd", [sdd] {
+        const bus::BodyShape shape = bus::Shape(sdd);
         MeshBuilder mb("cabin");
-        const float x = kHalfW - 0.03f, zf = 5.97f, zb = -5.97f, ceil = top - 0.08f;
+        const float x = kHalfW - 0.03f, zf = 5.97f, zb = -5.97f, ceil = shape.top - 0.08f;
         // Floor, with the door well cut out at the front left.
         mb.SetColor(engine::Color(0.35f, 0.36f, 0.38f, 1));
         mb.Box({-x, kFloor - 0.08f, zb}, {x, kFloor, 4.5f}, {}, true);
         mb.Box({-0.5f, kFloor - 0.08f, 4.5f}, {x, kFloor, zf}, {}, true);
         mb.Box({-x, 0.45f, 4.56f}, {-0.5f, 0.5f, 5.74f});
         mb.Box({-x + 0.28f, 0.5f, 4.56f}, {-0.5f, 0.8f, 5.74f});
-        // Walls seen from inside below the windows: both sides (the left one open at the door)
-        // and the back; at the front the dashboard stands under the windscreen.
+        // The walls seen from inside, open at the windows and the door; at the front the
+        // dashboard stands under the windscreen. Then the ceiling.
         mb.SetColor(engine::Color(0.82f, 0.78f, 0.7f, 1));
-        const float y0 = kFloor, y1 = window.first;
-        auto wall = [&](float wx, float z0, float z1) {
-            mb.QuadFacing({wx, y1, z0}, {wx, y1, z1}, {wx, y0, z1}, {wx, y0, z0}, {-wx, 0, 0});
-        };
-        wall(x, zb, zf);
-        wall(-x, zb, kDoorStart);
-        wall(-x, kDoorEnd, zf);
-        mb.QuadFacing({-x, y1, zb}, {x, y1, zb}, {x, y0, zb}, {-x, y0, zb}, {0, 0, 1});
-        // Above the windows and the ceiling.
-        mb.SetInverted(true);
+        for (bool right : {true, false}) {
+            const float wx = right ? x : -x;
+            std::vector<bus::Opening> holes = bus::SideWindows(shape, right);
+            if (!right) holes.push_back({kDoorStart, kDoorEnd, kFloor, shape.doorTop});
+            bus::FillAround(zb, zf, kFloor, ceil, holes, [&](float z0, float z1, float y0, float y1) {
+                mb.QuadFacing({wx, y1, z0}, {wx, y1, z1}, {wx, y0, z1}, {wx, y0, z0}, {-wx, 0, 0});
+            });
+        }
+        bus::FillAround(-x, x, kFloor, ceil, bus::EndWindows(shape, false),
+                        [&](float x0, float x1, float y0, float y1) {
+                            mb.QuadFacing({x0, y1, zb}, {x1, y1, zb}, {x1, y0, zb}, {x0, y0, zb}, {0, 0, 1});
+                        });
+        bus::FillAround(-x, x, 1.58f, ceil, bus::EndWindows(shape, true),
+                        [&](float x0, float x1, float y0, float y1) {
+                            mb.QuadFacing({x0, y1, zf}, {x1, y1, zf}, {x1, y0, zf}, {x0, y0, zf}, {0, 0, -1});
+                        });
         mb.SetColor(engine::Color(0.92f, 0.92f, 0.9f, 1));
-        mb.Box({-x, window.second, zb}, {x, ceil, zf}, {}, true);
-        mb.SetInverted(false);
+        mb.QuadFacing({-x, ceil, zb}, {x, ceil, zb}, {x, ceil, zf}, {-x, ceil, zf}, {0, -1, 0});
         // Light strips along the ceiling.
         mb.SetColor(engine::Color(1.4f, 1.4f, 1.3f, 1));
         for (float sx : {-0.55f, 0.55f})
@@ -203,11 +208,9 @@ MeshPtr SteeringWheelMesh() {
 
 }  // namespace
 
-void BuildBusInterior(engine::World& world, BusParts& parts, const BusOptions& opt, float top,
-                      std::pair<float, float> windowRow) {
+void BuildBusInterior(engine::World& world, BusParts& parts, const BusOptions& opt) {
     parts.interior = AddEmpty(world, parts.root, "Interior");
-    AddPart(world, parts.interior, "Cabin", CabinMesh(top, windowRow),
-            ColorMaterial("Cabin", engine::Color(1)));
+    AddPart(world, parts.interior, "Cabin", CabinMesh(opt.sdd), ColorMaterial("Cabin", engine::Color(1)));
     // Seats: two on each side of the aisle per row, facing forwards.
     const MaterialPtr fabric =
         SharedMaterial("seat fabric", [] { return MakeMaterial("Seat", SeatFabricTexture()); });

@@ -52,7 +52,8 @@ class BusDashboard : public engine::Component {
     void LateUpdate() override;
 };
 
-void BuildBusInterior(engine::World& world, BusParts& parts, const BusOptions& options, float top,
-                      std::pair<float, float> windowRow);
+// The cabin (floor, walls open at the windows, ceiling, poles), the seats, the driver's place and
+// the dashboard, under a new "Interior" object of the bus.
+void BuildBusInterior(engine::World& world, BusParts& parts, const BusOptions& options);
 
 }  // namespace models

@@ -143,8 +143,13 @@ TexturePtr MakeLivery(int index) {
     p.Text(60, 401, "TERMINAL KOTA", 1, Rgb(255, 170, 30));
     // Roof and glass tint.
     p.FillRect(0, 470, 256, 42, Rgb(210, 212, 215));
-    p.VerticalGradient(256, 470, 256, 42, Color(0.10f, 0.16f, 0.22f, 0.72f),
-                       Color(0.16f, 0.22f, 0.28f, 0.6f));
+    // Side windows tinted (u 0.5 .. 0.75); the windscreen (u 0.75 .. 1) nearly clear, so the
+    // driver sees the road through it. The glass is painted on cleared pixels: the tints' alpha
+    // is the glass's.
+    p.Clear(256, 470, 256, 42);
+    p.VerticalGradient(256, 470, 128, 42, Color(0.10f, 0.16f, 0.22f, 0.66f),
+                       Color(0.16f, 0.22f, 0.28f, 0.52f));
+    p.VerticalGradient(384, 470, 128, 42, Color(0.55f, 0.62f, 0.68f, 0.24f), Color(0.6f, 0.66f, 0.7f, 0.16f));
     return p.ToTexture(std::string("livery-") + std::to_string(index) + " " + s.name);
 }
 

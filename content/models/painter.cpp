@@ -81,6 +81,11 @@ void Painter::Set(int x, int y, const Color& c) {
     p[0] = c.x, p[1] = c.y, p[2] = c.z, p[3] = c.w;
 }
 
+void Painter::Clear(int x, int y, int w, int h) {
+    for (int py = y; py < y + h; ++py)
+        for (int px = x; px < x + w; ++px) Set(px, py, Color(0, 0, 0, 0));
+}
+
 Color Painter::Get(int x, int y) const {
     x = std::clamp(x, 0, w_ - 1);
     y = std::clamp(y, 0, h_ - 1);

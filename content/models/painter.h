@@ -22,6 +22,7 @@ class Painter {
     int height() const { return h_; }
 
     void Set(int x, int y, const Color& c);    // overwrite
+    void Clear(int x, int y, int w, int h);    // overwrite with fully transparent pixels
     void Blend(int x, int y, const Color& c);  // alpha-over
     Color Get(int x, int y) const;
 

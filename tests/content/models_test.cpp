@@ -375,6 +375,21 @@ TEST_F(ModelsTest, GarageItemsAreAtLeastEightLiveriesAndRimsAndThreeBumpersEachW
         for (int j = 0; j < i; ++j) EXPECT_FALSE(SamePixels(*t, *LiveryTexture(j))) << i << " vs " << j;
     }
     EXPECT_EQ(names.size(), static_cast<std::size_t>(kLiveryCount));
+    // Every livery's glass is see-through, the windscreen clearer than the side windows, and
+    // the paint opaque.
+    for (int i = 0; i < kLiveryCount; ++i) {
+        const TexturePtr t = LiveryTexture(i);
+        auto alpha = [&](float u, float v) {
+            const int x = static_cast<int>(u * static_cast<float>(t->width));
+            const int y = static_cast<int>(v * static_cast<float>(t->height));
+            return t->rgba[static_cast<std::size_t>((y * t->width + x) * 4 + 3)];
+        };
+        const float glassV = 490.0f / 512.0f;
+        EXPECT_LT(alpha(0.62f, glassV), 200) << i;  // side windows
+        EXPECT_LT(alpha(0.87f, glassV), 90) << i;   // windscreen
+        EXPECT_LT(alpha(0.87f, glassV), alpha(0.62f, glassV)) << i;
+        EXPECT_EQ(alpha(0.3f, 0.1f), 255) << i;  // the left side's paint
+    }
     std::set<std::pair<float, float>> offsets;
     for (int i = 0; i < kRimCount; ++i) {
         const engine::Vec2 o = RimOffset(i);
