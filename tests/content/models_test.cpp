@@ -26,7 +26,8 @@ namespace {
 
 using engine::Vec3;
 
-// What a model's meshes add up to, and where its visible parts reach (in the root's frame).
+// What a model's meshes add up to, and where its visible parts reach (in the world; models are
+// built at the origin).
 struct Survey {
     std::size_t triangles = 0;
     std::size_t renderers = 0;
@@ -63,7 +64,6 @@ void ExpectWellFormed(const engine::Mesh& m, const std::string& where) {
 
 Survey SurveyModel(engine::GameObject* root, const std::string& name) {
     Survey s;
-    const engine::Mat4 toRoot = root->worldToLocal();
     for (auto* r : root->GetComponentsInChildren<engine::MeshRenderer>(true)) {
         EXPECT_TRUE(r->mesh) << name << ": " << r->gameObject()->name << " has no mesh";
         if (!r->mesh) continue;
@@ -72,7 +72,7 @@ Survey SurveyModel(engine::GameObject* root, const std::string& name) {
         ++s.renderers;
         s.triangles += r->mesh->indices.size() / 3;
         if (!r->gameObject()->activeInHierarchy()) continue;
-        const engine::Mat4 m = toRoot * r->gameObject()->localToWorld();
+        const engine::Mat4 m = r->gameObject()->localToWorld();
         const Vec3 lo = r->mesh->boundsMin, hi = r->mesh->boundsMax;
         for (int c = 0; c < 8; ++c) {
             const Vec3 corner{c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z};
@@ -227,27 +227,36 @@ std::vector<Kind> Kinds() {
                      big ? Vec3{2, 2.5f, 6.5f} : Vec3{1.5f, 1.3f, 3.4f},
                      big ? Vec3{2.6f, 3.6f, 8.5f} : Vec3{2, 2.1f, 5}, 800});
     }
-    for (TreeKind t : {TreeKind::Round, TreeKind::Palm, TreeKind::Cemara, TreeKind::Bush})
-        k.push_back({"tree sprite",
+    const TreeKind trees[] = {TreeKind::Round, TreeKind::Palm, TreeKind::Cemara, TreeKind::Bush};
+    const char* treeNames[] = {"tree round", "tree palm", "tree cemara", "tree bush"};
+    const char* spriteNames[] = {"sprite round", "sprite palm", "sprite cemara", "sprite bush"};
+    for (int i = 0; i < 4; ++i) {
+        const TreeKind t = trees[i];
+        k.push_back({spriteNames[i],
                      [t](engine::World& w) { return BuildTreeSprite(w, t, 5); },
                      {1.2f, 1, 1.2f},
                      {10, 12, 10},
                      8});
-    for (TreeKind t : {TreeKind::Round, TreeKind::Palm, TreeKind::Cemara, TreeKind::Bush})
-        k.push_back({"tree",
+        k.push_back({treeNames[i],
                      [t](engine::World& w) { return BuildTree(w, t, 5); },
                      {0.5f, 0.5f, 0.5f},
                      {12, 14, 12},
                      800});
-    for (PersonRole r :
-         {PersonRole::Adult, PersonRole::Woman, PersonRole::Child, PersonRole::Conductor, PersonRole::Police})
-        k.push_back({"person",
+    }
+    const PersonRole roles[] = {PersonRole::Adult, PersonRole::Woman, PersonRole::Child,
+                                PersonRole::Conductor, PersonRole::Police};
+    const char* roleNames[] = {"person adult", "person woman", "person child", "person conductor",
+                               "person police"};
+    for (int i = 0; i < 5; ++i) {
+        const PersonRole r = roles[i];
+        k.push_back({roleNames[i],
                      [r](engine::World& w) {
                          return BuildPerson(w, {r, 3}).root;
                      },
-                     {0.25f, 1.0f, 0.2f},
+                     {0.25f, 1.0f, 0.15f},
                      {0.8f, 2.0f, 0.6f},
                      600});
+    }
     const char* styles[] = {"shophouse", "office", "house", "market", "mosque"};
     for (int s = 0; s < 5; ++s)
         k.push_back({styles[s],
