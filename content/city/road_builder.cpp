@@ -171,9 +171,19 @@ void BuildRoads(CityContext& ctx) {
     gr->SetMesh(ground.Finish());
     gr->materials = {ctx.assets.grass};
     gr->castShadows = false;
-    auto* box = g->AddComponent<engine::BoxCollider>();
-    box->SetSize({hi.x - lo.x, 2, hi.y - lo.y});
-    box->SetCenter({(lo.x + hi.x) * 0.5f, -1, (lo.y + hi.y) * 0.5f});
+    // Its collider comes in tiles: a ray against one box kilometres wide loses so much precision
+    // that the wheels of a bus miss it and the body settles on its hull.
+    constexpr float kTile = 250.0f;
+    const int nx = static_cast<int>(std::ceil((hi.x - lo.x) / kTile));
+    const int nz = static_cast<int>(std::ceil((hi.y - lo.y) / kTile));
+    const Vec2 tile{(hi.x - lo.x) / static_cast<float>(nx), (hi.y - lo.y) / static_cast<float>(nz)};
+    for (int ix = 0; ix < nx; ++ix)
+        for (int iz = 0; iz < nz; ++iz) {
+            auto* box = g->AddComponent<engine::BoxCollider>();
+            box->SetSize({tile.x, 2, tile.y});
+            box->SetCenter({lo.x + tile.x * (static_cast<float>(ix) + 0.5f), -1,
+                            lo.y + tile.y * (static_cast<float>(iz) + 0.5f)});
+        }
 }
 
 }  // namespace content::city
