@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Drives the real game window under Xvfb with key presses and a mouse click: on the test street
-# the lights key acts on the lights button, the door key does nothing away from a stop (its
-# button is hidden), a click reaches the lights button, and holding the accelerator moves the
-# bus; on the test road the same key reaches the game's own driving HUD. Exit 77 (skipped) when
-# xvfb-run or xdotool is missing.
+# Drives the real game window under Xvfb with key presses: on the test street the lights key acts
+# on the lights button, the door key does nothing away from a stop (its button is hidden), holding
+# the accelerator moves the bus and F12 writes a screenshot into the data folder; on the test road
+# the same key reaches the game's own driving HUD. (Pointer input is tested with SDL's events in
+# input_router_test.cpp.) Exit 77 (skipped) when xvfb-run or xdotool is missing.
 set -u
 bin="$1"
 command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "xvfb-run or xdotool missing"; exit 77; }
 dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
+trap '[ -n "${KEEP_DIR:-}" ] || rm -rf "$dir"' EXIT
 export ALSOFT_DRIVERS=null XDG_RUNTIME_DIR="$dir" LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe SDL_VIDEODRIVER=x11
 
 xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
@@ -25,8 +25,6 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   sleep 1
   xdotool key f
   xdotool key l
-  # The lights button sits 56 units from the top left corner; an 800 x 450 window scales by 0.625.
-  xdotool mousemove --window "$wid" 35 35 click 1
   xdotool keydown Up
   sleep 5
   xdotool keyup Up
@@ -44,7 +42,6 @@ z="$(sed -n 's/.*exit: the player.s bus at ([^,]*, [^,]*, \([-0-9.]*\)).*/\1/p' 
 echo "bus at z = ${z:-?}"
 awk -v z="${z:-0}" 'BEGIN { exit !(z > 5) }' || { echo "the bus did not move forward"; fail=1; }
 ls "$dir"/data/biskota-*.png >/dev/null 2>&1 || { echo "F12 wrote no screenshot into the data folder"; fail=1; }
-grep -q "input: the mouse clicks LightButton" "$log" || { echo "the click did not reach the lights button"; fail=1; }
 [ "$fail" -eq 0 ] || { cat "$log"; exit 1; }
 
 # The game's own HUD on the test road.
