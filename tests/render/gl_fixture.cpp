@@ -56,6 +56,7 @@ void GlTest::SetUp() {
     wo.width = kWidth;
     wo.height = kHeight;
     wo.hidden = true;
+    wo.preferEs = PreferEs();
     std::string error;
     window_ = render::Window::Open(wo, &error);
     ASSERT_TRUE(window_) << error;

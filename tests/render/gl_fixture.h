@@ -30,6 +30,8 @@ struct Image {
 class GlTest : public testkit::WorldTest {
   protected:
     static constexpr int kWidth = 640, kHeight = 360;
+    // Ask for OpenGL ES 3.0 (the phone's dialect) instead of desktop OpenGL 3.3.
+    virtual bool PreferEs() const { return false; }
     void SetUp() override;
     void TearDown() override;
     // Draws the world (and the HUD when asked) and reads the picture back.

@@ -127,4 +127,20 @@ TEST_F(ViewsTest, RainAndShadowsShowAtTheirQuality) {
     EXPECT_GT(rain.DifferenceTo(high), 0.5);
 }
 
+// The same programs compile as GLSL ES 3.00 and draw the same street.
+class EsViewsTest : public ViewsTest {
+  protected:
+    bool PreferEs() const override { return true; }
+};
+
+TEST_F(EsViewsTest, TheStreetDrawsInOpenGlEs) {
+    ASSERT_EQ(window_->dialect(), render::Dialect::Es300);
+    world().renderSettings().qualityLevel = 2;
+    const Image es = Draw();
+    es.Save("gles_behind_day");
+    EXPECT_GT(es.Contrast(), 12.0);
+    EXPECT_TRUE(scene_->stats().shadows);
+    EXPECT_GT(hud_->stats().quads, 20);
+}
+
 }  // namespace
