@@ -33,7 +33,6 @@ BusParts BuildBus(engine::World& world, const BusOptions& opt, engine::GameObjec
     parts.root = root ? root : world.CreateObject("Bus");
     engine::GameObject* bus = parts.root;
     const BodyShape shd = Shape(false), sdd = Shape(true);
-    const BodyShape& active = opt.sdd ? sdd : shd;
 
     // Materials of this bus: its own, for the garage and the lights to change, or (traffic
     // buses) the ones every bus of the same livery and rim shares, so they draw instanced.
@@ -97,25 +96,30 @@ BusParts BuildBus(engine::World& world, const BusOptions& opt, engine::GameObjec
     fb->SetActive(opt.frontBumper >= 0);
     rb->SetActive(opt.rearBumper >= 0);
 
-    // Door: two leaves hinged at the ends of the opening.
+    // Door: two leaves hinged at the ends of the opening, a pair for each body (each pair shows
+    // with its body); one animator swings them all.
     parts.door = AddEmpty(world, bus, "Door");
     parts.doorAnimator = parts.door->AddComponent<engine::Animator>();
     auto* doorRig = parts.door->AddComponent<Rig>();
     doorRig->kind = RigKind::Door;
     doorRig->openAngle = 95;
     doorRig->AddState(*parts.doorAnimator, "Door", 1.0f, false);
-    for (bool front : {true, false}) {
-        auto* leaf = AddEmpty(world, parts.door, front ? "LeafFront" : "LeafRear",
-                              {-kHalfW - 0.03f, 0, front ? kDoorZ1 : kDoorZ0});
-        AddPart(world, leaf, "Frame", DoorLeafMesh(false, active.doorTop, active.top, front),
-                parts.liveryMaterial);
-        AddPart(world, leaf, "Glass", DoorLeafMesh(true, active.doorTop, active.top, front),
-                parts.kacaMaterial);
-        doorRig->AddJoint(leaf);
+    for (bool sddLeaves : {false, true}) {
+        const BodyShape& body = sddLeaves ? sdd : shd;
+        engine::GameObject* holder = sddLeaves ? parts.bodySDD : parts.bodySHD;
+        for (bool front : {true, false}) {
+            auto* leaf = AddEmpty(world, holder, front ? "LeafFront" : "LeafRear",
+                                  {-kHalfW - 0.03f, 0, front ? kDoorZ1 : kDoorZ0});
+            AddPart(world, leaf, "Frame", DoorLeafMesh(false, body.doorTop, body.top, front),
+                    parts.liveryMaterial);
+            AddPart(world, leaf, "Glass", DoorLeafMesh(true, body.doorTop, body.top, front),
+                    parts.kacaMaterial);
+            doorRig->AddJoint(leaf);
+        }
     }
 
     // Wipers.
-    auto* wipers = AddEmpty(world, bus, "Wipers", {0, active.screenY0 + 0.05f, kHalfL + 0.03f});
+    auto* wipers = AddEmpty(world, bus, "Wipers", {0, shd.screenY0 + 0.05f, kHalfL + 0.03f});
     parts.wiperAnimator = wipers->AddComponent<engine::Animator>();
     auto* wiperRig = wipers->AddComponent<Rig>();
     wiperRig->kind = RigKind::Wiper;
@@ -173,8 +177,9 @@ BusParts BuildBus(engine::World& world, const BusOptions& opt, engine::GameObjec
     parts.stroboAnimator = parts.strobo->AddComponent<engine::Animator>();
     parts.stroboAnimator->AddState("Strobe", 1.0f, true);
     parts.stroboAnimator->Play("Strobe");
-    AddPart(world, parts.strobo, "Bar", StrobeBarMesh(active.top + 0.25f), parts.strobeBarMaterial);
-    auto* display = AddEmpty(world, parts.strobo, "StrobeParticles", {0, active.top + 0.3f, 5.95f});
+    // Built on the high-deck roof; the body switch lifts it onto the double deck's.
+    AddPart(world, parts.strobo, "Bar", StrobeBarMesh(shd.top + 0.25f), parts.strobeBarMaterial);
+    auto* display = AddEmpty(world, parts.strobo, "StrobeParticles", {0, shd.top + 0.3f, 5.95f});
     for (int i = 0; i < 6; ++i) {
         const float x = -0.8f + 0.32f * static_cast<float>(i);
         auto* point = AddEmpty(world, display, "Point" + std::to_string(i), {x, 0, 0});
@@ -185,6 +190,9 @@ BusParts BuildBus(engine::World& world, const BusOptions& opt, engine::GameObjec
         parts.strobePoints.push_back(e);
     }
     parts.strobo->SetActive(false);
+    alt->roofRider = parts.strobo;
+    alt->alternateRise = sdd.top - shd.top;
+    alt->LateUpdate();
 
     // Wheels.
     const float zs[4] = {kFrontAxle, kFrontAxle, kRearAxle, kRearAxle};

@@ -12,8 +12,9 @@
 namespace models {
 
 void AlternateBody::LateUpdate() {
-    if (primary && alternate && alternate->activeSelf() == primary->activeSelf())
-        alternate->SetActive(!primary->activeSelf());
+    if (!primary || !alternate) return;
+    if (alternate->activeSelf() == primary->activeSelf()) alternate->SetActive(!primary->activeSelf());
+    if (roofRider) roofRider->localPosition.y = primary->activeSelf() ? 0.0f : alternateRise;
 }
 
 void ExhaustTrail::Start() {
@@ -210,7 +211,10 @@ MeshPtr SteeringWheelMesh() {
 
 void BuildBusInterior(engine::World& world, BusParts& parts, const BusOptions& opt) {
     parts.interior = AddEmpty(world, parts.root, "Interior");
-    AddPart(world, parts.interior, "Cabin", CabinMesh(opt.sdd), ColorMaterial("Cabin", engine::Color(1)));
+    // Each body has its own cabin walls, shown with it.
+    const MaterialPtr cabin = ColorMaterial("Cabin", engine::Color(1));
+    AddPart(world, parts.bodySHD, "Cabin", CabinMesh(false), cabin);
+    AddPart(world, parts.bodySDD, "Cabin", CabinMesh(true), cabin);
     // Seats: two on each side of the aisle per row, facing forwards.
     const MaterialPtr fabric =
         SharedMaterial("seat fabric", [] { return MakeMaterial("Seat", SeatFabricTexture()); });

@@ -8,11 +8,13 @@
 namespace models {
 
 // Shows `alternate` exactly while `primary` is hidden (the double-deck body while the high-deck
-// body is switched off).
+// body is switched off), and lifts what stands on the roof (`roofRider`, built on the primary
+// body's roof) by `alternateRise` while the alternate body shows.
 class AlternateBody : public engine::Component {
     BISKOTA_COMPONENT(AlternateBody, engine::Component)
   public:
-    engine::Ref<engine::GameObject> primary, alternate;
+    engine::Ref<engine::GameObject> primary, alternate, roofRider;
+    float alternateRise = 0;
     void Start() override { LateUpdate(); }
     void LateUpdate() override;
 };

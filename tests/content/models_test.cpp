@@ -460,6 +460,38 @@ TEST_F(ModelsTest, GarageChoicesShowOnTheBus) {
     EXPECT_GT(kLampLitOffset.y, 0.42f);
 }
 
+TEST_F(ModelsTest, SwitchingTheBodyBringsItsOwnDoorCabinAndRoof) {
+    using namespace models;
+    BusParts bus = BuildBus(world());
+    const auto* doorRig = bus.door->GetComponent<Rig>();
+    ASSERT_EQ(doorRig->joints.size(), 4u);  // a pair of leaves per body
+    auto shows = [](engine::GameObject* o) { return o->activeInHierarchy(); };
+    Frames(1);
+    EXPECT_TRUE(shows(bus.bodySHD->Find("Cabin")));
+    EXPECT_FALSE(shows(bus.bodySDD->Find("Cabin")));
+    EXPECT_TRUE(shows(doorRig->joints[0].get()));
+    EXPECT_FALSE(shows(doorRig->joints[2].get()));
+    const float roof = bus.strobo->localPosition.y;
+    // The garage's body choice hides the high-deck body; the double deck takes over.
+    bus.bodySHD->SetActive(false);
+    Frames(1);
+    EXPECT_TRUE(bus.bodySDD->activeSelf());
+    EXPECT_TRUE(shows(bus.bodySDD->Find("Cabin")));
+    EXPECT_FALSE(shows(doorRig->joints[0].get()));
+    EXPECT_TRUE(shows(doorRig->joints[2].get()));
+    // The strobe bar rides on the taller roof, just above it.
+    const float sddRoof = bus.bodySDD->Find("Shell")->GetComponent<engine::MeshRenderer>()->mesh->boundsMax.y;
+    const float bar = bus.strobo->Find("Bar")->GetComponent<engine::MeshRenderer>()->mesh->boundsMin.y +
+                      bus.strobo->localPosition.y;
+    EXPECT_GT(bus.strobo->localPosition.y, roof + 0.5f);
+    EXPECT_GT(bar, sddRoof);
+    EXPECT_LT(bar, sddRoof + 0.4f);
+    bus.bodySHD->SetActive(true);
+    Frames(1);
+    EXPECT_FALSE(bus.bodySDD->activeSelf());
+    EXPECT_FLOAT_EQ(bus.strobo->localPosition.y, roof);
+}
+
 TEST_F(ModelsTest, DashboardNeedlesAndGearFollowTheValuesTheGameWrites) {
     using namespace models;
     BusParts bus = BuildBus(world());
@@ -811,7 +843,7 @@ TEST_F(ModelsTest, LetteringReadsTheRightWayRound) {
     BusParts bus = BuildBus(world());
     ExpectReadable(*mesh(bus.bodySHD, "Shell"), "bus livery");
     ExpectReadable(*mesh(bus.bodySDD, "Shell"), "double-deck livery");
-    ExpectReadable(*mesh(bus.door, "Frame"), "door leaf");
+    ExpectReadable(*mesh(bus.bodySHD, "Frame"), "door leaf");
     ExpectReadable(*mesh(BuildBuilding(world(), {BuildingStyle::Shophouse, 2, 2, 2, 1}), "Walls"),
                    "shop signs");
 }
