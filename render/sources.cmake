@@ -13,4 +13,5 @@ list(APPEND BISKOTA_RENDER_SOURCES
   render/sprite_atlas.cpp
   render/transforms.cpp
   render/window.cpp
+  render/window_capture.cpp
 )

@@ -54,6 +54,7 @@ GameApp::~GameApp() {
     // The GL objects go before the context, the world before the sound.
     input_.reset();
     world_.reset();
+    capture_.reset();
     hud_.reset();
     scene_.reset();
     window_.reset();
@@ -101,6 +102,8 @@ bool GameApp::Start(std::string& error) {
     lap("sound");
 
     world_ = std::make_unique<engine::World>(options_.seed);
+    capture_ = std::make_unique<render::WindowCapture>(*window_);
+    world_->SetService<engine::ScreenCapture>(capture_.get());
     world_->renderSettings().qualityLevel = std::clamp(EasySaveManager::Quality(), 0, 2);
     UIManager::OnQualitySet.Add(engine::Handler<int>::Bind<&GameApp::OnQualitySet>(this));
     RegisterGameScenes(*world_);

@@ -12,6 +12,7 @@
 #include "render/hud_renderer.h"
 #include "render/scene_renderer.h"
 #include "render/window.h"
+#include "render/window_capture.h"
 
 namespace game {
 
@@ -47,6 +48,7 @@ class GameApp {
 
     GameOptions options_;
     std::unique_ptr<render::Window> window_;
+    std::unique_ptr<render::WindowCapture> capture_;
     std::unique_ptr<render::SceneRenderer> scene_;
     std::unique_ptr<render::HudRenderer> hud_;
     std::unique_ptr<engine::World> world_;

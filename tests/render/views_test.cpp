@@ -2,8 +2,11 @@
 // differ, the HUD is drawn over them, and day/night, lights, rain and shadows show.
 #include <SDL.h>
 
+#include <fstream>
+
 #include "content/hud/hud_names.h"
 #include "content/testdrive/testdrive_scene.h"
+#include "render/window_capture.h"
 #include "tests/render/gl_fixture.h"
 
 namespace {
@@ -125,6 +128,37 @@ TEST_F(ViewsTest, RainAndShadowsShowAtTheirQuality) {
     }
     rain.Save("rain");
     EXPECT_GT(rain.DifferenceTo(high), 0.5);
+}
+
+TEST_F(ViewsTest, TheScreenCaptureReadsTheFrameAsDrawnWithItsHud) {
+    render::WindowCapture capture(*window_);
+    world().SetService<engine::ScreenCapture>(&capture);
+    ASSERT_EQ(world().service<engine::ScreenCapture>(), &capture);
+    scene_->Render(world(), kWidth, kHeight);
+    hud_->Render(world(), kWidth, kHeight);
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgb;
+    ASSERT_TRUE(capture.ReadRgb(w, h, rgb));
+    const std::vector<std::uint8_t> top = window_->ReadPixels();  // RGBA rows from the top
+    ASSERT_EQ(w, kWidth);
+    ASSERT_EQ(h, kHeight);
+    ASSERT_EQ(rgb.size(), static_cast<std::size_t>(w * h * 3));
+    // Row 0 of the capture is the bottom row of the screen.
+    for (int x = 0; x < w; x += 37)
+        for (int c = 0; c < 3; ++c) {
+            ASSERT_EQ(rgb[static_cast<std::size_t>(x * 3 + c)],
+                      top[static_cast<std::size_t>(((h - 1) * w + x) * 4 + c)]);
+            ASSERT_EQ(rgb[static_cast<std::size_t>(((h - 1) * w + x) * 3 + c)],
+                      top[static_cast<std::size_t>(x * 4 + c)]);
+        }
+    testkit::TempDir dir;
+    const std::string path = (dir.path() / "2026-12-17-171300.png").string();
+    ASSERT_TRUE(capture.WritePng(path));
+    std::ifstream png(path, std::ios::binary);
+    char magic[8] = {};
+    png.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    window_->Swap();
 }
 
 // The same programs compile as GLSL ES 3.00 and draw the same street.
