@@ -16,6 +16,7 @@ constexpr float kAmbientScale = 0.62f;
 constexpr float kSunScale = 0.7f;
 constexpr int kMaxSpots = 4;
 constexpr float kShadowHalfSize = 40.0f;
+constexpr float kFlashRange = 7.0f, kFlashIntensity = 1.4f;  // light of a strobe point
 
 int MaxPointLights(int quality) {
     return quality >= 2 ? 8 : quality == 1 ? 4 : 2;
@@ -140,6 +141,13 @@ void SceneRenderer::GatherLights(const engine::World& world, const engine::Vec3&
             } else {
                 points_.push_back({engine::Vec4(p, l->range), col, score});
             }
+        } else if (auto* f = dynamic_cast<engine::ParticleEmitter*>(c)) {
+            // A lit strobe point throws its colour round it like a small lamp.
+            if (f->kind != engine::ParticleEmitter::Kind::Flash || !f->emitting || f->color.w <= 0) continue;
+            const engine::Vec3 p = f->go().position();
+            points_.push_back({engine::Vec4(p, kFlashRange),
+                               engine::Vec4(engine::Vec3(f->color) * kFlashIntensity, 0),
+                               glm::length(p - eye) / kFlashRange});
         } else if (auto* b = dynamic_cast<engine::BeamProjector*>(c)) {
             if (b->intensity <= 0 || b->farClipPlane <= b->nearClipPlane) continue;
             const engine::Vec3 p = b->go().position();

@@ -111,6 +111,16 @@ TEST_F(ViewsTest, NightIsDarkerAndHeadlightsLightTheRoadAhead) {
     EXPECT_GE(scene_->stats().pointLights, 1);  // street lamps are on at night
 }
 
+TEST_F(ViewsTest, LitStrobePointsLightTheirSurroundings) {
+    world().renderSettings().qualityLevel = 2;
+    Draw(false);
+    EXPECT_EQ(scene_->stats().pointLights, 0);  // by day the street lamps are off
+    bus_->ToggleStrobo();
+    Frames(1);
+    Draw(false);
+    EXPECT_EQ(scene_->stats().pointLights, 2);  // the bar's two flash points
+}
+
 TEST_F(ViewsTest, RainAndShadowsShowAtTheirQuality) {
     world().renderSettings().qualityLevel = 0;
     const Image low = Draw(false);
