@@ -156,7 +156,7 @@ const Shape& ShapeOf(VehicleKind kind) {
          0.22f,
          false,
          true,
-         {4, 0.0f, 0.4f},
+         {3, 0.0f, 0.4f},
          {-1, 0, 0}},
     };
     return shapes[static_cast<int>(kind)];

@@ -767,6 +767,11 @@ TEST_F(ModelsTest, FacilitiesGiveTheMapsTheirPlaces) {
         EXPECT_EQ(v.extraWheels[0] != nullptr, static_cast<VehicleKind>(i) == VehicleKind::Truck);
         EXPECT_GT(v.sensor->localPosition.z, v.frontWheels[0]->localPosition.z);
         EXPECT_FALSE(v.brakeLights->activeSelf());
+        // The glass sits in the upper body, above the bonnet and the wheels.
+        const auto& glass = v.body->Find("Glass")->GetComponent<engine::MeshRenderer>()->mesh;
+        EXPECT_GT(glass->boundsMin.y, 0.9f) << VehicleName(static_cast<VehicleKind>(i));
+        EXPECT_GT(glass->boundsMax.z, v.frontWheels[0]->localPosition.z - 1.5f)
+            << VehicleName(static_cast<VehicleKind>(i));
     }
 }
 
