@@ -222,6 +222,9 @@ class CarController : public engine::Component {
     engine::SceneEvent onAirBrake;
     // The engine button (ToggleEngine) does nothing while this says so (refuelling, for example).
     static engine::StaticValue<std::function<bool()>> engineButtonInert;
+    // Raised on every press of the engine button, after the controller has handled it (inert or
+    // not): engineState() then tells whether the press started or stopped the engine.
+    engine::SceneEvent onEngineButton;
 
     EngineState engineState() const { return engineState_; }
     // 0 at idle .. 1 at the governor, for the engine sound.
@@ -339,7 +342,7 @@ class AIDriver : public engine::Component {
     bool raycasting = false;
     bool ignoreWaypointNow = false;
 
-    // Brake zones.
+    // Brake zones: entering a BrakeZone volume sets both, leaving the last one clears both.
     bool inBrakeZone = false;
     float maximumSpeedInBrakeZone = 0;
 
@@ -372,6 +375,7 @@ class AIDriver : public engine::Component {
     virtual void ApplyInputs(float dt);
     virtual void Resetting(float dt);
     RayFan fan_;
+    int brakeZonesInside_ = 0;
 };
 
 // --- Camera rig -------------------------------------------------------------------------------------

@@ -227,13 +227,19 @@ void AIDriver::Resetting(float dt) {
 
 void AIDriver::OnTriggerEnter(engine::Collider& other) {
     if (auto* zone = other.go().GetComponent<BrakeZone>()) {
+        ++brakeZonesInside_;
         inBrakeZone = true;
         maximumSpeedInBrakeZone = zone->targetSpeed;
     }
 }
 
 void AIDriver::OnTriggerExit(engine::Collider& other) {
-    if (other.go().GetComponent<BrakeZone>()) inBrakeZone = false;
+    if (!other.go().GetComponent<BrakeZone>()) return;
+    // Overlapping zones: the driver is out once it has left the last of them.
+    brakeZonesInside_ = std::max(brakeZonesInside_ - 1, 0);
+    if (brakeZonesInside_ > 0) return;
+    inBrakeZone = false;
+    maximumSpeedInBrakeZone = 0;
 }
 
 }  // namespace vehicle

@@ -126,12 +126,15 @@ void CarController::KillEngine() {
 }
 
 void CarController::ToggleEngine() {
-    if (!canControl) return;
-    if (auto& inert = engineButtonInert.get(); inert && inert()) return;
-    if (engineState_ == EngineState::Off)
-        StartEngine();
-    else
-        KillEngine();
+    bool inert = !canControl;
+    if (auto& hook = engineButtonInert.get(); hook && hook()) inert = true;
+    if (!inert) {
+        if (engineState_ == EngineState::Off)
+            StartEngine();
+        else
+            KillEngine();
+    }
+    onEngineButton.Invoke();
 }
 
 void CarController::SetDirection(int dir) {

@@ -97,7 +97,39 @@ TEST_F(AIDriving, BrakeZoneSetsItsTargetSpeedOnEntryAndClearsOnExit) {
     EXPECT_GT(speedAtEntry, 35) << "it came in fast";
     EXPECT_LT(slowest, 18) << "and slowed to the zone's speed";
     EXPECT_TRUE(exited);
+    EXPECT_EQ(ai->maximumSpeedInBrakeZone, 0) << "cleared on the way out";
     EXPECT_GT(car->go().position().z, 190);
+}
+
+TEST_F(AIDriving, OverlappingBrakeZonesHoldUntilTheLastIsLeft) {
+    auto* ai = SpawnDriver();
+    ai->maximumSpeed = 30;
+    auto zone = [&](float z, float length, float target) {
+        auto* o = world().CreateObject("Zone");
+        o->SetPosition({0, 2, z});
+        auto* box = o->AddComponent<engine::BoxCollider>();
+        box->SetSize({10, 4, length});
+        box->SetTrigger(true);
+        o->AddComponent<vehicle::BrakeZone>()->targetSpeed = target;
+    };
+    zone(60, 40, 20);                           // 40..80
+    zone(90, 40, 10);                           // 70..110
+    std::vector<std::pair<float, float>> seen;  // (z, target) whenever the zone state changes
+    bool was = false;
+    float lastTarget = -1;
+    for (int step = 0; step < 40 * 50 && car->go().position().z < 130; ++step) {
+        Steps(world(), 1);
+        if (ai->inBrakeZone != was || (ai->inBrakeZone && ai->maximumSpeedInBrakeZone != lastTarget)) {
+            seen.push_back({car->go().position().z, ai->inBrakeZone ? ai->maximumSpeedInBrakeZone : -1});
+            was = ai->inBrakeZone;
+            lastTarget = ai->maximumSpeedInBrakeZone;
+        }
+    }
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].second, 20);
+    EXPECT_EQ(seen[1].second, 10) << "the second zone's speed once inside it";
+    EXPECT_EQ(seen[2].second, -1) << "out only after the second zone";
+    EXPECT_GT(seen[2].first, 100);
 }
 
 TEST_F(AIDriving, RayFanContributionsFollowTheirRayAndDistance) {

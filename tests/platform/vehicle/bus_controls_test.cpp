@@ -131,15 +131,22 @@ TEST_F(BusControls, EngineButtonIsInertWhileToldSoOrWithoutControl) {
     Build();
     bool refilling = true;
     vehicle::CarController::engineButtonInert = std::function<bool()>([&] { return refilling; });
+    std::vector<EngineState> heard;
+    car->onEngineButton.AddListener([&] { heard.push_back(car->engineState()); });
     car->ToggleEngine();
-    EXPECT_EQ(car->engineState(), EngineState::Running);
+    EXPECT_EQ(car->engineState(), EngineState::Running) << "inert while refilling";
     refilling = false;
     car->canControl = false;
     car->ToggleEngine();
-    EXPECT_EQ(car->engineState(), EngineState::Running);
+    EXPECT_EQ(car->engineState(), EngineState::Running) << "inert without control";
     car->canControl = true;
     car->ToggleEngine();
     EXPECT_EQ(car->engineState(), EngineState::Off);
+    car->ToggleEngine();
+    EXPECT_EQ(car->engineState(), EngineState::Starting);
+    // Every press is heard, after the controller has handled it.
+    EXPECT_EQ(heard, (std::vector<EngineState>{EngineState::Running, EngineState::Running, EngineState::Off,
+                                               EngineState::Starting}));
 }
 
 TEST_F(BusControls, AirBrakeHissesWhenAFirmBrakeIsReleased) {
