@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -265,6 +266,32 @@ TEST_F(CityBuilderTest, AMapWithErrorsBuildsNothingAndLogsEveryError) {
               std::string::npos)
         << log;
     EXPECT_NE(log.find("the city 'Jakarta' is not built"), std::string::npos) << log;
+}
+
+// The wheels find the ground where the bus starts and at every junction: its top is met at road level
+// (one box the size of the whole city was met 20 cm off, and the bus sank through).
+TEST_F(CityBuilderTest, TheGroundIsMetAtRoadLevelAllOverTheCity) {
+    std::vector<engine::RaycastHit> hits;
+    for (const std::string& name : map::ShippedMapNames()) {
+        SCOPED_TRACE(name);
+        const map::MapLoad load = map::LoadShippedMap(name);
+        engine::GameObject* root = Build(name);
+        ASSERT_NE(root, nullptr);
+        world().Step(0.1f);
+        std::vector<engine::Vec3> spots = {
+            root->GetComponentsInChildren<SpawnPoint>().at(0)->go().position()};
+        for (const map::Node& node : load.map.data->nodes) spots.push_back({node.pos.x, 0, node.pos.y});
+        for (const engine::Vec3& at : spots) {
+            SCOPED_TRACE(fmt::format("at ({:.1f}, {:.1f})", at.x, at.z));
+            engine::Physics::RaycastAll(world(), at + engine::Vec3{0, 5, 0}, {0, -1, 0}, hits, 20.0f);
+            const auto ground = std::find_if(hits.begin(), hits.end(), [](const engine::RaycastHit& h) {
+                return h.gameObject->name == "Ground";
+            });
+            ASSERT_NE(ground, hits.end());
+            EXPECT_NEAR(ground->point.y, 0.0f, 0.05f);  // the rays' own precision on a 250 m tile
+        }
+        world().LoadSceneNow("Splash");
+    }
 }
 
 }  // namespace
