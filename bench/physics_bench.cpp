@@ -165,6 +165,25 @@ void BM_EngineStep(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(2500);
 
+// The same scenes with every physics and vehicle component switched off: what the runtime's own
+// passes over the objects cost per frame, so the physics package's share can be told apart.
+template <class T>
+void SwitchOff(engine::World& w) {
+    for (T* c : w.FindObjectsOfType<T>()) c->SetEnabled(false);
+}
+
+void BM_EngineStepWithoutPhysics(benchmark::State& state) {
+    EngineScene scene(state.range(0) != 0);
+    engine::World& w = *scene.world;
+    SwitchOff<vehicle::AIDriver>(w);
+    SwitchOff<vehicle::CarController>(w);
+    SwitchOff<vehicle::WheelCollider>(w);
+    SwitchOff<engine::Rigidbody>(w);
+    SwitchOff<engine::Collider>(w);
+    for (auto _ : state) w.Step(kDt);
+}
+BENCHMARK(BM_EngineStepWithoutPhysics)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(2500);
+
 // --- Raw Bullet --------------------------------------------------------------------------------------
 
 struct SkipSelfRay : btCollisionWorld::ClosestRayResultCallback {
@@ -358,11 +377,16 @@ class BudgetReporter : public benchmark::ConsoleReporter {
             auto e = cpuUs_.find(std::string("BM_EngineStep/") + arg + "/iterations:2500");
             auto raw = cpuUs_.find(std::string("BM_RawBulletStep/") + arg + "/iterations:2500");
             if (e == cpuUs_.end() || raw == cpuUs_.end() || raw->second <= 0) continue;
+            auto bare = cpuUs_.find(std::string("BM_EngineStepWithoutPhysics/") + arg + "/iterations:2500");
             std::printf(
                 "%s city: engine / raw Bullet %.2f (%.1f us vs %.1f us per step); one simulated second %.2f "
                 "ms CPU\n",
                 arg[0] == '0' ? "400-building" : "dense", e->second / raw->second, e->second, raw->second,
                 e->second * 50 / 1000);
+            if (bare != cpuUs_.end())
+                std::printf(
+                    "  (the same frame with the physics and vehicle components switched off: %.1f us)\n",
+                    bare->second);
         }
     }
 
