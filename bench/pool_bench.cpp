@@ -1,7 +1,8 @@
 // The object pool in steady traffic: one car recycled and one handed out per cycle, with 20 on the road.
 #include <benchmark/benchmark.h>
 
-#include <deque>
+#include <array>
+#include <cstddef>
 
 #include "alloc_counter.h"
 #include "platform/engine.h"
@@ -27,22 +28,23 @@ void BM_PoolRecycleAndSpawn(benchmark::State& state) {
     world.RegisterScene("City", [](engine::World&, engine::Scene&) {});
     world.LoadSceneNow("City");
     ObjectPool::CreatePool(world, kCar);
-    std::deque<Car*> road;
-    for (int i = 0; i < 20; ++i) road.push_back(ObjectPool::Spawn<Car>(world, kCar));
+    // The cars on the road, oldest first from `next` (a ring, so the bench itself allocates nothing).
+    std::array<Car*, 20> road{};
+    std::size_t next = 0;
+    for (auto& car : road) car = ObjectPool::Spawn<Car>(world, kCar);
+    auto cycle = [&](engine::Vec3 at) {
+        ObjectPool::Recycle(road[next]);
+        road[next] = ObjectPool::Spawn<Car>(world, kCar, at);
+        next = (next + 1) % road.size();
+    };
     // Warm up: every list and map reaches its working size.
-    for (int i = 0; i < 100; ++i) {
-        ObjectPool::Recycle(road.front());
-        road.pop_front();
-        road.push_back(ObjectPool::Spawn<Car>(world, kCar, engine::Vec3{float(i), 0, 0}));
-    }
+    for (int i = 0; i < 100; ++i) cycle(engine::Vec3{float(i), 0, 0});
     world.Step(1.0f / 60.0f);
 
     const auto before = bench::Allocations();
     std::uint64_t cycles = 0;
     for (auto _ : state) {
-        ObjectPool::Recycle(road.front());
-        road.pop_front();
-        road.push_back(ObjectPool::Spawn<Car>(world, kCar, engine::Vec3{1, 0, 2}));
+        cycle(engine::Vec3{1, 0, 2});
         ++cycles;
     }
     const auto allocations = bench::Allocations() - before;

@@ -11,7 +11,9 @@ namespace engine {
 GameObject::GameObject(World& world, std::string n)
     : name(std::move(n)), world_(world), id_(0), life_(std::make_shared<LifeToken>()) {}
 
-GameObject::~GameObject() { life_->alive = false; }
+GameObject::~GameObject() {
+    life_->alive = false;
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o; o = o->parent_)
@@ -80,13 +82,7 @@ void GameObject::SetParent(GameObject* p, bool keepWorldPose) {
         scene_->roots_.push_back(this);
     }
     // The whole subtree follows its new parent's scene.
-    std::vector<GameObject*> stack{this};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        o->scene_ = newScene;
-        for (auto* ch : o->children_) stack.push_back(ch);
-    }
+    SetSceneBelow(newScene);
 
     if (keepWorldPose) {
         SetPosition(wp);
@@ -150,19 +146,26 @@ void GameObject::SetSiblingIndex(int index) {
 // --- Transform -----------------------------------------------------------------------------------
 
 Mat4 GameObject::localToWorld() const {
-    Mat4 local = glm::translate(Mat4(1), localPosition) * glm::mat4_cast(localRotation) * glm::scale(Mat4(1), localScale);
+    Mat4 local = glm::translate(Mat4(1), localPosition) * glm::mat4_cast(localRotation) *
+                 glm::scale(Mat4(1), localScale);
     return parent_ ? parent_->localToWorld() * local : local;
 }
 
-Mat4 GameObject::worldToLocal() const { return glm::inverse(localToWorld()); }
+Mat4 GameObject::worldToLocal() const {
+    return glm::inverse(localToWorld());
+}
 
 Vec3 GameObject::position() const {
     return parent_ ? Vec3(parent_->localToWorld() * Vec4(localPosition, 1)) : localPosition;
 }
 
-Quat GameObject::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+Quat GameObject::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation : localRotation;
+}
 
-Vec3 GameObject::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
+Vec3 GameObject::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale : localScale;
+}
 
 void GameObject::SetPosition(const Vec3& p) {
     localPosition = parent_ ? Vec3(parent_->worldToLocal() * Vec4(p, 1)) : p;
@@ -177,15 +180,29 @@ void GameObject::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     SetRotation(q);
 }
 
-Vec3 GameObject::eulerAngles() const { return EulerAngles(rotation()); }
-void GameObject::SetEulerAngles(const Vec3& d) { SetRotation(Euler(d)); }
-Vec3 GameObject::localEulerAngles() const { return EulerAngles(localRotation); }
-void GameObject::SetLocalEulerAngles(const Vec3& d) { localRotation = Euler(d); }
+Vec3 GameObject::eulerAngles() const {
+    return EulerAngles(rotation());
+}
+void GameObject::SetEulerAngles(const Vec3& d) {
+    SetRotation(Euler(d));
+}
+Vec3 GameObject::localEulerAngles() const {
+    return EulerAngles(localRotation);
+}
+void GameObject::SetLocalEulerAngles(const Vec3& d) {
+    localRotation = Euler(d);
+}
 
-Vec3 GameObject::TransformPoint(const Vec3& local) const { return Vec3(localToWorld() * Vec4(local, 1)); }
-Vec3 GameObject::InverseTransformPoint(const Vec3& w) const { return Vec3(worldToLocal() * Vec4(w, 1)); }
+Vec3 GameObject::TransformPoint(const Vec3& local) const {
+    return Vec3(localToWorld() * Vec4(local, 1));
+}
+Vec3 GameObject::InverseTransformPoint(const Vec3& w) const {
+    return Vec3(worldToLocal() * Vec4(w, 1));
+}
 
-void GameObject::Rotate(const Vec3& e) { localRotation = glm::normalize(localRotation * Euler(e)); }
+void GameObject::Rotate(const Vec3& e) {
+    localRotation = glm::normalize(localRotation * Euler(e));
+}
 
 void GameObject::LookAt(const Vec3& target, const Vec3& worldUp) {
     const Vec3 d = target - position();
@@ -220,7 +237,8 @@ int GameObject::DeliverMessage(std::string_view n, const Value& arg) {
         const OpEntry* op = c->Info().FindOp(n);
         if (op && op->message) {
             if (!op->call(*c, arg))
-                log::Error("SendMessage {}: argument of type {} does not fit {}", n, TypeName(arg), c->typeName());
+                log::Error("SendMessage {}: argument of type {} does not fit {}", n, TypeName(arg),
+                           c->typeName());
             ++count;
         }
     }
@@ -233,16 +251,21 @@ void GameObject::SendMessage(std::string_view n, const Value& arg, bool requireR
 }
 
 void GameObject::BroadcastMessage(std::string_view n, const Value& arg, bool requireReceiver) {
-    int count = 0;
-    std::vector<GameObject*> stack{this};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        if (!o->activeInHierarchy()) continue;
-        count += o->DeliverMessage(n, arg);
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
-    }
+    const int count = BroadcastBelow(n, arg);
     if (count == 0 && requireReceiver) log::Error("BroadcastMessage {} has no receiver below '{}'", n, name);
+}
+
+void GameObject::SetSceneBelow(Scene* scene) {
+    scene_ = scene;
+    for (auto* ch : children_) ch->SetSceneBelow(scene);
+}
+
+int GameObject::BroadcastBelow(std::string_view n, const Value& arg) {
+    if (!activeInHierarchy()) return 0;
+    int count = DeliverMessage(n, arg);
+    // By index: a receiver may add or remove children while the message goes down.
+    for (std::size_t i = 0; i < children_.size(); ++i) count += children_[i]->BroadcastBelow(n, arg);
+    return count;
 }
 
 }  // namespace engine

@@ -22,7 +22,7 @@ struct LifeToken {
 // A weak reference that knows whether its target still exists (a destroyed target reads as null).
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : p_(p), life_(p ? p->lifeToken() : nullptr) {}
@@ -33,13 +33,13 @@ public:
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* o) const { return get() == o; }
 
-private:
+  private:
     T* p_ = nullptr;
     std::shared_ptr<LifeToken> life_;
 };
 
 class GameObject {
-public:
+  public:
     GameObject(World& world, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -125,7 +125,7 @@ public:
     void SendMessage(std::string_view name, const Value& arg = {}, bool requireReceiver = true);
     void BroadcastMessage(std::string_view name, const Value& arg = {}, bool requireReceiver = true);
 
-private:
+  private:
     friend class World;
     friend class Component;
     friend class Scene;
@@ -133,6 +133,9 @@ private:
     Component* Attach(std::unique_ptr<Component> c);
     void PropagateActive(bool nowActive);
     int DeliverMessage(std::string_view name, const Value& arg);
+    // Recursive on purpose: these run on every pool hand-out and must not allocate.
+    void SetSceneBelow(Scene* scene);
+    int BroadcastBelow(std::string_view name, const Value& arg);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
 
