@@ -129,6 +129,7 @@ struct VehicleTuning {
     float steerReductionSpeed = 80;  // km/h
     float steerRate = 2.5f;          // input units per second for buttons
     float topSpeed = 90;             // km/h, a soft limit on top of the governor
+    float reverseTopSpeed = 15;      // km/h, the same in reverse
     // Drive: 0 rear, 1 front, 2 all.
     int driveType = 0;
 };

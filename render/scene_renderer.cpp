@@ -426,9 +426,12 @@ void SceneRenderer::DrawBatches(const engine::World&, const engine::Mat4& viewPr
             gl::EnableVertexAttribArray(3);
         }
         BindInstanceAttributes(static_cast<std::size_t>(b.first));
-        if (b.pass == Pass::Cutout || isTransparent) gl::Disable(GL_CULL_FACE);
+        // Back faces are culled in every pass, as meshes that show from both sides carry both faces;
+        // a material with "_Cull" 0 is drawn two-sided.
+        const bool twoSided = b.material->GetFloat(kCullProperty, 2) == 0;
+        if (twoSided) gl::Disable(GL_CULL_FACE);
         gl::DrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, b.count);
-        if (b.pass == Pass::Cutout || isTransparent) gl::Enable(GL_CULL_FACE);
+        if (twoSided) gl::Enable(GL_CULL_FACE);
         ++stats_.drawCalls;
         stats_.instances += b.count;
         stats_.triangles += static_cast<long>(b.mesh->indexCount / 3) * b.count;

@@ -32,6 +32,7 @@ inline constexpr const char* kEmissionProperty = "_Emission";  // 0..1: the text
 inline constexpr const char* kSpecularProperty = "_Specular";  // 0..1: sun highlight
 inline constexpr const char* kCutoffProperty = "_Cutoff";      // alpha test threshold
 inline constexpr const char* kOpacityProperty = "_Opacity";    // transparent shader: extra fade
+inline constexpr const char* kCullProperty = "_Cull";          // 0: two-sided; else back faces culled
 
 class SceneRenderer {
   public:

@@ -244,7 +244,8 @@ void CarController::ApplyWheels(float dt, float wheelRpm) {
     bool brakingHard = brakeInput > 0.05f;
     float throttle = std::clamp(gasInput, 0.0f, 1.0f);
     if (cutGas || engineState_ != EngineState::Running || changingGear || brakingHard) throttle = 0;
-    if (speed >= tuning.topSpeed && signedSpeed * direction > 0) throttle = 0;
+    const float limit = direction > 0 ? tuning.topSpeed : tuning.reverseTopSpeed;
+    if (speed >= limit && signedSpeed * direction > 0) throttle = 0;
     float engineTorque = EngineTorqueAt(std::max(engineRPM, tuning.idleRpm)) * throttle;
     float axleTorque =
         engineTorque * GearRatio() * tuning.finalDrive * tuning.drivelineEfficiency * direction;

@@ -50,6 +50,7 @@ constexpr FloatKey kFloatKeys[] = {
     {"steerReductionSpeed", &VehicleTuning::steerReductionSpeed},
     {"steerRate", &VehicleTuning::steerRate},
     {"topSpeed", &VehicleTuning::topSpeed},
+    {"reverseTopSpeed", &VehicleTuning::reverseTopSpeed},
 };
 
 std::string_view Trim(std::string_view s) {

@@ -82,6 +82,35 @@ TEST_F(MaterialTest, TheSkyFollowsItsBlendFromDayToNight) {
     EXPECT_LT(previous, 40);
 }
 
+TEST_F(MaterialTest, GlassWithBothFacesDimsTheViewOnceAndTwoSidedMaterialsShowTheirBacks) {
+    // White behind, and a pane of half-transparent black glass in front, built with both faces.
+    material_->shader = "unlit";
+    material_->mainTexture = nullptr;
+    content::testdrive::Shapes pane;
+    pane.Quad({0, 0, 3}, {0, 0, -1}, {0, 1, 0}, 1, 1);
+    pane.Quad({0, 0, 3}, {0, 0, 1}, {0, 1, 0}, 1, 1);
+    auto glass =
+        content::testdrive::MakeMaterial("glass", nullptr, engine::Color(0, 0, 0, 0.5f), "transparent");
+    engine::GameObject* g = world().CreateObject("Glass");
+    auto* r = g->AddComponent<engine::MeshRenderer>();
+    r->SetMesh(pane.Build("pane"));
+    r->materials = {glass};
+    Frames(1);
+    const auto img = Draw(false);
+    EXPECT_NEAR(At(img, 0.5f, 0.5f).x, 128, 8);  // dimmed once, not twice (64)
+    EXPECT_GT(At(img, 0.05f, 0.05f).x, 250);     // white round the pane
+
+    // One face only, seen from behind: culled, unless the material is two-sided.
+    content::testdrive::Shapes back;
+    back.Quad({0, 0, 3}, {0, 0, 1}, {0, 1, 0}, 1, 1);  // faces away from the camera
+    r->SetMesh(back.Build("back"));
+    glass->color = engine::Color(0, 0, 0, 1);
+    glass->shader = "standard";
+    EXPECT_GT(At(Draw(false), 0.5f, 0.5f).x, 250);
+    glass->SetFloat("_Cull", 0);
+    EXPECT_LT(At(Draw(false), 0.5f, 0.5f).x, 5);
+}
+
 TEST_F(MaterialTest, RepeatedObjectsGoOutInOneInstancedDrawCall) {
     content::testdrive::Shapes s;
     s.Box({-0.2f, -0.2f, -0.2f}, {0.2f, 0.2f, 0.2f});

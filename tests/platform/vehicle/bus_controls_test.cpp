@@ -33,6 +33,8 @@ TEST_F(BusControls, ReverseDrivesBackwardInGearZeroAndForwardAgain) {
     EXPECT_LT(car->signedSpeed, -5.0f);
     EXPECT_LT(car->go().position().z, z0 - 5);
     EXPECT_EQ(car->currentGear, 0) << "reverse has one gear";
+    Steps(world(), 5 * 50);
+    EXPECT_NEAR(car->signedSpeed, -car->tuning.reverseTopSpeed, 1.5f) << "held to its reverse top speed";
     // Brake to rest, then forward again through the gear control.
     car->gasInput = 0;
     car->brakeInput = 1;

@@ -20,6 +20,7 @@ TEST(TuningFile, BuiltInCityBusReadsCompletely) {
     EXPECT_EQ(t.torqueCurve[2].rpm, 1400);
     EXPECT_EQ(t.torqueCurve[2].torque, 920);
     EXPECT_EQ(t.driveType, 0);
+    EXPECT_EQ(t.reverseTopSpeed, 12);
     EXPECT_EQ(vehicle::CityBusTuning().maxBrakeTorque, t.maxBrakeTorque);
 }
 
