@@ -3,7 +3,10 @@
 // checkpoint volumes). The bus holds ~30 km/h; each frame is one Step of 1/60 s (Update plus the
 // 50 Hz fixed steps due). Reports µs per frame and heap allocations per frame.
 //
-// The measured stretch lies between two checkpoints (their saves are events, not frame work), so
+// In the city ("Jakarta", which the driving scene adds) an AI driver on the player's bus follows the
+// lane waypoints from the spawn point.
+//
+// The measured stretch of the test road lies between two checkpoints (their saves are events, not frame work), so
 // every case runs a fixed number of frames: the ones the bus needs from 260 m to about 460 m.
 #include <benchmark/benchmark.h>
 
@@ -22,6 +25,7 @@
 #include "platform/engine.h"
 #include "platform/save.h"
 #include "platform/vehicle.h"
+#include "traffic/waypoint.h"
 
 namespace {
 
@@ -36,7 +40,13 @@ struct Setup {
     Sound sound = Sound::Recording;
     // Headlights, hazards, wipers, strobe and the cab view on, and passengers seated.
     bool everything = false;
+    // Drive the start city ("Jakarta", added by the driving scene) instead of the test road.
+    bool city = false;
 };
+
+constexpr const char* kCity = "Jakarta";
+constexpr float kCityWarmUpSeconds = 20;
+constexpr int kCityRoutePoints = 400;
 
 constexpr int kSeatedPassengers = 12;
 
@@ -57,16 +67,19 @@ class DrivingWorld {
         openAl_ = sound == Sound::OpenAl;
         world_ = std::make_unique<engine::World>(seed);
         content::RegisterScenes(*world_);
-        world_->LoadSceneNow(content::kTestRoadScene);
+        if (setup.city)
+            EnterCity();
+        else
+            EnterTestRoad();
         if (auto* hud = world_->Find(content::hud::kRoot)) content::BuildWallet(*world_, hud);
-
-        car_ = BusElementAssistant::Vehicle();
-        BusElementAssistant::SpawnBus({0, 0, 5}, engine::Quat{1, 0, 0, 0});
         for (int i = 0; i < 30; ++i) world_->Step(kFrameDt);  // settle on the suspension
         if (setup.everything) EverythingOn();
         car_->StartEngine();
         if (openAl_) engineLoop_ = audio::PlayAt(audio::kEngineLoop, &car_->go(), 0.6f);
-        while (car_->go().position().z < kMeasureFromZ) Frame();
+        if (setup.city)
+            for (int i = 0; i < static_cast<int>(kCityWarmUpSeconds / kFrameDt); ++i) Frame();
+        else
+            while (car_->go().position().z < kMeasureFromZ) Frame();
     }
     ~DrivingWorld() {
         world_.reset();
@@ -74,11 +87,12 @@ class DrivingWorld {
         engine::ResetStatics();
     }
 
-    // One frame with a driver holding the cruising speed on the HUD's gas pedal, and, with the OpenAL
+    // One frame with a driver holding the cruising speed on the HUD's gas pedal (in the city an AI
+    // driver steers the bus along the lanes), and, with the OpenAL
     // backend, what the app does each frame: the engine loop follows the rpm, the listener the
     // camera, the backend its frame work.
     void Frame() {
-        car_->gasPedal->pressed = car_->speed < kCruiseKmh;
+        if (!car_->aiControlled) car_->gasPedal->pressed = car_->speed < kCruiseKmh;
         world_->Step(kFrameDt);
         if (openAl_) {
             auto& sound = audio::Manager();
@@ -90,6 +104,52 @@ class DrivingWorld {
     vehicle::CarController& car() { return *car_; }
 
   private:
+    void EnterTestRoad() {
+        world_->LoadSceneNow(content::kTestRoadScene);
+        car_ = BusElementAssistant::Vehicle();
+        BusElementAssistant::SpawnBus({0, 0, 5}, engine::Quat{1, 0, 0, 0});
+    }
+
+    // The driving scene adds the city in the background and places the bus at its spawn point; an
+    // AI driver on the player's bus follows the lane waypoints from there.
+    void EnterCity() {
+        world_->LoadSceneNow("Essential");
+        for (int i = 0; i < 60 && !world_->GetScene(kCity); ++i) world_->Step(kFrameDt);
+        world_->Step(kFrameDt);
+        car_ = BusElementAssistant::Vehicle();
+        auto* routeObj = world_->CreateObject("PlayerRoute");
+        auto* route = routeObj->AddComponent<vehicle::AIRoute>();
+        route->loop = false;
+        for (const Waypoint* w = WaypointAhead(); w && route->Count() < kCityRoutePoints;
+             w = w->nextTargets.empty() ? nullptr : w->nextTargets.front())
+            world_->CreateObject("Point", routeObj)->SetPosition(w->go().position());
+        auto* driver = car_->go().AddComponent<vehicle::AIDriver>();
+        driver->route = route;
+        driver->maximumSpeed = kCruiseKmh;
+    }
+
+    // The nearest lane waypoint ahead of the bus on a lane running its way.
+    const Waypoint* WaypointAhead() const {
+        const engine::Vec3 at = car_->go().position();
+        const engine::Vec3 forward = car_->go().forward();
+        const engine::Scene* city = world_->GetScene(kCity);
+        const Waypoint* best = nullptr;
+        float bestDistance = 1e30f;
+        for (const Waypoint* w : world_->FindObjectsOfType<Waypoint>()) {
+            const engine::Vec3 d = w->go().position() - at;
+            const float distance = glm::length(d);
+            const bool ahead = glm::dot(d, forward) > 0.8f * distance;
+            const bool sameWay = glm::dot(w->go().forward(), forward) > 0.7f;
+            const bool onRoad = w->go().scene() == city;  // not the bus's own stairs
+            if (!onRoad || distance < 3 || !ahead || !sameWay || w->nextTargets.empty() ||
+                distance >= bestDistance)
+                continue;
+            best = w;
+            bestDistance = distance;
+        }
+        return best;
+    }
+
     void EverythingOn() {
         using ESM = EasySaveManager;
         auto& bus = *BusElementAssistant::_Instance;
@@ -113,7 +173,7 @@ class DrivingWorld {
 
 void RunDrive(benchmark::State& state, Setup setup) {
     DrivingWorld drive(7, setup);
-    const float startZ = drive.car().go().position().z;
+    const engine::Vec3 start = drive.car().go().position();
     const auto before = bench::Allocations();
     std::uint64_t frames = 0;
     for (auto _ : state) {
@@ -124,7 +184,7 @@ void RunDrive(benchmark::State& state, Setup setup) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["kmh"] = drive.car().speed;
     state.counters["passengers"] = BusElementAssistant::TotalPassenger();
-    state.counters["metres"] = drive.car().go().position().z - startZ;
+    state.counters["metres"] = glm::distance(drive.car().go().position(), start);
 }
 
 void BM_DriveTestRoad(benchmark::State& state) {
@@ -147,6 +207,11 @@ BENCHMARK(BM_DriveTestRoadEverythingOnOpenAl)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(kMeasuredFrames)
     ->Repetitions(3);
+
+void BM_DriveCity(benchmark::State& state) {
+    RunDrive(state, Setup{Sound::Recording, false, true});
+}
+BENCHMARK(BM_DriveCity)->Unit(benchmark::kMicrosecond)->Iterations(kMeasuredFrames)->Repetitions(3);
 
 }  // namespace
 
