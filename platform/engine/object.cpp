@@ -146,8 +146,12 @@ void GameObject::SetSiblingIndex(int index) {
 // --- Transform -----------------------------------------------------------------------------------
 
 Mat4 GameObject::localToWorld() const {
-    Mat4 local = glm::translate(Mat4(1), localPosition) * glm::mat4_cast(localRotation) *
-                 glm::scale(Mat4(1), localScale);
+    // Translation × rotation × scale, composed directly: the same matrix without two products.
+    Mat4 local = glm::mat4_cast(localRotation);
+    local[0] *= localScale.x;
+    local[1] *= localScale.y;
+    local[2] *= localScale.z;
+    local[3] = Vec4(localPosition, 1);
     return parent_ ? parent_->localToWorld() * local : local;
 }
 

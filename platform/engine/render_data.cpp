@@ -89,18 +89,27 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& p) const {
             (viewport.y + (ndc.y * 0.5f + 0.5f) * viewport.w) * hpx, v.z};
 }
 
-bool Camera::SphereVisible(const Vec3& centre, float radius) const {
-    const Vec4 v = view() * Vec4(centre, 1);
-    const float z = v.z;
-    if (z + radius < nearClipPlane || z - radius > farClipPlane) return false;
-    const float tanY = std::tan(glm::radians(fieldOfView) * 0.5f);
-    const float tanX = tanY * aspect();
-    // Distance from the side planes, each through the eye.
-    auto outside = [&](float coord, float t) {
-        const float len = std::sqrt(1 + t * t);
-        return (std::fabs(coord) - z * t) / len > radius;
-    };
-    return !outside(v.x, tanX) && !outside(v.y, tanY);
+ViewVolume Camera::viewVolume() const {
+    ViewVolume v;
+    v.view = view();
+    v.nearClip = nearClipPlane;
+    v.farClip = farClipPlane;
+    v.tanY = std::tan(glm::radians(fieldOfView) * 0.5f);
+    v.tanX = v.tanY * aspect();
+    v.lenX = std::sqrt(1 + v.tanX * v.tanX);
+    v.lenY = std::sqrt(1 + v.tanY * v.tanY);
+    return v;
 }
+
+bool ViewVolume::SphereVisible(const Vec3& centre, float radius) const {
+    const Vec4 v = view * Vec4(centre, 1);
+    const float z = v.z;
+    if (z + radius < nearClip || z - radius > farClip) return false;
+    // Distance from the side planes, each through the eye.
+    auto outside = [&](float coord, float t, float len) { return (std::fabs(coord) - z * t) / len > radius; };
+    return !outside(v.x, tanX, lenX) && !outside(v.y, tanY, lenY);
+}
+
+bool Camera::SphereVisible(const Vec3& centre, float radius) const { return viewVolume().SphereVisible(centre, radius); }
 
 }  // namespace engine

@@ -94,6 +94,15 @@ public:
     bool shadows = false;
 };
 
+// A camera's view volume taken once, to test many spheres against it (the visibility pass).
+struct ViewVolume {
+    Mat4 view{1};
+    float nearClip = 0, farClip = 0;
+    float tanX = 0, tanY = 0;  // side planes through the eye
+    float lenX = 1, lenY = 1;  // their normals' lengths
+    bool SphereVisible(const Vec3& centre, float radius) const;
+};
+
 class Camera : public Component {
     BISKOTA_COMPONENT(Camera, Component)
 public:
@@ -112,6 +121,7 @@ public:
     Vec3 WorldToScreenPoint(const Vec3& p) const;
     // Whether a world-space sphere touches the view volume.
     bool SphereVisible(const Vec3& centre, float radius) const;
+    ViewVolume viewVolume() const;
     float aspect() const;
 };
 

@@ -27,6 +27,7 @@ namespace engine {
 class Component;
 class Camera;
 struct RenderSettings;
+struct ViewVolume;
 
 // The physics engine behind the seam; installed by the physics module.
 class PhysicsHooks {
@@ -222,7 +223,7 @@ private:
 
     std::vector<InvokeEntry> invokes_;
     std::vector<std::size_t> invokeScratch_;
-    std::vector<const Camera*> cameraScratch_;
+    std::vector<ViewVolume> cameraScratch_;  // the cameras of this frame's visibility pass
     std::uint64_t invokeSeq_ = 0;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::uint64_t nextRoutineId_ = 1;

@@ -267,7 +267,7 @@ void World::VisibilityPass() {
         Component* c = live_[i];
         if (!c) continue;
         if (c->kind_ == 0) c->kind_ = dynamic_cast<Camera*>(c) ? 2 : dynamic_cast<Renderer*>(c) ? 3 : 1;
-        if (c->kind_ == 2) cameraScratch_.push_back(static_cast<const Camera*>(c));
+        if (c->kind_ == 2) cameraScratch_.push_back(static_cast<const Camera*>(c)->viewVolume());
     }
     for (std::size_t i = 0, n = live_.size(); i < n; ++i) {
         Component* c = live_[i];
@@ -278,8 +278,8 @@ void World::VisibilityPass() {
         if (!cameraScratch_.empty()) {
             const Vec3 centre = o.TransformPoint((r->boundsMin + r->boundsMax) * 0.5f);
             const float radius = glm::length((r->boundsMax - r->boundsMin) * 0.5f * glm::abs(o.lossyScale()));
-            for (const Camera* cam : cameraScratch_)
-                if (cam->SphereVisible(centre, radius)) {
+            for (const ViewVolume& cam : cameraScratch_)
+                if (cam.SphereVisible(centre, radius)) {
                     visible = true;
                     break;
                 }
