@@ -125,3 +125,27 @@ TEST_F(Wheels, SuspensionRaysSkipTriggersIgnoredLayersAndTheOwnBody) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Wheels, SubSteppingBelowTheThresholdKeepsTheReadOutsTrue) {
+    // Two cars side by side, one solving its wheels four times per step below 5 m/s.
+    Ground(world());
+    auto* plain = Car({-5, 0, 0});
+    std::vector<vehicle::WheelCollider*> plainWheels = wheels;
+    wheels.clear();
+    auto* fine = Car({5, 0, 0});
+    wheels[0]->ConfigureVehicleSubsteps(5, 4, 1);
+    Steps(world(), 50);
+    for (auto* w : plainWheels) w->motorTorque = 150;
+    for (auto* w : wheels) w->motorTorque = 150;
+    Steps(world(), 60);
+    float v = glm::length(fine->velocity());
+    ASSERT_LT(v, 5.0f) << "still below the threshold";
+    float rollingRpm = v / (2 * 3.14159265f * kRadius) * 60;
+    EXPECT_NEAR(wheels[0]->rpm(), rollingRpm, rollingRpm * 0.05f);
+    EXPECT_NEAR(v, glm::length(plain->velocity()), 0.1f) << "the same drive, solved finer";
+    EXPECT_NE(fine->go().position().z, plain->go().position().z) << "the finer solve did run";
+}
+
+}  // namespace
