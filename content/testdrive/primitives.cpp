@@ -199,22 +199,4 @@ std::shared_ptr<engine::Texture> FacadeTexture(Color wall, Color window) {
     return t;
 }
 
-std::shared_ptr<engine::Texture> LiveryTexture(Color body, Color stripe) {
-    auto t = NewTexture("livery", 128, 64);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 128; ++x) {
-            Color c = body;
-            if (y >= 6 && y < 26) {  // the window band
-                const bool pillar = (x % 16) < 2;
-                c = pillar ? body * 0.8f : Color(0.12f, 0.17f, 0.22f, 1) * (y < 12 ? 1.3f : 1.0f);
-            }
-            if (y >= 34 && y < 40) c = stripe;
-            if (y >= 42 && y < 44) c = stripe * 0.8f;
-            if (y >= 60) c = Color(0.15f, 0.15f, 0.15f, 1);  // skirt
-            c.w = 1;
-            Put(*t, x, y, c);
-        }
-    return t;
-}
-
 }  // namespace content::testdrive

@@ -52,7 +52,5 @@ std::shared_ptr<engine::Texture> AsphaltTexture();  // two lanes with a dashed c
 std::shared_ptr<engine::Texture> PavingTexture();
 std::shared_ptr<engine::Texture> GrassTexture();
 std::shared_ptr<engine::Texture> FacadeTexture(Color wall, Color window);  // a storey with two windows
-// The bus livery: the left half of v holds the side (windows over a stripe), the right half the ends.
-std::shared_ptr<engine::Texture> LiveryTexture(Color body, Color stripe);
 
 }  // namespace content::testdrive

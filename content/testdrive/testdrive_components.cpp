@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/models/textures.h"
 #include "content/testdrive/testdrive_scene.h"
 #include "platform/audio.h"
 
@@ -95,6 +96,7 @@ void TestDriveBus::Parumba2() {
 
 void TestDriveBus::ApplySignals() {
     if (headlights) headlights->SetActive(lightsOn);
+    if (lampMaterial) lampMaterial->textureOffset = lightsOn ? models::kLampLitOffset : engine::Vec2(0);
     if (winkerLeft) winkerLeft->SetActive(winker == -1 || winker == 2);
     if (winkerRight) winkerRight->SetActive(winker == 1 || winker == 2);
     if (strobes) {
@@ -105,21 +107,11 @@ void TestDriveBus::ApplySignals() {
 }
 
 void TestDriveBus::Update() {
-    // The exhaust trail: the newest point at the pipe, older ones drifting up and back.
-    if (!exhaust || !exhaustPipe) return;
-    const float dt = world().deltaTime();
-    smokeTimer_ += dt;
-    const engine::Vec3 pipe = exhaustPipe->position();
-    if (smokeTimer_ >= 0.06f) {
-        smokeTimer_ = 0;
-        for (std::size_t i = smoke_.size() - 1; i > 0; --i) smoke_[i] = smoke_[i - 1];
-    }
-    const float idle = car && car->engineRunning ? 1.0f : 0.0f;
-    for (std::size_t i = 1; i < smoke_.size(); ++i) smoke_[i] += engine::Vec3(0.15f, 0.55f, 0) * dt;
-    smoke_[0] = pipe;
-    exhaust->points.assign(smoke_.begin(), smoke_.end());
-    exhaust->startColor = engine::Color(0.35f, 0.35f, 0.35f, 0.55f * idle);
-    exhaust->endColor = engine::Color(0.6f, 0.6f, 0.6f, 0);
+    // The strobe bar's two sides take turns.
+    if (!strobeOn || !strobes) return;
+    const bool leftPhase = std::fmod(world().time(), 0.5f) < 0.25f;
+    for (std::size_t i = 0; i < strobePoints_.size(); ++i)
+        strobePoints_[i]->emitting = (i < strobePoints_.size() / 2) == leftPhase;
 }
 
 void TestDriveBus::LateUpdate() {

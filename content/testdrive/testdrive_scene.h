@@ -1,8 +1,8 @@
 #pragma once
-// "TestDrive": a small street to try the game window on before the city maps exist: the bus (on the
-// vehicle package's physics) on a two-lane road between shophouses, trees and street lamps, a bus
-// stop with people, a barrier, the sky with a day/night switch and rain, and a HUD whose controls
-// carry the driving HUD's names (content/controls.h).
+// "TestDrive": a small street to look at the renderer with: the game's bus model (on the vehicle
+// package's physics) on a two-lane road between shophouses, trees and street lamps, a bus stop with
+// people, a barrier, the sky with a day/night switch and rain, and a HUD whose controls carry the
+// driving HUD's names (content/hud/hud_names.h).
 
 #include <array>
 
@@ -11,8 +11,8 @@
 
 namespace content {
 
-// Lights, winkers, door, wipers, strobes and horns of the test bus, and its wheels and exhaust as
-// drawn.
+// Lights, winkers, door, wipers, strobes and horns of the test bus (the game's bus model), and its
+// wheels as drawn.
 class TestDriveBus : public engine::Component {
     BISKOTA_COMPONENT(TestDriveBus, engine::Component)
   public:
@@ -22,13 +22,12 @@ class TestDriveBus : public engine::Component {
     vehicle::CarController* car = nullptr;
     engine::Animator* doorAnimator = nullptr;
     engine::Animator* wiperAnimator = nullptr;
-    engine::GameObject* headlights = nullptr;  // beams and lit lenses
+    engine::GameObject* headlights = nullptr;  // beams and flares
+    engine::Material* lampMaterial = nullptr;  // lamp lenses: lit by their texture offset
     engine::GameObject* winkerLeft = nullptr;  // blinking lamps
     engine::GameObject* winkerRight = nullptr;
     engine::GameObject* strobes = nullptr;
     engine::GameObject* wheelVisuals[4] = {};
-    engine::LineRenderer* exhaust = nullptr;
-    engine::GameObject* exhaustPipe = nullptr;
 
     bool lightsOn = false;
     bool doorOpen = false;
@@ -54,8 +53,7 @@ class TestDriveBus : public engine::Component {
 
   private:
     void ApplySignals();
-    std::array<engine::Vec3, 16> smoke_{};
-    float smokeTimer_ = 0;
+    std::vector<engine::ParticleEmitter*> strobePoints_;  // first half on the left
 };
 
 // Day and night, and rain, for the street: the sky's "_Blend", ambient light, the sun, the street

@@ -52,7 +52,7 @@ TEST_F(ViewsTest, EveryViewShowsTheStreetDiffersFromTheOthersAndCarriesTheHud) {
     View(vehicle::VehicleCamera::Cab);
     shots.push_back({"cab", Draw()});
     // At the stop with the door open: the door view.
-    bus_->car->Teleport({-1.75f, 0.05f, 60}, engine::Quat(1, 0, 0, 0));
+    bus_->car->Teleport({-1.75f, 0.05f, 52}, engine::Quat(1, 0, 0, 0));  // the door beside the halte
     Frames(30);
     bus_->ToggleDoor();
     Frames(70);
@@ -118,7 +118,11 @@ TEST_F(ViewsTest, LitStrobePointsLightTheirSurroundings) {
     bus_->ToggleStrobo();
     Frames(1);
     Draw(false);
-    EXPECT_EQ(scene_->stats().pointLights, 2);  // the bar's two flash points
+    int lit = 0;
+    for (auto* e : world().FindObjectsOfType<engine::ParticleEmitter>())
+        lit += e->kind == engine::ParticleEmitter::Kind::Flash && e->emitting;
+    ASSERT_GT(lit, 0);
+    EXPECT_EQ(scene_->stats().pointLights, std::min(lit, 8));  // each lit flash point, up to 8 at quality 2
 }
 
 TEST_F(ViewsTest, RainAndShadowsShowAtTheirQuality) {
