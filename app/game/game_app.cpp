@@ -186,8 +186,8 @@ void GameApp::PrintStats(double seconds) {
 int GameApp::Run() {
     startTicks_ = SDL_GetPerformanceCounter();  // start-up counts from here: stores, window, scene
     if (!options_.dataDir.empty()) store::SetDataDir(options_.dataDir);
-    const auto stores = store::OpenPlayerStores(store::DataDir());
-    for (const auto& m : stores.messages) std::cerr << m << "\n";
+    // A damaged store is moved aside and reported by the store itself, on stderr and in the log.
+    store::OpenPlayerStores(store::DataDir());
     bindings_.Load(engine::Settings());
     for (const std::string& b : options_.bindings) {
         const auto eq = b.find('=');

@@ -1,11 +1,10 @@
 // biskota-sim: runs the game's scenes with no window, driven by console commands.
-#include <CLI/CLI.hpp>
-
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <fstream>
-#include <sstream>
 #include <iostream>
+#include <sstream>
 
 #include "app/sim/console.h"
 #include "content/scenes.h"
@@ -24,7 +23,8 @@ int main(int argc, char** argv) {
     bool playerData = false;
     std::string publisher;
     app.add_option("--scene", scene, "scene to load first (see the 'scenes' command)");
-    app.add_option("--script", script, "file of commands to run ('-' for standard input); default: standard input");
+    app.add_option("--script", script,
+                   "file of commands to run ('-' for standard input); default: standard input");
     app.add_option("--seed", seed, "seed of the world's random generator");
     app.add_option("--frame-dt", frameDt, "seconds per frame")->check(CLI::Range(0.001f, 0.5f));
     app.add_option("--publisher", publisher,
@@ -42,13 +42,14 @@ int main(int argc, char** argv) {
     // Without a data folder the run leaves no trace: both stores live in memory.
     if (!dataDir.empty() || playerData) {
         if (!dataDir.empty()) store::SetDataDir(dataDir);
-        const auto stores = store::OpenPlayerStores(store::DataDir());
-        for (const auto& m : stores.messages) std::cerr << m << "\n";
+        // A damaged store is moved aside and reported by the store itself, on stderr and in the log.
+        store::OpenPlayerStores(store::DataDir());
     }
 
     engine::World world(seed);
     content::RegisterScenes(world);
-    desktop::InstallPublisher(world, *desktop::ChoosePublisherMode(publisher, desktop::PublisherMode::Script));
+    desktop::InstallPublisher(world,
+                              *desktop::ChoosePublisherMode(publisher, desktop::PublisherMode::Script));
     sim::Console console(world, std::cout);
     console.context().frameDt = frameDt;
 
