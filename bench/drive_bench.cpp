@@ -6,8 +6,9 @@
 // In the city ("Jakarta", which the driving scene adds) an AI driver on the player's bus follows the
 // lane waypoints from the spawn point.
 //
-// The measured stretch of the test road lies between two checkpoints (their saves are events, not frame work), so
-// every case runs a fixed number of frames: the ones the bus needs from 260 m to about 460 m.
+// The measured stretch of the test road ends before the halte's volume (its door button and the
+// checkpoints' saves are events, not frame work), so every case runs a fixed number of frames: the
+// ones the bus needs from 60 m to about 125 m. The city cases run as many.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,8 +32,8 @@ namespace {
 
 constexpr float kFrameDt = 1.0f / 60.0f;
 constexpr float kCruiseKmh = 30;
-constexpr float kMeasureFromZ = 260;   // past the halte (150 m) and the first checkpoint (250 m)
-constexpr int kMeasuredFrames = 1400;  // ~195 m at 30 km/h: ends before the checkpoint at 500 m
+constexpr float kMeasureFromZ = 60;   // up to speed
+constexpr int kMeasuredFrames = 460;  // ~64 m at 30 km/h: the bus's nose stays short of the halte (143 m)
 
 enum class Sound { Recording, OpenAl };
 
