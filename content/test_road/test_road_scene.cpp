@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "content/city/city_assets.h"
+#include "content/city/city_objects.h"
+#include "content/city/mesh_builder.h"
 #include "content/hud/driving_hud.h"
 #include "content/models/bus_model.h"
 #include "content/models/textures.h"
@@ -97,6 +100,29 @@ void WireModel(engine::World& w, const models::BusParts& parts, BusElementAssist
     WireStairs(w, parts, b);
 }
 
+// What the player sees of the test road: grass, one wide lane of asphalt between edge lines, and a
+// shelter at the halte on the left (traffic keeps left). The colliders are the plain boxes above.
+void ShowRoad(engine::World& w) {
+    const city::CityAssets& a = city::Assets();
+    constexpr float z0 = -50, z1 = kTestRoadLength + 50, half = 3.5f;
+    auto surface = [&](const char* name, const city::MaterialPtr& material, float x0, float x1, float y,
+                       float uvMetres) {
+        city::MeshBuilder m(name);
+        m.Ribbon({{x0, z0}, {x0, z1}}, {{x1, z0}, {x1, z1}}, y, uvMetres);
+        auto* o = w.CreateObject(name);
+        auto* r = o->AddComponent<engine::MeshRenderer>();
+        r->SetMesh(m.Finish());
+        r->materials = {material};
+        r->castShadows = false;
+    };
+    surface("Grass", a.grass, -100, 100, -0.03f, 8);
+    surface("Asphalt", a.asphalt, -half, half, 0.005f, 4);
+    surface("EdgeLineLeft", a.markingWhite, -half + 0.2f, -half + 0.35f, 0.02f, 1);
+    surface("EdgeLineRight", a.markingWhite, half - 0.35f, half - 0.2f, 0.02f, 1);
+    city::Part(w, nullptr, "Shelter", a.unitBox, a.shelterRoof, {-half - 2.0f, 0, kTestRoadStopAt},
+               {2.0f, 2.6f, 6.0f}, 0);
+}
+
 }  // namespace
 
 engine::GameObject* BuildTestBus(engine::World& w, engine::GameObject* hud) {
@@ -126,6 +152,7 @@ engine::GameObject* BuildTestBus(engine::World& w, engine::GameObject* hud) {
 void BuildTestRoadScene(engine::World& w, engine::Scene&) {
     auto* ground = Child(w, "Road", nullptr, {0, -0.5f, kTestRoadLength / 2});
     Box(ground, {40, 1, kTestRoadLength + 100}, false);
+    ShowRoad(w);
 
     w.CreateObject("GameManager")->AddComponent<GameManager>();
     auto* ai = w.CreateObject("AIManager")->AddComponent<AIManager>();
