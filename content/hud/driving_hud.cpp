@@ -73,9 +73,10 @@ void BuildDrivingControls(engine::World& w, engine::GameObject* root, UIManager*
                           "Parumba 2", "Parumba 2");
     CallClassOnClick(p2, "BusElementAssistant", "Parumba2On");
 
-    // The door button: shown by the bus while it stands at a stop or a terminal.
+    // The door button: shown by the bus while it stands at a stop or a terminal; its caption clears
+    // the dashboard.
     auto* door =
-        MakeButton(w, root, kDoor, Place{kBottom, {0, 270}, {130, 130}}, "hud_door_open", "Door", "Pintu");
+        MakeButton(w, root, kDoor, Place{kBottom, {0, 300}, {130, 130}}, "hud_door_open", "Door", "Pintu");
     CallOnClick(door, ui, "ToggleBusDoor");
     ui->doorBtnImg = door->go().GetComponent<engine::Image>();
     ui->doorOpen = "hud_door_open";
