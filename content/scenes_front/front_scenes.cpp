@@ -4,6 +4,7 @@
 #include "frontend/loading_manager.h"
 #include "frontend/scene_navigation.h"
 #include "frontend/start_city_choice.h"
+#include "presentation/localized_text.h"
 
 namespace content {
 
@@ -19,11 +20,17 @@ engine::GameObject* Widget(engine::World& w, engine::GameObject* parent, const c
     return o;
 }
 
-void Label(engine::World& w, engine::GameObject* parent, const char* name, const std::string& text,
-           engine::Vec2 anchor, int fontSize) {
-    auto* t = Widget(w, parent, name, anchor, {900, 80})->AddComponent<engine::Text>();
-    t->text = text;
+// A label; with an English text as well it follows the player's language.
+void Label(engine::World& w, engine::GameObject* parent, const char* name, const std::string& indonesian,
+           engine::Vec2 anchor, int fontSize, const char* english = nullptr) {
+    engine::GameObject* o = Widget(w, parent, name, anchor, {900, 80});
+    auto* t = o->AddComponent<engine::Text>();
+    t->text = indonesian;
     t->fontSize = fontSize;
+    if (!english) return;
+    o->SetActive(false);  // the texts are in place before the component wakes and picks one
+    o->AddComponent<LocalizedText>()->localizedText = {english, indonesian};
+    o->SetActive(true);
 }
 
 void LoadingController(engine::World& w, const char* name, bool toLobby) {
@@ -36,7 +43,7 @@ void LoadingController(engine::World& w, const char* name, bool toLobby) {
 }  // namespace
 
 engine::GameObject* TitleCanvas(engine::World& w, const char* name, const char* title,
-                                engine::GameObject* parent) {
+                                engine::GameObject* parent, const char* englishTitle) {
     engine::GameObject* canvas = w.CreateObject(name, parent);
     canvas->layer = 5;
     canvas->AddComponent<engine::Canvas>();
@@ -45,7 +52,7 @@ engine::GameObject* TitleCanvas(engine::World& w, const char* name, const char* 
     rt->anchorMin = {0, 0};
     rt->anchorMax = {1, 1};
     backdrop->AddComponent<engine::Image>()->color = {0.08f, 0.12f, 0.2f, 1};
-    Label(w, canvas, "Title", title, {0.5f, 0.6f}, 64);
+    Label(w, canvas, "Title", title, {0.5f, 0.6f}, 64, englishTitle);
     return canvas;
 }
 
@@ -55,13 +62,14 @@ void BuildSplashScene(engine::World& w, engine::Scene&) {
 }
 
 void BuildLoadingScene(engine::World& w, engine::Scene&) {
-    engine::GameObject* canvas = TitleCanvas(w, "LoadingCanvas", "Memuat...");
-    Label(w, canvas, "Tip", "Berhenti di halte, buka pintu, dan angkut penumpang.", {0.5f, 0.3f}, 24);
+    engine::GameObject* canvas = TitleCanvas(w, "LoadingCanvas", "Memuat...", nullptr, "Loading...");
+    Label(w, canvas, "Tip", "Berhenti di halte, buka pintu, dan angkut penumpang.", {0.5f, 0.3f}, 24,
+          "Stop at the halte, open the door and take the passengers on board.");
     LoadingController(w, "LoadingManager", false);
 }
 
 void BuildHomeScene(engine::World& w, engine::Scene&) {
-    engine::GameObject* canvas = TitleCanvas(w, "HomeCanvas", "Pilih kota");
+    engine::GameObject* canvas = TitleCanvas(w, "HomeCanvas", "Pilih kota", nullptr, "Choose a city");
     auto* choice = canvas->AddComponent<StartCityChoice>();
     auto* nav = canvas->AddComponent<SceneNavigation>();
     const auto& cities = map::ShippedMapNames();

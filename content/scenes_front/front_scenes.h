@@ -13,8 +13,9 @@ void BuildLoadingScene(engine::World& world, engine::Scene& scene);
 // going on through the loading screen.
 void BuildHomeScene(engine::World& world, engine::Scene& scene);
 
-// A full-screen canvas with a dark backdrop and a centred title; returns the canvas object.
+// A full-screen canvas with a dark backdrop and a centred title; returns the canvas object. With
+// `englishTitle` the title follows the player's language (`title` is the Indonesian text).
 engine::GameObject* TitleCanvas(engine::World& world, const char* name, const char* title,
-                                engine::GameObject* parent = nullptr);
+                                engine::GameObject* parent = nullptr, const char* englishTitle = nullptr);
 
 }  // namespace content

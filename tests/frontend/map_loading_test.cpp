@@ -14,6 +14,7 @@
 #include "platform/android.h"
 #include "platform/desktop/publisher.h"
 #include "platform/save.h"
+#include "presentation/localization_manager.h"
 #include "testkit/testkit.h"
 
 namespace {
@@ -205,6 +206,25 @@ TEST_F(MapLoadingTest, SceneButtonsShowTheInterstitialThenChangeScene) {
     Frames(1);
     EXPECT_EQ(Open("Loading"), 1);
     EXPECT_EQ(engine::Settings().GetString("StartCity"), "Bandung");
+}
+
+TEST_F(MapLoadingTest, TheLobbyAndLoadingCardSpeakThePlayersLanguage) {
+    struct Case {
+        const char* scene;
+        const char* english;
+        const char* indonesian;
+    };
+    for (const Case c :
+         {Case{"Home", "Choose a city", "Pilih kota"}, Case{"Loading", "Loading...", "Memuat..."}}) {
+        SCOPED_TRACE(c.scene);
+        LocalizationManager::Localization(0);
+        ASSERT_TRUE(world().LoadSceneNow(c.scene));
+        const engine::GameObject* title = world().Find("Title");
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->GetComponent<engine::Text>()->text, c.english);
+        LocalizationManager::SetLocalization(1);
+        EXPECT_EQ(title->GetComponent<engine::Text>()->text, c.indonesian);
+    }
 }
 
 TEST_F(MapLoadingTest, TheTestBootstrapAddsJakarta) {
