@@ -10,7 +10,8 @@ void Animator::AddState(const std::string& name, float length, bool loop) {
 
 void Animator::Play(const std::string& state, int layer, float normalizedTime) {
     if (layer < 0) layer = 0;
-    if (static_cast<std::size_t>(layer) >= layers_.size()) layers_.resize(static_cast<std::size_t>(layer) + 1);
+    if (static_cast<std::size_t>(layer) >= layers_.size())
+        layers_.resize(static_cast<std::size_t>(layer) + 1);
     auto& s = layers_[static_cast<std::size_t>(layer)];
     s.name = state;
     s.normalizedTime = normalizedTime;
@@ -21,11 +22,14 @@ void Animator::Play(const std::string& state, int layer, float normalizedTime) {
 
 const Animator::StateInfo& Animator::GetCurrentState(int layer) const {
     static const StateInfo none;
-    return layer >= 0 && static_cast<std::size_t>(layer) < layers_.size() ? layers_[static_cast<std::size_t>(layer)]
-                                                                         : none;
+    return layer >= 0 && static_cast<std::size_t>(layer) < layers_.size()
+               ? layers_[static_cast<std::size_t>(layer)]
+               : none;
 }
 
-bool Animator::IsInState(const std::string& state, int layer) const { return GetCurrentState(layer).name == state; }
+bool Animator::IsInState(const std::string& state, int layer) const {
+    return GetCurrentState(layer).name == state;
+}
 
 bool Animator::GetBool(const std::string& n) const {
     auto it = bools_.find(n);

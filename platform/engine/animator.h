@@ -12,7 +12,7 @@ namespace engine {
 
 class Animator : public Component {
     BISKOTA_COMPONENT(Animator, Component)
-public:
+  public:
     struct StateInfo {
         std::string name;
         float normalizedTime = 0;  // 0..1 per loop; grows past 1 when not looping
@@ -38,7 +38,7 @@ public:
     float speed = 1;
     void Update() override;
 
-private:
+  private:
     std::map<std::string, std::pair<float, bool>> lengths_;
     std::vector<StateInfo> layers_;
     std::map<std::string, bool> bools_;

@@ -7,7 +7,9 @@ namespace engine {
 
 Component::Component() : life_(std::make_shared<LifeToken>()) {}
 
-Component::~Component() { life_->alive = false; }
+Component::~Component() {
+    life_->alive = false;
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !pendingDestroy_ && object_ && object_->activeInHierarchy();

@@ -15,7 +15,7 @@ class Collider;
 struct Collision;
 
 class Component {
-public:
+  public:
     static constexpr const char* kTypeName = "Component";
     static void CollectNames(std::vector<std::string>& v) { v.push_back("Component"); }
     static void Expose(Exposer&) {}
@@ -73,7 +73,7 @@ public:
     // Calls a registered operation now; false when there is none or the argument does not fit.
     bool Call(std::string_view op, const Value& arg = {});
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     RoutineId StartRoutine(Routine r, std::string_view name);
@@ -86,6 +86,10 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable did not yet
     bool pendingDestroy_ = false;
     int liveIndex_ = -1;  // slot in the world's list of enabled components
+    // Which of Update, LateUpdate and FixedUpdate the concrete class overrides (bits 0, 1, 2), and
+    // its slot in the world's list for each: the frame loop only visits components that need it.
+    std::uint8_t frameCalls_ = 0b111;
+    int frameSlot_[3] = {-1, -1, -1};
     std::uint8_t kind_ = 0;  // 0 unknown, 1 plain, 2 camera, 3 renderer (for the visibility pass)
 };
 
@@ -96,10 +100,21 @@ T* Exposer::ComponentFrom(GameObject* go) {
 
 // --- GameObject templates -------------------------------------------------------------------------
 
+// The frame callbacks T overrides, known from the type: a class that keeps the base's empty
+// Update has `&T::Update` of type `void (Component::*)()`.
+template <class T>
+constexpr std::uint8_t FrameCallsOf() {
+    using Empty = void (Component::*)();
+    return static_cast<std::uint8_t>((std::is_same_v<decltype(&T::Update), Empty> ? 0 : 1) |
+                                     (std::is_same_v<decltype(&T::LateUpdate), Empty> ? 0 : 2) |
+                                     (std::is_same_v<decltype(&T::FixedUpdate), Empty> ? 0 : 4));
+}
+
 template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    c->frameCalls_ = FrameCallsOf<T>();
     return static_cast<T*>(Attach(std::move(c)));
 }
 

@@ -15,7 +15,7 @@ namespace engine {
 // name the same function on the same object, so that removing "the same handler" works.
 template <class... Args>
 class Handler {
-public:
+  public:
     using Thunk = void (*)(void* self, Args...);
 
     Handler() = default;
@@ -37,10 +37,12 @@ public:
         else
             thunk_(self_, args...);
     }
-    bool operator==(const Handler& o) const { return self_ == o.self_ && free_ == o.free_ && thunk_ == o.thunk_; }
+    bool operator==(const Handler& o) const {
+        return self_ == o.self_ && free_ == o.free_ && thunk_ == o.thunk_;
+    }
     bool empty() const { return !free_ && !thunk_; }
 
-private:
+  private:
     template <auto Method, class T>
     static void MemberThunk(void* self, Args... args) {
         (static_cast<T*>(self)->*Method)(args...);
@@ -57,7 +59,7 @@ private:
 // change made during a raise takes effect from the next raise.
 template <class... Args>
 class StaticEvent {
-public:
+  public:
     using HandlerType = Handler<Args...>;
     using List = std::vector<HandlerType>;
 
@@ -94,7 +96,7 @@ public:
     }
     std::size_t Count() const { return list_ ? list_->size() : 0; }
 
-private:
+  private:
     std::shared_ptr<const List> list_;
 };
 
@@ -110,7 +112,7 @@ struct ListenerId {
 // run-time ones; RemoveListener(id) drops the one run-time listener that AddListener returned it for.
 template <class... Args>
 class SceneEventT {
-public:
+  public:
     using Action = std::function<void(Args...)>;
 
     void AddBound(Action a) { bound_.push_back(std::move(a)); }
@@ -145,7 +147,7 @@ public:
         for (auto& a : runtime) a(args...);
     }
 
-private:
+  private:
     std::vector<Action> bound_;
     std::vector<Action> runtime_;
     std::vector<ListenerId> runtimeIds_;  // parallel to runtime_

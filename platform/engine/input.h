@@ -12,13 +12,13 @@ namespace engine {
 struct Touch {
     enum class Phase { Began, Moved, Stationary, Ended, Canceled };
     int fingerId = 0;
-    Vec2 position{0};       // pixels, origin bottom-left
+    Vec2 position{0};  // pixels, origin bottom-left
     Vec2 deltaPosition{0};
     Phase phase = Phase::Began;
 };
 
 class Input {
-public:
+  public:
     // Named axes ("Horizontal", "Vertical", "Mouse X" ...) in -1..1.
     float GetAxis(const std::string& name) const;
     void SetAxis(const std::string& name, float v) { axes_[name] = v; }
@@ -43,7 +43,7 @@ public:
     // Called by the world at the end of each frame: pressed/released flags last one frame.
     void EndFrame();
 
-private:
+  private:
     struct KeyState {
         bool held = false, down = false, up = false;
     };

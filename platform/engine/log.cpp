@@ -25,9 +25,12 @@ State& S() {
 constexpr std::size_t kTail = 200;
 const char* Prefix(Level l) {
     switch (l) {
-        case Level::Info: return "";
-        case Level::Warning: return "warning: ";
-        case Level::Error: return "error: ";
+        case Level::Info:
+            return "";
+        case Level::Warning:
+            return "warning: ";
+        case Level::Error:
+            return "error: ";
     }
     return "";
 }

@@ -14,7 +14,9 @@ Quat Euler(float x, float y, float z) {
     return glm::normalize(qy * qx * qz);
 }
 
-Quat Euler(const Vec3& d) { return Euler(d.x, d.y, d.z); }
+Quat Euler(const Vec3& d) {
+    return Euler(d.x, d.y, d.z);
+}
 
 namespace {
 float Wrap360(float deg) {
@@ -52,7 +54,9 @@ std::string ToString(const Value& v) {
         std::string operator()(int i) const { return std::to_string(i); }
         std::string operator()(float f) const { return fmt::format("{:g}", f); }
         std::string operator()(const std::string& s) const { return s; }
-        std::string operator()(const Vec3& p) const { return fmt::format("({:g}, {:g}, {:g})", p.x, p.y, p.z); }
+        std::string operator()(const Vec3& p) const {
+            return fmt::format("({:g}, {:g}, {:g})", p.x, p.y, p.z);
+        }
         std::string operator()(GameObject* o) const { return o ? o->name : "null"; }
     };
     return std::visit(V{}, v);

@@ -42,7 +42,7 @@ enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
 
 class Collider : public Component {
     BISKOTA_COMPONENT(Collider, Component)
-public:
+  public:
     ~Collider() override;
 
     // A trigger volume reports enter/exit and never pushes anything.
@@ -61,7 +61,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
+  protected:
     friend class physics_detail::PhysicsWorld;
     friend struct physics_detail::ColliderProxy;
     void MarkDirty();
@@ -73,35 +73,35 @@ protected:
 
 class BoxCollider : public Collider {
     BISKOTA_COMPONENT(BoxCollider, Collider)
-public:
+  public:
     const Vec3& size() const { return size_; }
     void SetSize(const Vec3& s);
 
-private:
+  private:
     Vec3 size_{1.0f};
 };
 
 class SphereCollider : public Collider {
     BISKOTA_COMPONENT(SphereCollider, Collider)
-public:
+  public:
     float radius() const { return radius_; }
     void SetRadius(float r);
 
-private:
+  private:
     float radius_ = 0.5f;
 };
 
 class CapsuleCollider : public Collider {
     BISKOTA_COMPONENT(CapsuleCollider, Collider)
-public:
+  public:
     float radius() const { return radius_; }
-    float height() const { return height_; }  // total, end to end
+    float height() const { return height_; }      // total, end to end
     int direction() const { return direction_; }  // 0 x, 1 y, 2 z
     void SetRadius(float r);
     void SetHeight(float h);
     void SetDirection(int axis);
 
-private:
+  private:
     float radius_ = 0.5f;
     float height_ = 2.0f;
     int direction_ = 1;
@@ -111,11 +111,11 @@ private:
 // is not supported (use boxes).
 class MeshCollider : public Collider {
     BISKOTA_COMPONENT(MeshCollider, Collider)
-public:
+  public:
     const std::shared_ptr<const Mesh>& mesh() const { return mesh_; }
     void SetMesh(std::shared_ptr<const Mesh> m);
 
-private:
+  private:
     std::shared_ptr<const Mesh> mesh_;
 };
 
@@ -140,7 +140,7 @@ enum RigidbodyConstraints : std::uint32_t {
 // follow their object's transform and push dynamic ones.
 class Rigidbody : public Component {
     BISKOTA_COMPONENT(Rigidbody, Component)
-public:
+  public:
     ~Rigidbody() override;
 
     float mass() const { return mass_; }
@@ -184,7 +184,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class physics_detail::PhysicsWorld;
     friend struct physics_detail::BodyProxy;
     void MarkDirty();
@@ -230,7 +230,7 @@ struct Collision {
 // Queries and settings of one world's physics. Queries see the state after the last step, with
 // transforms of static and kinematic colliders synced first.
 class Physics {
-public:
+  public:
     // `ignore`: hits on colliders below the root of this object are skipped (a vehicle's own body).
     static bool Raycast(World& w, const Vec3& origin, const Vec3& direction, RaycastHit& hit,
                         float maxDistance = 1e30f, std::uint32_t layerMask = kDefaultRaycastLayers,

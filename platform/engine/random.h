@@ -6,7 +6,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 1) { Seed(seed); }
     void Seed(std::uint64_t seed);
     std::uint64_t seed() const { return seed_; }
@@ -19,7 +19,7 @@ public:
     float value();
     std::uint64_t NextU64();
 
-private:
+  private:
     std::uint64_t seed_ = 1;
     std::uint64_t s_[4]{};
 };

@@ -75,17 +75,24 @@ struct ClassInfo {
 template <class A>
 constexpr OpEntry::Arg ArgKind() {
     using T = std::remove_cvref_t<A>;
-    if constexpr (std::is_same_v<T, bool>) return OpEntry::Arg::Bool;
-    else if constexpr (std::is_same_v<T, int>) return OpEntry::Arg::Int;
-    else if constexpr (std::is_same_v<T, float>) return OpEntry::Arg::Float;
-    else if constexpr (std::is_same_v<T, std::string>) return OpEntry::Arg::String;
-    else if constexpr (std::is_same_v<T, Vec3>) return OpEntry::Arg::Vec3;
-    else if constexpr (std::is_pointer_v<T>) return OpEntry::Arg::Object;
-    else static_assert(sizeof(T) == 0, "unsupported operation argument type");
+    if constexpr (std::is_same_v<T, bool>)
+        return OpEntry::Arg::Bool;
+    else if constexpr (std::is_same_v<T, int>)
+        return OpEntry::Arg::Int;
+    else if constexpr (std::is_same_v<T, float>)
+        return OpEntry::Arg::Float;
+    else if constexpr (std::is_same_v<T, std::string>)
+        return OpEntry::Arg::String;
+    else if constexpr (std::is_same_v<T, Vec3>)
+        return OpEntry::Arg::Vec3;
+    else if constexpr (std::is_pointer_v<T>)
+        return OpEntry::Arg::Object;
+    else
+        static_assert(sizeof(T) == 0, "unsupported operation argument type");
 }
 
 class Exposer {
-public:
+  public:
     explicit Exposer(ClassInfo& info) : info_(info) {}
 
     template <class C>
@@ -97,19 +104,20 @@ public:
     }
     template <class C, class A>
     void Op(const std::string& name, void (C::*m)(A), bool message = false) {
-        info_.ops[name] = OpEntry{ArgKind<A>(), message, [m](Component& c, const Value& v) {
-                                      using T = std::remove_cvref_t<A>;
-                                      if constexpr (std::is_pointer_v<T> && !std::is_same_v<T, GameObject*>) {
-                                          GameObject* go = nullptr;
-                                          if (!Convert(v, go)) return false;
-                                          (static_cast<C&>(c).*m)(ComponentFrom<std::remove_pointer_t<T>>(go));
-                                      } else {
-                                          T arg{};
-                                          if (!Convert(v, arg)) return false;
-                                          (static_cast<C&>(c).*m)(arg);
-                                      }
-                                      return true;
-                                  }};
+        info_.ops[name] =
+            OpEntry{ArgKind<A>(), message, [m](Component& c, const Value& v) {
+                        using T = std::remove_cvref_t<A>;
+                        if constexpr (std::is_pointer_v<T> && !std::is_same_v<T, GameObject*>) {
+                            GameObject* go = nullptr;
+                            if (!Convert(v, go)) return false;
+                            (static_cast<C&>(c).*m)(ComponentFrom<std::remove_pointer_t<T>>(go));
+                        } else {
+                            T arg{};
+                            if (!Convert(v, arg)) return false;
+                            (static_cast<C&>(c).*m)(arg);
+                        }
+                        return true;
+                    }};
     }
     template <class M>
     void Message(const std::string& name, M m) {
@@ -126,9 +134,12 @@ public:
         FieldEntry f;
         f.get = [member](const Component& c) -> Value {
             const T& v = static_cast<const C&>(c).*member;
-            if constexpr (std::is_enum_v<T>) return static_cast<int>(v);
-            else if constexpr (std::is_same_v<T, double>) return static_cast<float>(v);
-            else return Value{v};
+            if constexpr (std::is_enum_v<T>)
+                return static_cast<int>(v);
+            else if constexpr (std::is_same_v<T, double>)
+                return static_cast<float>(v);
+            else
+                return Value{v};
         };
         if (writable)
             f.set = [member](Component& c, const Value& v) {
@@ -166,7 +177,7 @@ public:
         info_.fields[name] = std::move(f);
     }
 
-private:
+  private:
     template <class T>
     static T* ComponentFrom(GameObject* go);
 
@@ -188,14 +199,16 @@ const ClassInfo& ClassInfoOf() {
 }  // namespace engine
 
 // Declares a component class: its name for the registry and its base (`Super`).
-#define BISKOTA_COMPONENT(T, Base)                                                       \
-public:                                                                                  \
-    static constexpr const char* kTypeName = #T;                                         \
-    using Super = Base;                                                                  \
-    static void CollectNames(std::vector<std::string>& v) {                              \
-        v.push_back(#T);                                                                 \
-        Base::CollectNames(v);                                                           \
-    }                                                                                    \
-    const ::engine::ClassInfo& Info() const override { return ::engine::ClassInfoOf<T>(); } \
-                                                                                         \
-private:
+#define BISKOTA_COMPONENT(T, Base)                          \
+  public:                                                   \
+    static constexpr const char* kTypeName = #T;            \
+    using Super = Base;                                     \
+    static void CollectNames(std::vector<std::string>& v) { \
+        v.push_back(#T);                                    \
+        Base::CollectNames(v);                              \
+    }                                                       \
+    const ::engine::ClassInfo& Info() const override {      \
+        return ::engine::ClassInfoOf<T>();                  \
+    }                                                       \
+                                                            \
+  private:

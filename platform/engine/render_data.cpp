@@ -110,6 +110,8 @@ bool ViewVolume::SphereVisible(const Vec3& centre, float radius) const {
     return !outside(v.x, tanX, lenX) && !outside(v.y, tanY, lenY);
 }
 
-bool Camera::SphereVisible(const Vec3& centre, float radius) const { return viewVolume().SphereVisible(centre, radius); }
+bool Camera::SphereVisible(const Vec3& centre, float radius) const {
+    return viewVolume().SphereVisible(centre, radius);
+}
 
 }  // namespace engine

@@ -55,7 +55,7 @@ struct Material {
 // Anything drawn; gives the visibility notifications.
 class Renderer : public Component {
     BISKOTA_COMPONENT(Renderer, Component)
-public:
+  public:
     bool isVisible() const { return visible_; }
     // Local-space bounds; a sphere around them is tested against the cameras.
     Vec3 boundsMin{-0.5f}, boundsMax{0.5f};
@@ -64,13 +64,13 @@ public:
     // The world's last visibility pass sets this.
     void SetVisible(bool v) { visible_ = v; }
 
-private:
+  private:
     bool visible_ = false;
 };
 
 class MeshRenderer : public Renderer {
     BISKOTA_COMPONENT(MeshRenderer, Renderer)
-public:
+  public:
     std::shared_ptr<Mesh> mesh;
     std::vector<std::shared_ptr<Material>> materials;
     std::shared_ptr<Material> sharedMaterial() const { return materials.empty() ? nullptr : materials[0]; }
@@ -78,13 +78,13 @@ public:
     Material& material();
     void SetMesh(std::shared_ptr<Mesh> m);
 
-private:
+  private:
     bool ownsMaterial_ = false;
 };
 
 class Light : public Component {
     BISKOTA_COMPONENT(Light, Component)
-public:
+  public:
     enum class Type { Directional, Point, Spot };
     Type type = Type::Point;
     Color color{1};
@@ -105,11 +105,11 @@ struct ViewVolume {
 
 class Camera : public Component {
     BISKOTA_COMPONENT(Camera, Component)
-public:
+  public:
     float fieldOfView = 60;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
-    float depth = 0;          // cameras draw in increasing depth
+    float depth = 0;            // cameras draw in increasing depth
     Vec4 viewport{0, 0, 1, 1};  // normalized x, y, w, h
     Color backgroundColor{0.5f, 0.7f, 1, 1};
     std::uint32_t cullingMask = 0xffffffffu;
@@ -127,7 +127,7 @@ public:
 
 class ParticleEmitter : public Component {
     BISKOTA_COMPONENT(ParticleEmitter, Component)
-public:
+  public:
     enum class Kind { Rain, Flash, Smoke, Sparks };
     Kind kind = Kind::Flash;
     bool emitting = false;
@@ -145,7 +145,7 @@ public:
 
 class LineRenderer : public Component {
     BISKOTA_COMPONENT(LineRenderer, Component)
-public:
+  public:
     std::vector<Vec3> points;
     float startWidth = 0.1f, endWidth = 0.1f;
     Color startColor{1}, endColor{1};
@@ -156,7 +156,7 @@ public:
 // Throws light (headlight beams) along the object's forward axis.
 class BeamProjector : public Component {
     BISKOTA_COMPONENT(BeamProjector, Component)
-public:
+  public:
     float nearClipPlane = 0.1f;
     float farClipPlane = 20;  // reach, metres
     float fieldOfView = 40;

@@ -20,15 +20,24 @@
 
 namespace engine {
 
-enum class WaitKind : std::uint8_t { None, Seconds, RealSeconds, Frame, EndOfFrame, FixedUpdate, Until, While };
+enum class WaitKind : std::uint8_t {
+    None,
+    Seconds,
+    RealSeconds,
+    Frame,
+    EndOfFrame,
+    FixedUpdate,
+    Until,
+    While
+};
 
 // What the innermost running coroutine of one top-level routine is waiting for.
 struct RoutineState {
     std::coroutine_handle<> leaf;  // the coroutine to resume
     WaitKind kind = WaitKind::None;
-    double until = 0;              // time to reach (Seconds / RealSeconds)
-    std::uint64_t frame = 0;       // frame on which the wait began (Frame)
-    std::function<bool()> pred;    // Until / While
+    double until = 0;            // time to reach (Seconds / RealSeconds)
+    std::uint64_t frame = 0;     // frame on which the wait began (Frame)
+    std::function<bool()> pred;  // Until / While
     bool done = false;
     std::exception_ptr error;
 };
@@ -43,12 +52,14 @@ struct RoutineClock {
 RoutineClock* CurrentRoutineClock();
 
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineState* root = nullptr;
         std::coroutine_handle<> continuation;
 
-        Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        Routine get_return_object() {
+            return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
@@ -105,7 +116,7 @@ public:
     }
     void await_resume() const noexcept {}
 
-private:
+  private:
     Handle h_;
 };
 

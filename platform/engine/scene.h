@@ -18,14 +18,14 @@ class Scene;
 using SceneBuilder = std::function<void(World&, Scene&)>;
 
 class Scene {
-public:
+  public:
     Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
     bool isLoaded() const { return loaded_; }
     const std::vector<GameObject*>& roots() const { return roots_; }
 
-private:
+  private:
     friend class World;
     friend class GameObject;
     std::string name_;
@@ -37,13 +37,13 @@ private:
 
 // Progress of a background scene load or unload.
 class AsyncOperation {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     // Runs when the operation completes (at once if it already has).
     void OnCompleted(std::function<void()> f);
 
-private:
+  private:
     friend class World;
     float progress_ = 0;
     bool done_ = false;

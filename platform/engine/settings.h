@@ -8,7 +8,7 @@
 namespace engine {
 
 class SettingsStore {
-public:
+  public:
     virtual ~SettingsStore() = default;
     virtual int GetInt(std::string_view key, int def = 0) = 0;
     virtual float GetFloat(std::string_view key, float def = 0) = 0;

@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 class MemorySettings final : public SettingsStore {
-public:
+  public:
     int GetInt(std::string_view key, int def) override { return Get<int>(key).value_or(def); }
     float GetFloat(std::string_view key, float def) override { return Get<float>(key).value_or(def); }
     std::string GetString(std::string_view key, std::string_view def) override {
@@ -28,7 +28,7 @@ public:
     }
     void DeleteAll() override { entries_.clear(); }
 
-private:
+  private:
     using Value = std::variant<int, float, std::string>;
 
     template <class T>

@@ -14,8 +14,10 @@ void ResetStatics();
 // A static reference to the one live instance of a manager (`Instance` / `_Instance`).
 template <class T>
 class StaticRef {
-public:
-    StaticRef() { OnReset([this] { ptr_ = nullptr; }); }
+  public:
+    StaticRef() {
+        OnReset([this] { ptr_ = nullptr; });
+    }
     StaticRef(const StaticRef&) = delete;
     StaticRef& operator=(T* p) {
         ptr_ = p;
@@ -27,14 +29,14 @@ public:
     T* get() const { return ptr_; }
     explicit operator bool() const { return ptr_ != nullptr; }
 
-private:
+  private:
     T* ptr_ = nullptr;
 };
 
 // A class-level value with a default, put back by ResetStatics().
 template <class T>
 class StaticValue {
-public:
+  public:
     explicit StaticValue(T initial = T{}) : initial_(initial), value_(initial) {
         OnReset([this] { value_ = initial_; });
     }
@@ -48,7 +50,7 @@ public:
     const T& get() const { return value_; }
     T* operator->() { return &value_; }
 
-private:
+  private:
     T initial_;
     T value_;
 };

@@ -63,7 +63,8 @@ float GroupAlpha(const GameObject& obj) {
 
 bool GroupInteractable(const GameObject& obj) {
     for (const GameObject* o = &obj; o; o = o->parent())
-        if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled() && (!g->interactable || !g->blocksRaycasts))
+        if (auto* g = o->GetComponent<CanvasGroup>();
+            g && g->enabled() && (!g->interactable || !g->blocksRaycasts))
             return false;
     return true;
 }
@@ -85,15 +86,19 @@ bool ParseColor(std::string_view v, Color& out) {
         const char* n;
         Color c;
     };
-    static const Named named[] = {{"red", {1, 0, 0, 1}},     {"green", {0, 0.5f, 0, 1}}, {"blue", {0, 0, 1, 1}},
-                                  {"yellow", {1, 0.92f, 0.016f, 1}}, {"white", {1, 1, 1, 1}}, {"black", {0, 0, 0, 1}},
-                                  {"orange", {1, 0.65f, 0, 1}}, {"lime", {0, 1, 0, 1}},  {"cyan", {0, 1, 1, 1}}};
+    static const Named named[] = {{"red", {1, 0, 0, 1}},        {"green", {0, 0.5f, 0, 1}},
+                                  {"blue", {0, 0, 1, 1}},       {"yellow", {1, 0.92f, 0.016f, 1}},
+                                  {"white", {1, 1, 1, 1}},      {"black", {0, 0, 0, 1}},
+                                  {"orange", {1, 0.65f, 0, 1}}, {"lime", {0, 1, 0, 1}},
+                                  {"cyan", {0, 1, 1, 1}}};
     if (!v.empty() && v.front() == '"' && v.back() == '"' && v.size() >= 2) v = v.substr(1, v.size() - 2);
     for (auto& n : named)
         if (v == n.n) return out = n.c, true;
     if (v.size() != 7 && v.size() != 9) return false;
     if (v[0] != '#') return false;
-    auto hex = [&](std::size_t i) { return static_cast<float>(std::strtol(std::string(v.substr(i, 2)).c_str(), nullptr, 16)) / 255.0f; };
+    auto hex = [&](std::size_t i) {
+        return static_cast<float>(std::strtol(std::string(v.substr(i, 2)).c_str(), nullptr, 16)) / 255.0f;
+    };
     out = Color(hex(1), hex(3), hex(5), v.size() == 9 ? hex(7) : 1.0f);
     return true;
 }
@@ -180,8 +185,8 @@ void Button::PointerUp() {
 void Toggle::Expose(Exposer& e) {
     Super::Expose(e);
     e.Op("SetIsOn", &Toggle::SetIsOn);
-    e.Property<Toggle, bool>("isOn", [](const Toggle& t) { return t.isOn(); },
-                             [](Toggle& t, bool v) { t.SetIsOn(v); });
+    e.Property<Toggle, bool>(
+        "isOn", [](const Toggle& t) { return t.isOn(); }, [](Toggle& t, bool v) { t.SetIsOn(v); });
     e.Field("interactable", &Toggle::interactable);
 }
 
@@ -200,8 +205,8 @@ bool Toggle::Click() {
 void Slider::Expose(Exposer& e) {
     Super::Expose(e);
     e.Op("SetValue", &Slider::SetValue);
-    e.Property<Slider, float>("value", [](const Slider& s) { return s.value(); },
-                              [](Slider& s, float v) { s.SetValue(v); });
+    e.Property<Slider, float>(
+        "value", [](const Slider& s) { return s.value(); }, [](Slider& s, float v) { s.SetValue(v); });
 }
 
 void Slider::SetValueWithoutNotify(float v) {

@@ -18,7 +18,7 @@ struct Rect {
 // The root of an interface: scales its children from a reference resolution to the screen.
 class Canvas : public Component {
     BISKOTA_COMPONENT(Canvas, Component)
-public:
+  public:
     Vec2 referenceResolution{1280, 720};
     float matchWidthOrHeight = 0.5f;  // 0 width, 1 height
     int sortingOrder = 0;
@@ -28,7 +28,7 @@ public:
 // Anchored rectangle, relative to the parent rectangle (or the canvas).
 class RectTransform : public Component {
     BISKOTA_COMPONENT(RectTransform, Component)
-public:
+  public:
     Vec2 anchorMin{0.5f}, anchorMax{0.5f};
     Vec2 pivot{0.5f};
     Vec2 anchoredPosition{0};
@@ -41,7 +41,7 @@ public:
 // Fades and locks a subtree.
 class CanvasGroup : public Component {
     BISKOTA_COMPONENT(CanvasGroup, Component)
-public:
+  public:
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;
@@ -54,7 +54,7 @@ bool GroupInteractable(const GameObject& obj);
 
 class Image : public Component {
     BISKOTA_COMPONENT(Image, Component)
-public:
+  public:
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     std::string sprite;  // name in the sprite atlas (empty: plain colour)
@@ -68,7 +68,7 @@ public:
 
 class Text : public Component {
     BISKOTA_COMPONENT(Text, Component)
-public:
+  public:
     enum class Align { Left, Center, Right };
     std::string text;
     int fontSize = 24;
@@ -91,7 +91,7 @@ std::string StripRichText(const std::string& text);
 // Base of clickable widgets: interactable, and reachable only while shown.
 class Selectable : public Component {
     BISKOTA_COMPONENT(Selectable, Component)
-public:
+  public:
     bool interactable = true;
     // Interactable, enabled, active in the hierarchy and not locked by a canvas group.
     bool IsInteractable() const;
@@ -99,7 +99,7 @@ public:
 
 class Button : public Selectable {
     BISKOTA_COMPONENT(Button, Selectable)
-public:
+  public:
     SceneEvent onClick;
     // A click as the player would make it: nothing happens unless the button is interactable.
     bool Click();
@@ -114,7 +114,7 @@ public:
 
 class Toggle : public Selectable {
     BISKOTA_COMPONENT(Toggle, Selectable)
-public:
+  public:
     SceneEventT<bool> onValueChanged;
     bool isOn() const { return isOn_; }
     // Changes the state; the change event runs only when the state actually changes.
@@ -123,13 +123,13 @@ public:
     bool Click();  // flips, if interactable
     static void Expose(Exposer& e);
 
-private:
+  private:
     bool isOn_ = false;
 };
 
 class Slider : public Selectable {
     BISKOTA_COMPONENT(Slider, Selectable)
-public:
+  public:
     SceneEventT<float> onValueChanged;
     float minValue = 0, maxValue = 1;
     bool wholeNumbers = false;
@@ -138,7 +138,7 @@ public:
     void SetValueWithoutNotify(float v);
     static void Expose(Exposer& e);
 
-private:
+  private:
     float value_ = 0;
 };
 

@@ -236,6 +236,11 @@ void World::AddLive(Component* c) {
     if (c->liveIndex_ >= 0) return;
     c->liveIndex_ = static_cast<int>(live_.size());
     live_.push_back(c);
+    for (int k = 0; k < 3; ++k)
+        if (c->frameCalls_ & (1 << k)) {
+            c->frameSlot_[k] = static_cast<int>(frameLists_[k].size());
+            frameLists_[k].push_back(c);
+        }
     if (!c->started_) pendingStart_.push_back(c);
 }
 
@@ -243,6 +248,11 @@ void World::RemoveLive(Component* c) {
     if (c->liveIndex_ < 0) return;
     live_[static_cast<std::size_t>(c->liveIndex_)] = nullptr;
     c->liveIndex_ = -1;
+    for (int k = 0; k < 3; ++k)
+        if (c->frameSlot_[k] >= 0) {
+            frameLists_[k][static_cast<std::size_t>(c->frameSlot_[k])] = nullptr;
+            c->frameSlot_[k] = -1;
+        }
     liveDirty_ = true;
 }
 
@@ -255,6 +265,16 @@ void World::CompactLive() {
             live_[w++] = c;
         }
     live_.resize(w);
+    for (int k = 0; k < 3; ++k) {
+        auto& list = frameLists_[k];
+        w = 0;
+        for (std::size_t r = 0; r < list.size(); ++r)
+            if (Component* c = list[r]) {
+                c->frameSlot_[k] = static_cast<int>(w);
+                list[w++] = c;
+            }
+        list.resize(w);
+    }
     liveDirty_ = false;
 }
 
@@ -313,6 +333,8 @@ std::uint32_t World::GetMask(std::initializer_list<std::string_view> names) cons
     return m;
 }
 
-void World::SetPhysics(std::unique_ptr<PhysicsHooks> p) { physics_ = std::move(p); }
+void World::SetPhysics(std::unique_ptr<PhysicsHooks> p) {
+    physics_ = std::move(p);
+}
 
 }  // namespace engine

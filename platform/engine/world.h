@@ -31,7 +31,7 @@ struct ViewVolume;
 
 // The physics engine behind the seam; installed by the physics module.
 class PhysicsHooks {
-public:
+  public:
     virtual ~PhysicsHooks() = default;
     // One fixed step: advance the simulation and dispatch trigger / collision callbacks after it.
     virtual void Step(float dt) = 0;
@@ -51,7 +51,7 @@ struct Prefab {
 };
 
 class World : public RoutineClock {
-public:
+  public:
     explicit World(std::uint64_t seed = 1);
     ~World() override;
     World(const World&) = delete;
@@ -61,7 +61,8 @@ public:
     // New objects go into the scene being built, else the active scene.
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
     GameObject* Instantiate(const Prefab& prefab, GameObject* parent = nullptr);
-    GameObject* Instantiate(const Prefab& prefab, const Vec3& pos, const Quat& rot, GameObject* parent = nullptr);
+    GameObject* Instantiate(const Prefab& prefab, const Vec3& pos, const Quat& rot,
+                            GameObject* parent = nullptr);
     // Takes effect at the end of the frame: OnDisable (if enabled), then OnDestroy, children too.
     void Destroy(GameObject* obj);
     void Destroy(Component* c);
@@ -157,7 +158,7 @@ public:
     // Components with an enabled slot (for the renderer and tools); may contain nulls.
     const std::vector<Component*>& liveComponents() const { return live_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
 
@@ -215,6 +216,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> owned_;
     std::vector<GameObject*> objects_;
     std::vector<Component*> live_;
+    // The enabled components that override Update, LateUpdate and FixedUpdate, in enabling order.
+    std::vector<Component*> frameLists_[3];
     bool liveDirty_ = false;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> startScratch_;

@@ -18,7 +18,9 @@ struct ClockScope {
 };
 }  // namespace
 
-RoutineClock* CurrentRoutineClock() { return gClock; }
+RoutineClock* CurrentRoutineClock() {
+    return gClock;
+}
 
 // --- One frame -----------------------------------------------------------------------------------
 
@@ -34,16 +36,16 @@ void World::Step(float realDt) {
     FixedPhase();
     RunPendingStarts();
 
-    for (std::size_t i = 0, n = live_.size(); i < n; ++i)
-        if (Component* c = live_[i]; c && c->started_) c->Update();
+    for (std::size_t i = 0, n = frameLists_[0].size(); i < n; ++i)
+        if (Component* c = frameLists_[0][i]; c && c->started_) c->Update();
     CompactLive();
 
     RunInvokes();
     ResumeRoutines(WaitKind::None);
     CompactLive();
 
-    for (std::size_t i = 0, n = live_.size(); i < n; ++i)
-        if (Component* c = live_[i]; c && c->started_) c->LateUpdate();
+    for (std::size_t i = 0, n = frameLists_[1].size(); i < n; ++i)
+        if (Component* c = frameLists_[1][i]; c && c->started_) c->LateUpdate();
     CompactLive();
 
     VisibilityPass();
@@ -75,8 +77,8 @@ void World::FixedPhase() {
         fixedAccumulator_ -= dt;
         fixedTime_ += dt;
         inFixed_ = true;
-        for (std::size_t i = 0, n = live_.size(); i < n; ++i)
-            if (Component* c = live_[i]; c && c->started_) c->FixedUpdate();
+        for (std::size_t i = 0, n = frameLists_[2].size(); i < n; ++i)
+            if (Component* c = frameLists_[2][i]; c && c->started_) c->FixedUpdate();
         CompactLive();
         if (physics_) physics_->Step(fixedDeltaTime_);
         CompactLive();
@@ -88,7 +90,9 @@ void World::FixedPhase() {
 
 // --- Delayed calls -------------------------------------------------------------------------------
 
-void Component::Invoke(std::string_view op, float delay) { InvokeRepeating(op, delay, -1); }
+void Component::Invoke(std::string_view op, float delay) {
+    InvokeRepeating(op, delay, -1);
+}
 
 void Component::InvokeRepeating(std::string_view op, float delay, float rate) {
     const OpEntry* e = Info().FindOp(op);
@@ -98,8 +102,8 @@ void Component::InvokeRepeating(std::string_view op, float delay, float rate) {
     }
     if (!object_ || pendingDestroy_) return;
     World& w = world();
-    w.invokes_.push_back(World::InvokeEntry{this, e, std::string(op), w.time_ + std::max(0.0f, delay),
-                                            rate, w.invokeSeq_++, false});
+    w.invokes_.push_back(World::InvokeEntry{this, e, std::string(op), w.time_ + std::max(0.0f, delay), rate,
+                                            w.invokeSeq_++, false});
 }
 
 void Component::CancelInvoke(std::string_view op) {
@@ -107,7 +111,9 @@ void Component::CancelInvoke(std::string_view op) {
         if (e.target == this && e.name == op) e.cancelled = true;
 }
 
-void Component::CancelInvoke() { world().CancelInvokesOf(this); }
+void Component::CancelInvoke() {
+    world().CancelInvokesOf(this);
+}
 
 bool Component::IsInvoking(std::string_view op) const {
     for (auto& e : world().invokes_)
@@ -152,7 +158,9 @@ void World::RunInvokes() {
 
 // --- Routines ------------------------------------------------------------------------------------
 
-RoutineId Component::StartCoroutine(Routine r) { return StartRoutine(std::move(r), {}); }
+RoutineId Component::StartCoroutine(Routine r) {
+    return StartRoutine(std::move(r), {});
+}
 
 RoutineId Component::StartCoroutine(std::string_view name) {
     auto it = Info().routines.find(name);
@@ -196,7 +204,9 @@ void Component::StopCoroutine(std::string_view name) {
         if (e && e->owner == this && e->name == name) world().Kill(*e);
 }
 
-void Component::StopAllCoroutines() { world().StopRoutinesOf(this); }
+void Component::StopAllCoroutines() {
+    world().StopRoutinesOf(this);
+}
 
 void World::Kill(RoutineEntry& e) {
     if (e.killed) return;
@@ -246,18 +256,34 @@ void World::ResumeRoutines(WaitKind phase) {
         const RoutineState& s = *e->state;
         bool ready = false;
         switch (s.kind) {
-            case WaitKind::EndOfFrame: ready = phase == WaitKind::EndOfFrame; break;
-            case WaitKind::FixedUpdate: ready = phase == WaitKind::FixedUpdate; break;
-            case WaitKind::Seconds: ready = phase == WaitKind::None && time_ + 1e-9 >= s.until; break;
-            case WaitKind::RealSeconds: ready = phase == WaitKind::None && unscaledTime_ + 1e-9 >= s.until; break;
-            case WaitKind::Frame: ready = phase == WaitKind::None && frame_ > s.frame; break;
-            case WaitKind::Until: ready = phase == WaitKind::None && frame_ > s.frame && s.pred && s.pred(); break;
-            case WaitKind::While: ready = phase == WaitKind::None && frame_ > s.frame && s.pred && !s.pred(); break;
-            case WaitKind::None: break;
+            case WaitKind::EndOfFrame:
+                ready = phase == WaitKind::EndOfFrame;
+                break;
+            case WaitKind::FixedUpdate:
+                ready = phase == WaitKind::FixedUpdate;
+                break;
+            case WaitKind::Seconds:
+                ready = phase == WaitKind::None && time_ + 1e-9 >= s.until;
+                break;
+            case WaitKind::RealSeconds:
+                ready = phase == WaitKind::None && unscaledTime_ + 1e-9 >= s.until;
+                break;
+            case WaitKind::Frame:
+                ready = phase == WaitKind::None && frame_ > s.frame;
+                break;
+            case WaitKind::Until:
+                ready = phase == WaitKind::None && frame_ > s.frame && s.pred && s.pred();
+                break;
+            case WaitKind::While:
+                ready = phase == WaitKind::None && frame_ > s.frame && s.pred && !s.pred();
+                break;
+            case WaitKind::None:
+                break;
         }
         if (ready) Resume(*e);
     }
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) { return !e || (e->killed && !e->running); });
+    std::erase_if(routines_,
+                  [](const std::unique_ptr<RoutineEntry>& e) { return !e || (e->killed && !e->running); });
 }
 
 // Tells renderers' objects when they come into or leave the view of any enabled camera.
