@@ -368,10 +368,34 @@ void PhysicsWorld::RemoveWheel(vehicle::WheelCollider& w) {
 
 namespace {
 
+// Bullet's ray test against a box loses precision with the box's size: on a box a few hundred
+// metres long it meets the top centimetres off, and a wheel's short ray then finds no ground. A
+// large static box is therefore built from tiles of at most this size.
+constexpr float kMaxBoxTile = 100.0f;
+
+std::unique_ptr<btCollisionShape> TiledBox(ColliderProxy& p, const Vec3& half) {
+    glm::ivec3 n;
+    for (int a = 0; a < 3; ++a) n[a] = std::max(1, static_cast<int>(std::ceil(2 * half[a] / kMaxBoxTile)));
+    const Vec3 tileHalf = half / Vec3(n);
+    auto compound = std::make_unique<btCompoundShape>(true, n.x * n.y * n.z);
+    p.tiles.clear();
+    for (int x = 0; x < n.x; ++x)
+        for (int y = 0; y < n.y; ++y)
+            for (int z = 0; z < n.z; ++z) {
+                const Vec3 at = -half + tileHalf * (2.0f * Vec3(x, y, z) + 1.0f);
+                p.tiles.push_back(std::make_unique<btBoxShape>(ToBt(tileHalf)));
+                compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(at)),
+                                        p.tiles.back().get());
+            }
+    return compound;
+}
+
 std::unique_ptr<btCollisionShape> MakeShape(ColliderProxy& p, const Vec3& scale) {
     Vec3 s = glm::abs(scale);
     if (auto* box = dynamic_cast<BoxCollider*>(p.collider)) {
         Vec3 h = glm::max(glm::abs(box->size()) * s * 0.5f, Vec3(1e-3f));
+        const bool large = 2 * std::max({h.x, h.y, h.z}) > kMaxBoxTile;
+        if (large && p.role == ColliderRole::Static) return TiledBox(p, h);
         return std::make_unique<btBoxShape>(ToBt(h));
     }
     if (auto* sph = dynamic_cast<SphereCollider*>(p.collider)) {
@@ -424,7 +448,8 @@ void PhysicsWorld::BuildCollider(ColliderProxy& p) {
     if (p.role != ColliderRole::BodyPart) RemoveFromWorld(p);
     p.dirty = false;
     Vec3 scale = p.object->lossyScale();
-    if (p.shapeDirty || !p.shape || scale != p.builtScale) {
+    const bool tiledAsPart = !p.tiles.empty() && p.role != ColliderRole::Static;
+    if (p.shapeDirty || !p.shape || scale != p.builtScale || tiledAsPart) {
         p.shape = MakeShape(p, scale);
         p.builtScale = scale;
         p.shapeDirty = false;

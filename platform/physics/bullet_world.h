@@ -48,6 +48,7 @@ struct ColliderProxy {
     ColliderRole role = ColliderRole::Static;
     BodyProxy* body = nullptr;  // BodyPart / BodyTrigger
     std::unique_ptr<btCollisionShape> shape;
+    std::vector<std::unique_ptr<btBoxShape>> tiles;  // the pieces of a large static box
     std::unique_ptr<btTriangleIndexVertexArray> meshData;
     std::vector<btVector3> meshVertices;
     std::vector<int> meshIndices;

@@ -272,3 +272,19 @@ TEST_F(StaticMoves, StaticCollidersFollowMovesOfTheirAncestors) {
 }
 
 }  // namespace
+
+// A road box two kilometres long: a downward ray meets its top within a centimetre wherever it is
+// cast (wheel rays only have centimetres to spare), and reports the road's own collider.
+TEST(LongBoxRays, MeetTheTopAllAlongAndReportTheBox) {
+    testkit::ResetAll();
+    engine::World world(1);
+    auto* road = StaticBox(world, "Road", {0, -0.5f, 1000}, {40, 1, 2100}, 0);
+    for (float z = -40; z <= 2040; z += 37) {
+        for (float x : {-19.0f, 0.0f, 13.5f}) {
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast(world, {x, 2, z}, {0, -1, 0}, hit, 10)) << x << ", " << z;
+            EXPECT_EQ(hit.gameObject, road);
+            EXPECT_NEAR(hit.point.y, 0.0f, 0.01f) << x << ", " << z;
+        }
+    }
+}

@@ -135,4 +135,25 @@ TEST_F(BusFeel, CannotBeTippedByNormalDriving) {
     EXPECT_GT(car->go().up().y, 0.98f);
 }
 
+// A straight road that is one static box two kilometres long, as a scene may lay it: the bus keeps
+// all four wheels on it at speed the whole way (rays against a long box used to miss its top).
+TEST(BusOnALongRoadBox, KeepsEveryWheelOnTheGround) {
+    testkit::ResetAll();
+    engine::World world(1);
+    auto* road = world.CreateObject("Road");
+    road->localPosition = {0, -0.5f, 1000};
+    road->AddComponent<engine::BoxCollider>()->SetSize({40, 1, 2100});
+    vehicle::CarController* car = SpawnBus(world, {0, 0.2f, 0});
+    Steps(world, 50);
+    car->gasInput = 1;
+    int wheelsOff = 0;
+    while (car->go().position().z < 1500 && world.time() < 200) {
+        Steps(world, 1);
+        for (auto* w : car->wheels) wheelsOff += w->isGrounded() ? 0 : 1;
+    }
+    EXPECT_GE(car->go().position().z, 1500.0f);
+    EXPECT_EQ(wheelsOff, 0);
+    EXPECT_GT(car->go().position().y, -0.1f);
+}
+
 }  // namespace
