@@ -17,6 +17,8 @@ struct HudNode {
     float alpha;        // product of the canvas groups above (and on) the object
     float scale;        // the canvas's scale factor
     bool raycasts;      // no canvas group above blocks pointer hits
+    // Mirrored by a negative local scale on the object or above it (images are drawn flipped).
+    bool flipX = false, flipY = false;
 };
 
 class HudWalker {
@@ -29,7 +31,7 @@ class HudWalker {
   private:
     template <class Visit>
     void Node(const engine::GameObject& o, const engine::Rect& parent, float scale, float alpha,
-              bool raycasts, Visit& visit);
+              bool raycasts, bool flipX, bool flipY, Visit& visit);
     void CollectCanvases(const engine::World& world);
     std::vector<const engine::Canvas*> canvases_;
     int width_ = 0, height_ = 0;
@@ -58,14 +60,15 @@ void HudWalker::Walk(const engine::World& world, int width, int height, Visit&& 
     CollectCanvases(world);
     const engine::Rect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
     for (const engine::Canvas* c : canvases_)
-        Node(c->go(), screen, c->ScaleFactor(width, height), 1, true, visit);
+        Node(c->go(), screen, c->ScaleFactor(width, height), 1, true, false, false, visit);
 }
 
 template <class Visit>
 void HudWalker::Node(const engine::GameObject& o, const engine::Rect& parent, float scale, float alpha,
-                     bool raycasts, Visit& visit) {
+                     bool raycasts, bool flipX, bool flipY, Visit& visit) {
     if (!o.activeSelf()) return;
-    HudNode n{&o, parent, alpha, scale, raycasts};
+    HudNode n{
+        &o, parent, alpha, scale, raycasts, flipX != (o.localScale.x < 0), flipY != (o.localScale.y < 0)};
     if (auto* canvas = o.GetComponent<engine::Canvas>(); canvas && canvas->enabled()) {
         n.rect = engine::Rect{0, 0, static_cast<float>(width_), static_cast<float>(height_)};
         n.scale = canvas->ScaleFactor(width_, height_);
@@ -78,7 +81,7 @@ void HudWalker::Node(const engine::GameObject& o, const engine::Rect& parent, fl
     }
     visit(n);
     for (const engine::GameObject* child : o.children())
-        Node(*child, n.rect, n.scale, n.alpha, n.raycasts, visit);
+        Node(*child, n.rect, n.scale, n.alpha, n.raycasts, n.flipX, n.flipY, visit);
 }
 
 }  // namespace render

@@ -190,7 +190,9 @@ void HudRenderer::DrawImage(const engine::Image& img, const HudNode& n) {
         Sliced(r, s, n.scale, c);
         return;
     }
-    Quad(r.x, r.y, r.x + r.width, r.y + r.height, s.u0, s.v0, s.u1, s.v1, c);
+    const float u0 = n.flipX ? s.u1 : s.u0, u1 = n.flipX ? s.u0 : s.u1;
+    const float v0 = n.flipY ? s.v1 : s.v0, v1 = n.flipY ? s.v0 : s.v1;
+    Quad(r.x, r.y, r.x + r.width, r.y + r.height, u0, v0, u1, v1, c);
 }
 
 void HudRenderer::DrawSlider(const engine::Slider& sl, const HudNode& n) {

@@ -78,7 +78,7 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
 
     engine::GameObject* loader = w.CreateObject("MapManager");
     loader->SetActive(false);
-    engine::GameObject* canvas = TitleCanvas(w, "LoadingMapCanvas", "Memuat kota...", loader);
+    engine::GameObject* canvas = TitleCanvas(w, "LoadingMapCanvas", "Memuat kota...", loader, "Loading the city...");
     canvas->SetActive(false);
     auto* maps = loader->AddComponent<MapManager>();
     maps->loadMap = true;

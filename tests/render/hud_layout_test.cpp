@@ -53,6 +53,37 @@ TEST_F(HudLayoutTest, RectanglesMatchTheEngineForEveryWindowSize) {
     }
 }
 
+// A negative local scale mirrors what is drawn below it (the gear arrow turns over in reverse);
+// two mirrorings on one axis cancel.
+TEST_F(HudLayoutTest, NegativeScaleMirrorsTheSubtree) {
+    GameObject* canvas = world().CreateObject("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    GameObject* arrow = Node(canvas, "Arrow", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 50});
+    GameObject* tip = Node(arrow, "Tip", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    const struct {
+        engine::Vec3 arrowScale, tipScale;
+        bool arrowX, arrowY, tipX, tipY;
+    } cases[] = {
+        {{1, 1, 1}, {1, 1, 1}, false, false, false, false},
+        {{1, -1, 1}, {1, 1, 1}, false, true, false, true},
+        {{-1, 1, 1}, {1, -1, 1}, true, false, true, true},
+        {{1, -1, 1}, {1, -1, 1}, false, true, false, false},
+    };
+    for (const auto& c : cases) {
+        arrow->localScale = c.arrowScale;
+        tip->localScale = c.tipScale;
+        render::HudNode seenArrow{}, seenTip{};
+        walker_.Walk(world(), 1280, 720, [&](const render::HudNode& n) {
+            if (n.object == arrow) seenArrow = n;
+            if (n.object == tip) seenTip = n;
+        });
+        EXPECT_EQ(seenArrow.flipX, c.arrowX);
+        EXPECT_EQ(seenArrow.flipY, c.arrowY);
+        EXPECT_EQ(seenTip.flipX, c.tipX);
+        EXPECT_EQ(seenTip.flipY, c.tipY);
+    }
+}
+
 TEST_F(HudLayoutTest, APointerReachesTheTopmostPictureAndItsControl) {
     GameObject* canvas = world().CreateObject("Canvas");
     canvas->AddComponent<engine::Canvas>();
