@@ -28,10 +28,7 @@ bool DriveAutopilot(Context& ctx, const std::vector<std::string>& args, std::str
         error = "usage: autopilot <map> [terminal or stop, by id or name]";
         return false;
     }
-    const std::filesystem::path arg = args[0];
-    const bool isFile = arg.has_extension() || arg.has_parent_path();
-    const content::map::MapLoad load =
-        isFile ? content::map::LoadMapFile(arg) : content::map::LoadShippedMap(args[0]);
+    const content::map::MapLoad load = content::map::LoadMapByNameOrPath(args[0]);
     if (!load.ok()) {
         error = "the map has errors:\n" + load.ErrorText();
         if (error.back() == '\n') error.pop_back();

@@ -15,10 +15,7 @@ bool CheckMap(Context& ctx, const std::vector<std::string>& args, std::string& e
         error = "usage: map <name or path of a .map file>";
         return false;
     }
-    const std::filesystem::path arg = args[0];
-    const bool isFile = arg.has_extension() || arg.has_parent_path();
-    const content::map::MapLoad load =
-        isFile ? content::map::LoadMapFile(arg) : content::map::LoadShippedMap(args[0]);
+    const content::map::MapLoad load = content::map::LoadMapByNameOrPath(args[0]);
     if (!load.ok()) {
         error = "the map has errors:\n" + load.ErrorText();
         if (!error.empty() && error.back() == '\n') error.pop_back();

@@ -71,6 +71,12 @@ MapLoad LoadShippedMap(std::string_view mapName) {
     return LoadMapFile(MapPath(mapName));
 }
 
+MapLoad LoadMapByNameOrPath(const std::string& nameOrPath) {
+    const std::filesystem::path arg = nameOrPath;
+    const bool isFile = arg.has_extension() || arg.has_parent_path();
+    return isFile ? LoadMapFile(arg) : LoadShippedMap(nameOrPath);
+}
+
 const std::vector<std::string>& ShippedMapNames() {
     static const std::vector<std::string> names = {"Jakarta", "Bandung", "Semarang", "Jogjakarta", "SMG-JGJ"};
     return names;

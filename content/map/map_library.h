@@ -37,6 +37,9 @@ void SetMapDirectory(const std::filesystem::path& dir);
 std::filesystem::path MapPath(std::string_view mapName);
 // Loads content/maps/<name>.map.
 MapLoad LoadShippedMap(std::string_view mapName);
+// A shipped map by name ("Jakarta"), or any file when the argument looks like a path ("Mine.map",
+// "maps/Mine").
+MapLoad LoadMapByNameOrPath(const std::string& nameOrPath);
 
 // The maps the game ships, in build order.
 const std::vector<std::string>& ShippedMapNames();

@@ -9,19 +9,23 @@ bin="$1"
 command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "xvfb-run or xdotool missing"; exit 77; }
 dir="$(mktemp -d)"
 trap '[ -n "${KEEP_DIR:-}" ] || rm -rf "$dir"' EXIT
-export ALSOFT_DRIVERS=null XDG_RUNTIME_DIR="$dir" LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe SDL_VIDEODRIVER=x11
-
-xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
-  "$0" --data-dir "$1/data" --size 800x450 --city TestDrive --screenshot-after 10 "$1/end.png" &
-  pid=$!
-  wid=""
+# Waits up to 10 s for the game's window and gives it the keyboard.
+focus_game_window() {
+  local wid=""
   for _ in $(seq 100); do
     wid="$(xdotool search --name "^biskota$" 2>/dev/null | head -1)"
     [ -n "$wid" ] && break
     sleep 0.1
   done
-  [ -n "$wid" ] || { echo "no window"; kill $pid; exit 1; }
+  [ -n "$wid" ] || { echo "no window"; return 1; }
   xdotool windowfocus --sync "$wid"
+}
+export ALSOFT_DRIVERS=null XDG_RUNTIME_DIR="$dir" LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe SDL_VIDEODRIVER=x11
+
+xvfb-run -a -s "-screen 0 1280x720x24" bash -c "$(declare -f focus_game_window)"'
+  "$0" --data-dir "$1/data" --size 800x450 --city TestDrive --screenshot-after 10 "$1/end.png" &
+  pid=$!
+  focus_game_window || { kill $pid; exit 1; }
   sleep 1
   xdotool key f
   xdotool key l
@@ -45,17 +49,10 @@ ls "$dir"/data/biskota-*.png >/dev/null 2>&1 || { echo "F12 wrote no screenshot 
 [ "$fail" -eq 0 ] || { cat "$log"; exit 1; }
 
 # The game's own HUD on the test road.
-xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
+xvfb-run -a -s "-screen 0 1280x720x24" bash -c "$(declare -f focus_game_window)"'
   "$0" --data-dir "$1/road" --size 800x450 --city TestRoad --screenshot-after 6 "$1/road.png" &
   pid=$!
-  wid=""
-  for _ in $(seq 100); do
-    wid="$(xdotool search --name "^biskota$" 2>/dev/null | head -1)"
-    [ -n "$wid" ] && break
-    sleep 0.1
-  done
-  [ -n "$wid" ] || { echo "no window"; kill $pid; exit 1; }
-  xdotool windowfocus --sync "$wid"
+  focus_game_window || { kill $pid; exit 1; }
   sleep 2
   xdotool key l
   wait $pid
