@@ -641,29 +641,17 @@ void PhysicsWorld::SyncStructure() {
     if (wheelsDirty_) AssignWheels();
 }
 
-void PhysicsWorld::SyncStatic(ColliderProxy& p) {
+bool PhysicsWorld::SyncColliderPose(ColliderProxy& p) {
     Vec3 pos = p.object->position();
     Quat rot = p.object->rotation();
-    if (pos == p.lastPos && rot == p.lastRot) return;
+    if (pos == p.lastPos && rot == p.lastRot) return false;
     p.lastPos = pos;
     p.lastRot = rot;
     btCollisionObject& o = *p.object3d;
     o.setWorldTransform(ColliderWorldTransform(p));
     o.setInterpolationWorldTransform(o.getWorldTransform());
     dynamics_->updateSingleAabb(&o);
-    WakeAround(o);
-}
-
-void PhysicsWorld::SyncBodyTrigger(ColliderProxy& p) {
-    Vec3 pos = p.object->position();
-    Quat rot = p.object->rotation();
-    if (pos == p.lastPos && rot == p.lastRot) return;
-    p.lastPos = pos;
-    p.lastRot = rot;
-    btCollisionObject& o = *p.object3d;
-    o.setWorldTransform(ColliderWorldTransform(p));
-    o.setInterpolationWorldTransform(o.getWorldTransform());
-    dynamics_->updateSingleAabb(&o);
+    return true;
 }
 
 void PhysicsWorld::SyncBody(BodyProxy& b) {
@@ -694,11 +682,12 @@ void PhysicsWorld::SyncTransforms() {
     // Static colliders rarely move: the watch tells which might have, without working out poses.
     watch_.NextRound();
     for (std::size_t i = 0; i < statics_.size(); ++i)
-        if (watch_.Moved(staticWatches_[i]) && statics_[i]->inWorld) SyncStatic(*statics_[i]);
+        if (watch_.Moved(staticWatches_[i]) && statics_[i]->inWorld && SyncColliderPose(*statics_[i]))
+            WakeAround(*statics_[i]->object3d);
     for (BodyProxy* b : liveBodies_)
         if (b->inWorld) SyncBody(*b);
     for (ColliderProxy* p : bodyTriggers_)
-        if (p->inWorld) SyncBodyTrigger(*p);
+        if (p->inWorld) SyncColliderPose(*p);
 }
 
 void PhysicsWorld::WriteBack(BodyProxy& b) {

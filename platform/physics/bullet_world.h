@@ -163,8 +163,8 @@ class PhysicsWorld : public PhysicsHooks {
     void RemoveFromWorld(ColliderProxy& p);
     void RemoveBodyFromWorld(BodyProxy& b);
     void DropPairsOf(ColliderProxy* p);
-    void SyncStatic(ColliderProxy& p);
-    void SyncBodyTrigger(ColliderProxy& p);
+    // Moves the collider's Bullet object to its scene object's pose; false when it had not moved.
+    bool SyncColliderPose(ColliderProxy& p);
     void SyncBody(BodyProxy& b);
     void WriteBack(BodyProxy& b);
     void CollectPairs();

@@ -1,43 +1,41 @@
 // The in-memory save store and the process-wide store slot.
 
 #include <exception>
-#include <map>
-#include <variant>
 #include <vector>
 
 #include "platform/engine/log.h"
 #include "platform/engine/static_state.h"
+#include "platform/engine/typed_map.h"
 #include "platform/save.h"
 
 namespace save {
 
 namespace {
 
-using Value = std::variant<bool, int, float, std::string, Vec3, Quat>;
-using Entries = std::map<std::string, Value, std::less<>>;
+using Entries = engine::TypedMap<bool, int, float, std::string, Vec3, Quat>;
 
 // Keeps values as they were saved; a transaction level is a snapshot to go back to.
 class MemoryStore final : public SaveStore {
   public:
-    bool Exists(std::string_view key) override { return entries_.find(key) != entries_.end(); }
-    void Delete(std::string_view key) override {
-        if (auto it = entries_.find(key); it != entries_.end()) entries_.erase(it);
+    bool Exists(std::string_view key) override { return entries_.Has(key); }
+    void Delete(std::string_view key) override { entries_.Erase(key); }
+    void DeleteAll() override { entries_.Clear(); }
+
+    void Save(std::string_view key, bool v) override { entries_.Put(key, v); }
+    void Save(std::string_view key, int v) override { entries_.Put(key, v); }
+    void Save(std::string_view key, float v) override { entries_.Put(key, v); }
+    void Save(std::string_view key, std::string_view v) override { entries_.Put(key, std::string(v)); }
+    void Save(std::string_view key, const Vec3& v) override { entries_.Put(key, v); }
+    void Save(std::string_view key, const Quat& v) override { entries_.Put(key, v); }
+
+    std::optional<bool> LoadBool(std::string_view key) override { return entries_.Get<bool>(key); }
+    std::optional<int> LoadInt(std::string_view key) override { return entries_.Get<int>(key); }
+    std::optional<float> LoadFloat(std::string_view key) override { return entries_.Get<float>(key); }
+    std::optional<std::string> LoadString(std::string_view key) override {
+        return entries_.Get<std::string>(key);
     }
-    void DeleteAll() override { entries_.clear(); }
-
-    void Save(std::string_view key, bool v) override { Put(key, v); }
-    void Save(std::string_view key, int v) override { Put(key, v); }
-    void Save(std::string_view key, float v) override { Put(key, v); }
-    void Save(std::string_view key, std::string_view v) override { Put(key, std::string(v)); }
-    void Save(std::string_view key, const Vec3& v) override { Put(key, v); }
-    void Save(std::string_view key, const Quat& v) override { Put(key, v); }
-
-    std::optional<bool> LoadBool(std::string_view key) override { return Get<bool>(key); }
-    std::optional<int> LoadInt(std::string_view key) override { return Get<int>(key); }
-    std::optional<float> LoadFloat(std::string_view key) override { return Get<float>(key); }
-    std::optional<std::string> LoadString(std::string_view key) override { return Get<std::string>(key); }
-    std::optional<Vec3> LoadVec3(std::string_view key) override { return Get<Vec3>(key); }
-    std::optional<Quat> LoadQuat(std::string_view key) override { return Get<Quat>(key); }
+    std::optional<Vec3> LoadVec3(std::string_view key) override { return entries_.Get<Vec3>(key); }
+    std::optional<Quat> LoadQuat(std::string_view key) override { return entries_.Get<Quat>(key); }
 
     void Begin() override { levels_.push_back(entries_); }
     void Commit() override {
@@ -57,22 +55,6 @@ class MemoryStore final : public SaveStore {
     }
 
   private:
-    template <class T>
-    void Put(std::string_view key, T&& v) {
-        if (auto it = entries_.find(key); it != entries_.end()) {
-            it->second = std::forward<T>(v);
-        } else {
-            entries_.emplace(std::string(key), std::forward<T>(v));
-        }
-    }
-    template <class T>
-    std::optional<T> Get(std::string_view key) const {
-        auto it = entries_.find(key);
-        if (it == entries_.end()) return std::nullopt;
-        if (auto* v = std::get_if<T>(&it->second)) return *v;
-        return std::nullopt;
-    }
-
     Entries entries_;
     std::vector<Entries> levels_;
 };
