@@ -6,7 +6,6 @@
 
 #include "core/easy_save_manager.h"
 #include "core/game_manager.h"
-#include "hud/ui_manager.h"
 #include "passengers/intererior_chair.h"
 #include "passengers/passenger_behaviour.h"
 #include "passengers/passenger_waypoint.h"
@@ -28,13 +27,6 @@ constexpr float kDropOffInterval = 0.5f;
 template <class T>
 bool InRange(const std::vector<T>& v, int i) {
     return i >= 0 && static_cast<std::size_t>(i) < v.size();
-}
-
-// The HUD's door button shows the picture of what pressing it will do next.
-void ShowDoorButtonPicture(bool doorNowOpen) {
-    UIManager* ui = UIManager::Instance;
-    if (!ui || !ui->doorBtnImg) return;
-    ui->doorBtnImg->sprite = doorNowOpen ? ui->doorClose : ui->doorOpen;
 }
 
 }  // namespace
@@ -152,8 +144,7 @@ void Bus::CloseDoor() {
     if (cam) cam->SwitchCamera(camID);
     if (doorButton) doorButton->SetActive(false);
     if (OnDoorOpen) OnDoorOpen->RemoveAllListeners();
-    ShowDoorButtonPicture(false);
-    if (UIManager::Instance) UIManager::Instance->ShowCountJL();
+    OnDoorToggled.Raise(false);
     OnBusDoorClose.Raise();
     if (vehicle) {
         vehicle->canControl = true;
@@ -171,7 +162,7 @@ void Bus::OpenDoor() {
         camID = cam->cameraMode();
         cam->SwitchCamera(vehicle::VehicleCamera::Door);
     }
-    ShowDoorButtonPicture(true);
+    OnDoorToggled.Raise(true);
     OnBusDoorOpen.Raise();
     if (vehicle) {
         vehicle->brakeInput = 1;

@@ -31,6 +31,9 @@ class BusElementAssistant : public engine::Component {
     static inline engine::StaticEvent<> OnBusDoorOpen;
     static inline engine::StaticEvent<> OnBusDoorClose;
     static inline engine::StaticEvent<> OnParumba;
+    // Raised while the door turns, before OnBusDoorOpen / OnBusDoorClose: true when it opens. The
+    // HUD shows its door button's next picture and, when the door closes, resumes the game's time.
+    static inline engine::StaticEvent<bool> OnDoorToggled;
 
     // Fares per passenger on board, by body.
     static constexpr int kFareSDD = 350;

@@ -6,5 +6,6 @@ list(APPEND BISKOTA_GAME_SOURCES
   core/easy_save_manager.cpp
   core/game_manager.cpp
   core/money_manager.cpp
+  core/rate_manager.cpp
   core/strobo_controller.cpp
 )

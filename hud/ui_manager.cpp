@@ -62,6 +62,7 @@ void UIManager::OnEnable() {
     GameManager::OnTrafficStuck += engine::Handler<std::string>::Bind<&UIManager::ShowAIRemoval>(this);
     GameManager::OnTrafficEnd += engine::Handler<std::string>::Bind<&UIManager::HideAIRemoval>(this);
     GameManager::OnTollPaymentStart += engine::Handler<>::Bind<&UIManager::ShowTollPayment>(this);
+    BusElementAssistant::OnDoorToggled += engine::Handler<bool>::Bind<&UIManager::OnDoorToggled>(this);
 
     vehicle::VehicleCamera::OnCabinCamera += engine::Handler<>::Bind<&UIManager::OnCabinCamera>(this);
     vehicle::VehicleCamera::OnTopCamera += engine::Handler<>::Bind<&UIManager::OnTopCamera>(this);
@@ -74,9 +75,14 @@ void UIManager::OnDisable() {
     GameManager::OnTrafficStuck -= engine::Handler<std::string>::Bind<&UIManager::ShowAIRemoval>(this);
     GameManager::OnTrafficEnd -= engine::Handler<std::string>::Bind<&UIManager::HideAIRemoval>(this);
     GameManager::OnTollPaymentStart -= engine::Handler<>::Bind<&UIManager::ShowTollPayment>(this);
+    BusElementAssistant::OnDoorToggled -= engine::Handler<bool>::Bind<&UIManager::OnDoorToggled>(this);
 
     vehicle::VehicleCamera::OnCabinCamera -= engine::Handler<>::Bind<&UIManager::OnCabinCamera>(this);
     vehicle::VehicleCamera::OnTopCamera -= engine::Handler<>::Bind<&UIManager::OnTopCamera>(this);
+}
+
+void UIManager::OnDestroy() {
+    if (Instance.get() == this) Instance = nullptr;
 }
 
 void UIManager::Start() {
@@ -113,6 +119,12 @@ void UIManager::OnCabinCamera() {
 void UIManager::OnTopCamera() {
     Show(dashboardGO, true);
     Show(supirIndicatorGO, false);
+}
+
+void UIManager::OnDoorToggled(bool opening) {
+    // The door button shows what pressing it will do next; a closing door resumes the game's time.
+    if (doorBtnImg) doorBtnImg->sprite = opening ? doorClose : doorOpen;
+    if (!opening) ShowCountJL();
 }
 
 // --- Options -----------------------------------------------------------------------------------------
@@ -288,10 +300,20 @@ void UIManager::Expose(engine::Exposer& e) {
     e.Op("ShowAIRemoval", &UIManager::ShowAIRemoval);
     e.Op("HideAIRemoval", &UIManager::HideAIRemoval);
     e.Op("ShowResult", &UIManager::ShowResult);
+    e.Op("DoubleResult", &UIManager::DoubleResult);
+    e.Op("CloseResult", &UIManager::CloseResult);
     e.Op("ShowTilang", &UIManager::ShowTilang);
+    e.Op("BayarTilang", &UIManager::BayarTilang);
+    e.Op("HideTilang", &UIManager::HideTilang);
     e.Op("ShowEmptyFuel", &UIManager::ShowEmptyFuel);
+    e.Op("BuyEmptyFuel", &UIManager::BuyEmptyFuel);
+    e.Op("HideEmptyFuel", &UIManager::HideEmptyFuel);
     e.Op("ShowTollPayment", &UIManager::ShowTollPayment);
+    e.Op("BayarToll", &UIManager::BayarToll);
+    e.Op("HideTollPayment", &UIManager::HideTollPayment);
     e.Routine("PowerButton", &UIManager::PowerButton);
     e.Field("visibilityIndex", &UIManager::visibilityIndex, false);
     e.Field("isTouchEmptyArea", &UIManager::isTouchEmptyArea, false);
+    e.Field("total", &UIManager::total, false);
+    e.Field("emptyFuelPrice", &UIManager::emptyFuelPrice, false);
 }

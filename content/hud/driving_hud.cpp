@@ -4,6 +4,7 @@
 #include "content/hud/hud_names.h"
 #include "content/hud/hud_panels.h"
 #include "content/hud/widget_kit.h"
+#include "content/wallet/wallet_panels.h"
 #include "core/bus_element_assistant.h"
 #include "hud/ui_manager.h"
 #include "platform/vehicle.h"
@@ -214,6 +215,8 @@ engine::GameObject* BuildDrivingHud(engine::World& world, engine::GameObject* pa
     BuildTopBar(world, root, ui);
     BuildOptionPanel(world, root, ui);
     BuildTripDialogs(world, root, ui);
+    // The wallet last: its not-enough panel opens over a dialog that is being paid.
+    BuildWallet(world, root);
 
     root->SetActive(active);
     return root;

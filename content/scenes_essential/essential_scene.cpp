@@ -7,6 +7,7 @@
 #include "content/test_road/test_road_scene.h"
 #include "core/bus_element_assistant.h"
 #include "core/game_manager.h"
+#include "core/rate_manager.h"
 #include "frontend/map_manager.h"
 #include "platform/vehicle.h"
 #include "platform/vehicle/bus_tuning.h"
@@ -53,6 +54,7 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
     // Objects are assembled inactive and switched on once their scene data is set, as a loaded scene's
     // objects wake with their data in place.
     w.CreateObject("GameManager")->AddComponent<GameManager>();
+    w.CreateObject("RateManager")->AddComponent<RateManager>();
     w.CreateObject("AIManager")->AddComponent<AIManager>();
     engine::GameObject* hud = BuildDrivingHud(w, nullptr, false);
     engine::GameObject* bus = BuildTestBus(w, hud);  // built inactive
@@ -78,7 +80,8 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
 
     engine::GameObject* loader = w.CreateObject("MapManager");
     loader->SetActive(false);
-    engine::GameObject* canvas = TitleCanvas(w, "LoadingMapCanvas", "Memuat kota...", loader, "Loading the city...");
+    engine::GameObject* canvas =
+        TitleCanvas(w, "LoadingMapCanvas", "Memuat kota...", loader, "Loading the city...");
     canvas->SetActive(false);
     auto* maps = loader->AddComponent<MapManager>();
     maps->loadMap = true;
