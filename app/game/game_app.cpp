@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
+#include "app/sim/console.h"
 #include "content/map/map_library.h"
 #include "content/scenes.h"
 #include "content/testdrive/testdrive_scene.h"
@@ -122,6 +124,21 @@ bool GameApp::Start(std::string& error) {
     }
     if (options_.quality >= 0) world_->renderSettings().qualityLevel = options_.quality;
     lap("scene");
+    return RunScript(error);
+}
+
+bool GameApp::RunScript(std::string& error) {
+    if (options_.script.empty()) return true;
+    std::ifstream in(options_.script);
+    if (!in) {
+        error = "cannot read the script " + options_.script;
+        return false;
+    }
+    sim::Console console(*world_, std::cout);
+    if (console.Run(in, std::cerr, true) > 0) {
+        error = "the script " + options_.script + " stopped at an error";
+        return false;
+    }
     return true;
 }
 

@@ -40,6 +40,8 @@ class GameApp {
 
   private:
     bool Start(std::string& error);
+    // Runs the --script file's console commands; false (with `error` set) when one fails.
+    bool RunScript(std::string& error);
     void Draw(engine::World& world);
     bool SaveScreenshot(const std::string& path);
     void PrintStats(double seconds);
