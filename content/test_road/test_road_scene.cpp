@@ -8,6 +8,7 @@
 #include "content/hud/driving_hud.h"
 #include "content/models/bus_model.h"
 #include "content/models/textures.h"
+#include "content/test_road/cab_instruments.h"
 #include "content/test_road/test_road_stop.h"
 #include "core/bus_element_assistant.h"
 #include "core/check_point.h"
@@ -95,6 +96,11 @@ void WireModel(engine::World& w, const models::BusParts& parts, BusElementAssist
             b.stroboController->strobeListColor.push_back(models::StrobeBarColor(i));
     }
     b.supirGO = parts.supir;
+    if (parts.dashboard) {
+        auto* instruments = parts.root->AddComponent<CabInstruments>();
+        instruments->car = parts.root->GetComponent<vehicle::CarController>();
+        instruments->dashboard = parts.dashboard->GetComponent<models::BusDashboard>();
+    }
     b.sideMirror = w.CreateObject("SideMirror", parts.root);
     b.sideMirror->SetActive(false);
     WireStairs(w, parts, b);
