@@ -82,14 +82,19 @@ void InputRouter::ActionDown(Action a) {
     actionHeld_[i] = true;
     const ActionInfo& info = Info(a);
     if (!info.control) return;  // driving: read as axes in EndFrame
-    engine::GameObject* obj = FindControl(info.control);
+    const char* control = info.control;
+    engine::GameObject* obj = info.whileShown ? FindControl(info.whileShown) : nullptr;
+    if (obj)
+        control = info.whileShown;
+    else
+        obj = FindControl(control);
     if (!obj) {
-        engine::log::Info("input: {} does nothing, {} is hidden", info.name, info.control);
+        engine::log::Info("input: {} does nothing, {} is hidden", info.name, control);
         return;
     }
     if (auto* button = obj->GetComponent<engine::Button>()) {
         if (!button->IsInteractable()) {
-            engine::log::Info("input: {} does nothing, {} is not interactable", info.name, info.control);
+            engine::log::Info("input: {} does nothing, {} is not interactable", info.name, control);
             return;
         }
         if (info.held && button->PointerDown()) heldButtons_[i] = button;
@@ -97,7 +102,7 @@ void InputRouter::ActionDown(Action a) {
     } else if (auto* toggle = obj->GetComponent<engine::Toggle>()) {
         toggle->Click();
     }
-    engine::log::Info("input: {} acts on {}", info.name, info.control);
+    engine::log::Info("input: {} acts on {}", info.name, control);
 }
 
 void InputRouter::ActionUp(Action a) {

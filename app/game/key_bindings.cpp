@@ -27,7 +27,8 @@ const ActionInfo kActions[kActionCount] = {
     {Action::Engine, "Engine", "i", content::hud::kPower, false},
     {Action::Gear, "Gear", "r", content::hud::kGear, false},
     {Action::Camera, "Camera", "c", content::hud::kCamera, false},
-    {Action::Pause, "Pause", "escape,p", content::hud::kPause, false},
+    // The pause key opens the option panel and, while it is open, resumes.
+    {Action::Pause, "Pause", "escape,p", content::hud::kPause, false, content::hud::kResume},
 };
 
 std::string Lower(std::string_view s) {

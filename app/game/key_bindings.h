@@ -39,10 +39,11 @@ inline constexpr int kActionCount = static_cast<int>(Action::kCount);
 
 struct ActionInfo {
     Action action;
-    const char* name;      // as saved and as given to --bind
-    const char* defaults;  // key names, comma separated
-    const char* control;   // the HUD control it acts through (null: a driving axis)
-    bool held;             // the control is held while the key is (pointer down .. up)
+    const char* name;                  // as saved and as given to --bind
+    const char* defaults;              // key names, comma separated
+    const char* control;               // the HUD control it acts through (null: a driving axis)
+    bool held;                         // the control is held while the key is (pointer down .. up)
+    const char* whileShown = nullptr;  // acts on this control instead while it is shown (null: none)
 };
 
 const ActionInfo& Info(Action a);

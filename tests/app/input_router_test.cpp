@@ -4,7 +4,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "content/hud/driving_hud.h"
 #include "content/hud/hud_names.h"
+#include "hud/ui_manager.h"
 #include "testkit/testkit.h"
 
 namespace {
@@ -222,6 +224,40 @@ TEST_F(InputRouterTest, ControllerButtonsActLikeTheirKeys) {
     e.caxis.value = -32767;
     Send(e);
     EXPECT_FLOAT_EQ(world().input().GetAxis("Horizontal"), -1);
+}
+
+// On the driving HUD the pause keys open the option panel and, pressed again, close it.
+TEST(PauseKeys, EscapeAndPToggleThePause) {
+    testkit::ResetAll();
+    engine::World world(1);
+    content::BuildDrivingHud(world);
+    world.Step(1.0f / 60);
+    game::KeyBindings bindings;
+    render::HudWalker walker;
+    game::InputRouter router(world, bindings, walker);
+    router.SetViewport(1280, 720, 1280, 720);
+    auto key = [&](SDL_Keycode k) {
+        for (bool down : {true, false}) {
+            SDL_Event e{};
+            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            e.key.keysym.sym = k;
+            router.BeginFrame();
+            router.Handle(e);
+            router.EndFrame();
+        }
+    };
+    UIManager* ui = UIManager::Instance;
+    for (SDL_Keycode k : {SDLK_ESCAPE, SDLK_p}) {
+        key(k);
+        EXPECT_TRUE(ui->optionGO->activeSelf());
+        EXPECT_FLOAT_EQ(world.timeScale(), 0.01f);
+        key(k);
+        EXPECT_FALSE(ui->optionGO->activeSelf());
+        EXPECT_FLOAT_EQ(world.timeScale(), 1.0f);
+    }
+    key(SDLK_ESCAPE);
+    key(SDLK_p);
+    EXPECT_FALSE(ui->optionGO->activeSelf());
 }
 
 }  // namespace
