@@ -1,5 +1,7 @@
 #include "hud/ui_manager.h"
 
+#include <algorithm>
+
 #include "core/bus_element_assistant.h"
 #include "core/easy_save_manager.h"
 #include "core/game_manager.h"
@@ -101,8 +103,18 @@ void UIManager::Start() {
     if (positionToggle[0]) positionToggle[0]->SetIsOn(reversed);
     if (positionToggle[1]) positionToggle[1]->SetIsOn(!reversed);
 
-    // The driving scene always starts at the low level, whatever the toggle above switched on.
-    SetLowQuality(true);
+    // The driving scene starts at the low level (or the one the program asks for), whatever the
+    // toggle above switched on; the option then shows the level in force.
+    // Switching its toggle on applies the level through the toggle's binding (and switches the
+    // others off); a toggle already on is applied directly.
+    const int level = std::clamp(startQuality.get(), 0, 2);
+    engine::Toggle* shown = level < static_cast<int>(highGraphicToggle.size())
+                                ? highGraphicToggle[static_cast<std::size_t>(level)]
+                                : nullptr;
+    if (shown && !shown->isOn())
+        shown->SetIsOn(true);
+    else
+        SetQuality(true, level);
 }
 
 void UIManager::OnApplicationFocus(bool focused) {

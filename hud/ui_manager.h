@@ -34,6 +34,8 @@ class UIManager : public engine::Component {
     static bool IsTouch();
 
     static constexpr float kPausedTimeScale = 0.01f;
+    // The quality level that start-up applies: low unless the program asks for another.
+    static inline engine::StaticValue<int> startQuality{0};
 
     // --- Scene data ----------------------------------------------------------------------------
     engine::Text* passengerLabel = nullptr;

@@ -107,6 +107,11 @@ bool GameApp::Start(std::string& error) {
     capture_ = std::make_unique<render::WindowCapture>(*window_);
     world_->SetService<engine::ScreenCapture>(capture_.get());
     world_->renderSettings().qualityLevel = std::clamp(EasySaveManager::Quality(), 0, 2);
+    // --quality is the level a drive starts at; the option panel changes it from there.
+    if (options_.quality >= 0) {
+        world_->renderSettings().qualityLevel = options_.quality;
+        UIManager::startQuality = options_.quality;
+    }
     UIManager::OnQualitySet.Add(engine::Handler<int>::Bind<&GameApp::OnQualitySet>(this));
     RegisterGameScenes(*world_);
     desktop::InstallPublisher(*world_, *desktop::ChoosePublisherMode("", desktop::PublisherMode::Simulate));
@@ -122,7 +127,6 @@ bool GameApp::Start(std::string& error) {
         error = "cannot load the scene " + first;
         return false;
     }
-    if (options_.quality >= 0) world_->renderSettings().qualityLevel = options_.quality;
     lap("scene");
     return RunScript(error);
 }
@@ -147,7 +151,6 @@ void GameApp::OnQualitySet(int level) {
 }
 
 void GameApp::Draw(engine::World& world) {
-    if (options_.quality >= 0) world.renderSettings().qualityLevel = options_.quality;
     const int w = window_->width(), h = window_->height();
     scene_->Render(world, w, h);
     hud_->Render(world, w, h);
