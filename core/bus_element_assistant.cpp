@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/easy_save_manager.h"
+#include "core/fall_guard.h"
 #include "core/game_manager.h"
 #include "passengers/intererior_chair.h"
 #include "passengers/passenger_behaviour.h"
@@ -110,6 +111,7 @@ void Bus::SpawnBus(const engine::Vec3& pos, const engine::Quat& rot) {
         _Instance->vehicle->Teleport(pos, rot);
     else
         _Instance->go().SetPositionAndRotation(pos, rot);
+    FallGuard::Remember(pos, rot);
     if (_Instance->cam) _Instance->cam->go().SetActive(true);
     if (_Instance->uiCanvas) _Instance->uiCanvas->SetActive(true);
 }

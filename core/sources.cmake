@@ -4,6 +4,7 @@ list(APPEND BISKOTA_GAME_SOURCES
   core/bus_element_assistant.cpp
   core/check_point.cpp
   core/easy_save_manager.cpp
+  core/fall_guard.cpp
   core/game_manager.cpp
   core/money_manager.cpp
   core/rate_manager.cpp

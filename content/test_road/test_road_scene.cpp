@@ -12,6 +12,7 @@
 #include "content/test_road/test_road_stop.h"
 #include "core/bus_element_assistant.h"
 #include "core/check_point.h"
+#include "core/fall_guard.h"
 #include "core/game_manager.h"
 #include "core/strobo_controller.h"
 #include "passengers/intererior_chair.h"
@@ -146,6 +147,7 @@ engine::GameObject* BuildTestBus(engine::World& w, engine::GameObject* hud) {
     auto* seats = seatSet->AddComponent<IntereriorChair>();
     seats->chairs = parts.seats;
 
+    bus->AddComponent<FallGuard>();
     auto* b = bus->AddComponent<BusElementAssistant>();
     b->sceneTilangGO = w.CreateObject("SceneTilang");
     b->sceneTilangGO->SetActive(false);

@@ -108,6 +108,22 @@ TestDriveSky* BuildStreet(engine::World& world) {
 
     // Ground and road (one static box keeps everything up).
     Static(world, "GroundCollider", {0, -0.5f, 150}, {1200, 1, 1200});
+    // The street is closed at both ends by red and white barriers across it and its shophouse rows,
+    // and the ground is walled in all round: the bus cannot leave it.
+    Shapes barriers;
+    for (const float z : {kStart - 8, kEnd + 8}) {
+        Static(world, "StreetEndCollider", {0, 1, z}, {80, 2, 1});
+        for (int i = 0; i < 20; ++i) {
+            const float x0 = -40 + static_cast<float>(i) * 4;
+            barriers.SetColor(i % 2 ? Color(0.95f, 0.95f, 0.95f, 1) : Color(0.85f, 0.12f, 0.1f, 1));
+            barriers.Box({x0, 0.3f, z - 0.4f}, {x0 + 4, 1.3f, z + 0.4f});
+        }
+    }
+    AddPart(world, env, "StreetEnds", barriers.Build("street ends"), MakeMaterial("barrier", nullptr));
+    for (const float side : {-1.0f, 1.0f}) {
+        Static(world, "GroundEdgeCollider", {side * 600, 2, 150}, {1, 5, 1200});
+        Static(world, "GroundEdgeCollider", {0, 2, 150 + side * 600}, {1200, 5, 1});
+    }
     const float length = kEnd - kStart, mid = (kStart + kEnd) * 0.5f;
     Shapes ground;
     ground.Quad({0, -0.02f, mid}, {0, 1, 0}, {0, 0, 1}, 600, 600, {0, 0, 240, 240});
