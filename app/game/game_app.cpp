@@ -114,7 +114,9 @@ bool GameApp::Start(std::string& error) {
     }
     UIManager::OnQualitySet.Add(engine::Handler<int>::Bind<&GameApp::OnQualitySet>(this));
     RegisterGameScenes(*world_);
-    desktop::InstallPublisher(*world_, *desktop::ChoosePublisherMode("", desktop::PublisherMode::Simulate));
+    // The window shows no advertisements unless asked to simulate them.
+    desktop::InstallPublisher(*world_,
+                              *desktop::ChoosePublisherMode(options_.publisher, desktop::PublisherMode::Off));
     const std::string first = ChooseStartScene(*world_, options_.city, &error);
     if (first.empty()) return false;
     if (first == "Essential" && IsCity(options_.city))
