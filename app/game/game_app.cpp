@@ -10,6 +10,8 @@
 #include <iostream>
 
 #include "app/sim/console.h"
+#include "content/hud/hud_behaviours.h"
+#include "content/hud/hud_names.h"
 #include "content/map/map_library.h"
 #include "content/scenes.h"
 #include "content/testdrive/testdrive_scene.h"
@@ -181,8 +183,15 @@ void GameApp::Draw(engine::World& world) {
         std::filesystem::path path = store::DataFile(std::string(name) + ".png");
         for (int n = 2; std::filesystem::exists(path); ++n)
             path = store::DataFile(std::string(name) + "-" + std::to_string(n) + ".png");
-        SaveScreenshot(path.string());
+        if (SaveScreenshot(path.string())) ConfirmScreenshot(world);
     }
+}
+
+void GameApp::ConfirmScreenshot(engine::World& world) {
+    // The driving HUD flashes its notice; elsewhere the log line is all.
+    engine::GameObject* hud = world.Find(content::hud::kRoot);
+    engine::GameObject* notice = hud ? hud->FindDeep(content::hud::kScreenshotNotice) : nullptr;
+    if (auto* flash = notice ? notice->GetComponent<content::hud::FlashNotice>() : nullptr) flash->Flash();
 }
 
 bool GameApp::SaveScreenshot(const std::string& path) {

@@ -44,6 +44,8 @@ class GameApp {
     bool RunScript(std::string& error);
     void Draw(engine::World& world);
     bool SaveScreenshot(const std::string& path);
+    // Shows on screen for a moment that a screenshot was saved.
+    void ConfirmScreenshot(engine::World& world);
     void PrintStats(double seconds);
     // The HUD's quality choice reaches the renderer (shadows, lights) as well as the world.
     void OnQualitySet(int level);
