@@ -237,6 +237,7 @@ int GameApp::Run() {
             for (const auto& k : bindings_.Keys(a)) keys += (keys.empty() ? "" : ",") + k;
             std::printf("%-12s %s\n", Info(a).name, keys.c_str());
         }
+        std::printf("%-12s %s\n", "Screenshot", "f12 (not rebindable)");
         return 0;
     }
 

@@ -385,6 +385,7 @@ void InputRouter::EndFrame() {
         (held(Action::SteerRight) ? 1.0f : 0.0f) - (held(Action::SteerLeft) ? 1.0f : 0.0f) + stickX_;
     in.SetAxis("Vertical", std::clamp(vertical, -1.0f, 1.0f));
     in.SetAxis("Horizontal", std::clamp(horizontal, -1.0f, 1.0f));
+    in.SetAxis("Handbrake", held(Action::Handbrake) ? 1.0f : 0.0f);
     in.SetAxis("Mouse X", mouseDx_ * kMouseAxisScale);
     in.SetAxis("Mouse Y", mouseDy_ * kMouseAxisScale);
 }

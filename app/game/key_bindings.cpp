@@ -14,6 +14,7 @@ const ActionInfo kActions[kActionCount] = {
     {Action::Brake, "Brake", "down,s", nullptr, false},
     {Action::SteerLeft, "SteerLeft", "left,a", nullptr, false},
     {Action::SteerRight, "SteerRight", "right,d", nullptr, false},
+    {Action::Handbrake, "Handbrake", "space", nullptr, false},
     {Action::Door, "Door", "f", content::hud::kDoor, false},
     {Action::Horn, "Horn", "h", content::hud::kHorn, true},
     {Action::Parumba1, "Parumba1", "1", content::hud::kParumba1, true},

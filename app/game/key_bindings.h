@@ -1,6 +1,6 @@
 #pragma once
 // The keyboard's actions and which keys stand for them. Driving keys feed the input axes that the
-// bus reads ("Horizontal", "Vertical"); every other action stands for a HUD control and acts
+// bus reads ("Horizontal", "Vertical", "Handbrake"); every other action stands for a HUD control and acts
 // through it. Bindings are saved in the settings store under "Key.<action>" as key names
 // separated by commas ("up,w").
 
@@ -18,6 +18,7 @@ enum class Action {
     Brake,
     SteerLeft,
     SteerRight,
+    Handbrake,
     Door,
     Horn,
     Parumba1,

@@ -170,7 +170,7 @@ void CarController::ReadPlayerInputs(float dt) {
     if (brakePedal && brakePedal->pressed) brake = 1;
     gasInput = gas;
     brakeInput = brake;
-    handbrakeInput = in.GetKey("space") ? 1.0f : 0.0f;
+    handbrakeInput = in.GetAxis("Handbrake") > 0.5f ? 1.0f : 0.0f;
 
     if (SteeringSettings::useSteeringWheel && SteeringWheel::Instance) {
         steerInput = std::clamp(SteeringWheel::Instance->value(), -1.0f, 1.0f);

@@ -1,13 +1,14 @@
+#include "app/sim/console.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "app/sim/console.h"
 #include "content/scenes.h"
 #include "testkit/testkit.h"
 
 class ConsoleTest : public testkit::WorldTest {
-protected:
+  protected:
     void SetUp() override {
         WorldTest::SetUp();
         content::RegisterScenes(world());
@@ -69,4 +70,21 @@ TEST(ConsoleParse, ValuesAndWords) {
     EXPECT_EQ(sim::ParseValue("Jakarta"), engine::Value(std::string("Jakarta")));
     EXPECT_EQ(sim::SplitWords("call A.B \"x y\" (1, 2, 3)"),
               (std::vector<std::string>{"call", "A.B", "\"x y\"", "(1, 2, 3)"}));
+}
+
+// The bus line shows a tank stored outside its capacity as stored and as the gauges show it.
+TEST_F(ConsoleTest, TheBusLineTellsAStoredFuelOutsideTheTank) {
+    const struct {
+        const char* set;
+        const char* line;
+    } cases[] = {
+        {"100", "fuel 100.00 of 65 (stored above the capacity; the gauges show it full, 65.00)\n"},
+        {"30", "fuel 30.00 of 65\n"},
+        {"-1", "fuel -1.00 of 65 (stored below empty; the gauges show it empty, 0.00)\n"},
+    };
+    ASSERT_EQ(Run("load TestRoad\nstep 1\n"), 0) << err.str();
+    for (const auto& c : cases) {
+        ASSERT_EQ(Run(std::string("set BusElementAssistant.fuel ") + c.set + "\nbus\n"), 0) << err.str();
+        EXPECT_NE(out.str().find(c.line), std::string::npos) << out.str();
+    }
 }

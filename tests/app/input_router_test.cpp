@@ -146,6 +146,8 @@ TEST_F(InputRouterTest, HeldControlsFollowTheKeyAndDrivingKeysFeedTheAxes) {
     EXPECT_FLOAT_EQ(in.GetAxis("Horizontal"), -1);
     EXPECT_FLOAT_EQ(in.GetAxis("Vertical"), -1);
     EXPECT_TRUE(in.GetKey("left"));
+    Key(SDLK_SPACE, true);
+    EXPECT_FLOAT_EQ(in.GetAxis("Handbrake"), 1);
 
     // Losing focus lets go of everything.
     Key(SDLK_h, true);
@@ -156,6 +158,7 @@ TEST_F(InputRouterTest, HeldControlsFollowTheKeyAndDrivingKeysFeedTheAxes) {
     EXPECT_FALSE(horn_->pressed);
     EXPECT_FLOAT_EQ(in.GetAxis("Horizontal"), 0);
     EXPECT_FLOAT_EQ(in.GetAxis("Vertical"), 0);
+    EXPECT_FLOAT_EQ(in.GetAxis("Handbrake"), 0);
 }
 
 TEST_F(InputRouterTest, AMouseClickCountsWhenReleasedOverTheControlItPressed) {
