@@ -16,6 +16,7 @@
 #include "platform/audio.h"
 #include "platform/data_dir.h"
 #include "platform/desktop/publisher.h"
+#include "platform/notify.h"
 #include "platform/store/player_stores.h"
 
 namespace game {
@@ -54,6 +55,7 @@ GameApp::~GameApp() {
     // The GL objects go before the context, the world before the sound.
     input_.reset();
     world_.reset();
+    notify::Install(nullptr);  // drops the reminders still pending, while the log is there
     capture_.reset();
     hud_.reset();
     scene_.reset();
@@ -108,6 +110,7 @@ bool GameApp::Start(std::string& error) {
     UIManager::OnQualitySet.Add(engine::Handler<int>::Bind<&GameApp::OnQualitySet>(this));
     RegisterGameScenes(*world_);
     desktop::InstallPublisher(*world_, *desktop::ChoosePublisherMode("", desktop::PublisherMode::Simulate));
+    notify::Install(notify::MakeDesktopNotifier());
     const std::string first = ChooseStartScene(*world_, options_.city, &error);
     if (first.empty()) return false;
     if (first == "Essential" && IsCity(options_.city))
