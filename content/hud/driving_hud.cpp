@@ -5,6 +5,7 @@
 #include "content/hud/hud_panels.h"
 #include "content/hud/widget_kit.h"
 #include "core/bus_element_assistant.h"
+#include "hud/share_image.h"
 #include "hud/ui_manager.h"
 #include "platform/vehicle.h"
 #include "presentation/localization_manager.h"
@@ -184,6 +185,7 @@ void BuildTopBar(engine::World& w, engine::GameObject* root, UIManager* ui) {
 
     auto* share = MakeButton(w, root, kShare, Place{kTopRight, {-50, -50}, {64, 64}}, "hud_share");
     CallClassOnClick(share, "ShareImage", "shareImage");
+    w.CreateObject("ShareImage", root)->AddComponent<ShareImage>();
     auto* trees = MakeButton(w, root, kTrees, Place{kTopRight, {-130, -50}, {64, 64}}, "hud_trees");
     CallOnClick(Clicky(trees), ui, "ToggleTree");
 
