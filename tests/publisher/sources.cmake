@@ -1,3 +1,4 @@
 list(APPEND BISKOTA_TEST_SOURCES
   publisher/adss_test.cpp
+  publisher/publisher_pages_test.cpp
 )
