@@ -16,6 +16,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/hud/hud_behaviours.cpp
   content/hud/hud_option_panel.cpp
   content/hud/hud_tips.cpp
+  content/hud/rate_popup.cpp
   content/hud/hud_trip_dialogs.cpp
   content/hud/widget_kit.cpp
   content/models/buildings.cpp
@@ -61,6 +62,8 @@ list(APPEND BISKOTA_CONTENT_SOURCES
 )
 list(APPEND BISKOTA_CONTENT_SOURCES
   content/scenes_front/front_scenes.cpp
+  content/scenes_front/lobby_gift.cpp
+  content/scenes_front/lobby_publisher.cpp
   content/scenes_essential/essential_scene.cpp
 )
 include(content/autopilot/sources.cmake)

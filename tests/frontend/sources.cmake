@@ -1,3 +1,4 @@
 list(APPEND BISKOTA_TEST_SOURCES
+  frontend/lobby_test.cpp
   frontend/map_loading_test.cpp
 )
