@@ -11,6 +11,7 @@
 #include "publisher/policy_manager.h"
 #include "publisher/show_ad.h"
 #include "publisher/zapr_manager.h"
+#include "publisher/zapr_ui_utils.h"
 
 namespace content::lobby {
 
@@ -163,6 +164,7 @@ void BuildDataConsent(engine::World& w, engine::GameObject* canvas) {
     auto* holder = w.CreateObject("ZaprManager", canvas);
     holder->SetActive(false);
     auto* manager = holder->AddComponent<ZaprManager>();
+    auto* ui = holder->AddComponent<ZaprUiUtils>();
     auto* banner = Node(w, canvas, std::string(kConsentBanner), Place{Vec2{0, 1}, {310, -116}, {560, 64}});
     banner->SetActive(false);  // shown by its manager until the player agrees
     AddImage(banner, "rounded", engine::Color{0, 0, 0, 0.6f});
@@ -172,7 +174,10 @@ void BuildDataConsent(engine::World& w, engine::GameObject* canvas) {
     text->alignment = engine::Text::Align::Left;
     engine::Button* allow =
         TextButton(w, banner, "Allow", Place{Vec2{1, 0.5f}, {-75, 0}, {130, 46}}, "Allow", "Izinkan");
-    allow->onClick.AddBound([manager] { manager->PermitionGranted(); });
+    allow->onClick.AddBound([manager, ui] {
+        manager->PermitionGranted();
+        ui->updateUi();  // the service's own interface follows the consent
+    });
     manager->zaprPermission = banner;
     holder->SetActive(true);
 }
