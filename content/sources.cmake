@@ -18,6 +18,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/hud/hud_tips.cpp
   content/hud/hud_trip_dialogs.cpp
   content/hud/widget_kit.cpp
+  content/icon/app_icon.cpp
   content/models/buildings.cpp
   content/models/bus_body.cpp
   content/models/bus_bumpers.cpp
