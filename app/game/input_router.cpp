@@ -73,8 +73,30 @@ engine::GameObject* InputRouter::FindControl(const char* name) const {
     engine::GameObject* found = nullptr;
     if (engine::GameObject* root = world_.Find(content::hud::kRoot)) found = root->FindDeep(name);
     if (!found) found = world_.Find(name);
-    return found && found->activeInHierarchy() ? found : nullptr;
+    return found;
 }
+
+namespace {
+
+// A hidden control acts for its key when its own flags allow it: what a click would do if its panel
+// were shown.
+bool ClickHidden(engine::Button& button, bool held) {
+    if (!button.interactable || !button.enabled() || !engine::GroupInteractable(button.go())) return false;
+    if (held) {
+        button.pressed = true;
+        button.onPointerDown.Invoke();
+    }
+    button.onClick.Invoke();
+    return true;
+}
+
+bool ClickHidden(engine::Toggle& toggle) {
+    if (!toggle.interactable || !toggle.enabled() || !engine::GroupInteractable(toggle.go())) return false;
+    toggle.SetIsOn(!toggle.isOn());
+    return true;
+}
+
+}  // namespace
 
 void InputRouter::ActionDown(Action a) {
     const std::size_t i = static_cast<std::size_t>(a);
@@ -83,8 +105,20 @@ void InputRouter::ActionDown(Action a) {
     const ActionInfo& info = Info(a);
     if (!info.control) return;  // driving: read as axes in EndFrame
     engine::GameObject* obj = FindControl(info.control);
-    if (!obj) {
+    if (!obj || (!obj->activeInHierarchy() && !info.whileHidden)) {
         engine::log::Info("input: {} does nothing, {} is hidden", info.name, info.control);
+        return;
+    }
+    if (!obj->activeInHierarchy()) {
+        bool acted = false;
+        if (auto* button = obj->GetComponent<engine::Button>()) {
+            acted = ClickHidden(*button, info.held);
+            if (acted && info.held) heldButtons_[i] = button;
+        } else if (auto* toggle = obj->GetComponent<engine::Toggle>()) {
+            acted = ClickHidden(*toggle);
+        }
+        engine::log::Info("input: {} {} {} (hidden)", info.name, acted ? "acts on" : "does nothing,",
+                          info.control);
         return;
     }
     if (auto* button = obj->GetComponent<engine::Button>()) {

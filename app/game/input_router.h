@@ -2,8 +2,8 @@
 // Turns the window's events into the world's input and into HUD actions:
 // - keyboard: key states for the engine, the driving axes from the bound driving keys, and every
 //   other bound key acting through the HUD control it stands for (a press is a click; held
-//   controls are held while the key is; nothing happens while the control is hidden or not
-//   interactable);
+//   controls are held while the key is; nothing happens while the control is not interactable, and
+//   a hidden control acts only where hiding it does not forbid the action, see ActionInfo);
 // - mouse and touch: each pointer presses the HUD control under it (buttons held and clicked on
 //   release over them, toggles, sliders, the steering wheel); the mouse position and buttons and
 //   the touches also reach the engine for gestures and the cab look;

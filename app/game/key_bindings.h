@@ -43,6 +43,10 @@ struct ActionInfo {
     const char* defaults;  // key names, comma separated
     const char* control;   // the HUD control it acts through (null: a driving axis)
     bool held;             // the control is held while the key is (pointer down .. up)
+    // The key acts through its control's operation even while the control's panel is hidden (the
+    // dashboard gives way to the driver's indicators in the cab view). False where hiding the
+    // control is what forbids the action: the door away from a stop, the pause button while paused.
+    bool whileHidden;
 };
 
 const ActionInfo& Info(Action a);

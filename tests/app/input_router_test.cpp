@@ -124,6 +124,30 @@ TEST_F(InputRouterTest, AKeyActsThroughItsControlAndNotWhileTheControlIsHiddenOr
     EXPECT_EQ(clicks_.size(), 2u);
 }
 
+TEST_F(InputRouterTest, AKeyActsThroughAControlWhosePanelIsHiddenUnlessHidingForbidsIt) {
+    // The cab view hides the dashboard panel with the lights and the horn on it.
+    GameObject* dashboard = world().CreateObject("Dashboard", root_);
+    lights_->go().SetParent(dashboard, false);
+    horn_->go().SetParent(dashboard, false);
+    dashboard->SetActive(false);
+    Key(SDLK_l, true);
+    Key(SDLK_l, false);
+    Key(SDLK_h, true);
+    EXPECT_TRUE(horn_->pressed) << "a held control is held while its key is, hidden or not";
+    Key(SDLK_h, false);
+    EXPECT_FALSE(horn_->pressed);
+    EXPECT_EQ(clicks_, (std::vector<engine::Button*>{lights_, horn_}));
+    // The door button is hidden away from a stop to forbid opening: its key still does nothing.
+    Key(SDLK_f, true);
+    Key(SDLK_f, false);
+    EXPECT_EQ(clicks_.size(), 2u);
+    // Its own flags still hold while hidden.
+    lights_->interactable = false;
+    Key(SDLK_l, true);
+    Key(SDLK_l, false);
+    EXPECT_EQ(clicks_.size(), 2u);
+}
+
 TEST_F(InputRouterTest, HeldControlsFollowTheKeyAndDrivingKeysFeedTheAxes) {
     Key(SDLK_h, true);
     EXPECT_TRUE(horn_->pressed);
