@@ -69,6 +69,7 @@ inline constexpr const char* kSeatLabel = "SeatLabel";
 inline constexpr const char* kSeatLabel2 = "SeatLabel2";
 inline constexpr const char* kFuelGauge = "FuelGauge";
 inline constexpr const char* kFuelGauge2 = "FuelGauge2";
+inline constexpr const char* kSpeedLabel = "SpeedLabel";
 inline constexpr const char* kWinkerLeftIndicator = "WinkerLeftIndicator";
 inline constexpr const char* kWinkerRightIndicator = "WinkerRightIndicator";
 inline constexpr const char* kAIRemovalNotice = "AIRemovalNotice";
@@ -140,6 +141,7 @@ inline constexpr const char* kAllNames[] = {
     kSeatLabel2,
     kFuelGauge,
     kFuelGauge2,
+    kSpeedLabel,
     kWinkerLeftIndicator,
     kWinkerRightIndicator,
     kAIRemovalNotice,
