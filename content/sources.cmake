@@ -14,6 +14,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/wallet/wallet_panels.cpp
   content/hud/driving_hud.cpp
   content/hud/hud_behaviours.cpp
+  content/hud/controls_menu.cpp
   content/hud/hud_option_panel.cpp
   content/hud/hud_tips.cpp
   content/hud/hud_trip_dialogs.cpp

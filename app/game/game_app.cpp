@@ -145,6 +145,7 @@ bool GameApp::Start(std::string& error) {
     world_ = std::make_unique<engine::World>(options_.seed);
     capture_ = std::make_unique<render::WindowCapture>(*window_);
     world_->SetService<engine::ScreenCapture>(capture_.get());
+    world_->SetService<content::hud::BindingsSource>(&controls_);
     world_->renderSettings().qualityLevel = std::clamp(EasySaveManager::Quality(), 0, 2);
     UIManager::OnQualitySet.Add(engine::Handler<int>::Bind<&GameApp::OnQualitySet>(this));
     RegisterGameScenes(*world_);
@@ -154,6 +155,7 @@ bool GameApp::Start(std::string& error) {
     if (first == "Essential" && IsCity(options_.city))
         engine::Settings().SetString("StartCity", options_.city);
     input_ = std::make_unique<InputRouter>(*world_, bindings_, hud_->walker());
+    input_->SetControllerBindings(&padBindings_);
     world_->SetRenderHook([this](engine::World& w) { Draw(w); });
     world_->screenWidth = window_->width();
     world_->screenHeight = window_->height();
@@ -243,11 +245,16 @@ int GameApp::Run() {
     // A damaged store is moved aside and reported by the store itself, on stderr and in the log.
     store::OpenPlayerStores(store::DataDir());
     bindings_.Load(engine::Settings());
+    padBindings_.Load(engine::Settings());
     for (const std::string& b : options_.bindings) {
         const auto eq = b.find('=');
         Action a;
+        // Controller buttons ("pad_a") go to the controller's bindings, keys to the keyboard's.
+        const bool pad = eq != std::string::npos && b.compare(eq + 1, kPadPrefix.size(), kPadPrefix) == 0;
+        KeyBindings& target = pad ? padBindings_ : bindings_;
         if (eq == std::string::npos || !ActionByName(b.substr(0, eq), a) ||
-            !bindings_.Set(engine::Settings(), a, b.substr(eq + 1), &InputRouter::IsKnownKey)) {
+            !target.Set(engine::Settings(), a, b.substr(eq + 1),
+                        pad ? &InputRouter::IsKnownPadButton : &InputRouter::IsKnownKey)) {
             std::cerr << "biskota: --bind wants ACTION=KEY[,KEY] with a known action and key names, not '"
                       << b << "' (see --list-keys)\n";
             return 2;
@@ -258,7 +265,9 @@ int GameApp::Run() {
             const auto a = static_cast<Action>(i);
             std::string keys;
             for (const auto& k : bindings_.Keys(a)) keys += (keys.empty() ? "" : ",") + k;
-            std::printf("%-12s %s\n", Info(a).name, keys.c_str());
+            std::string pads;
+            for (const auto& k : padBindings_.Keys(a)) pads += (pads.empty() ? "" : ",") + k;
+            std::printf("%-12s %-16s %s\n", Info(a).name, keys.c_str(), pads.c_str());
         }
         return 0;
     }

@@ -9,6 +9,7 @@
 #include "app/game/game_options.h"
 #include "app/game/input_router.h"
 #include "app/game/key_bindings.h"
+#include "app/game/window_bindings.h"
 #include "platform/engine.h"
 #include "render/hud_renderer.h"
 #include "render/scene_renderer.h"
@@ -56,6 +57,8 @@ class GameApp {
     std::unique_ptr<render::HudRenderer> hud_;
     std::unique_ptr<engine::World> world_;
     KeyBindings bindings_;
+    KeyBindings padBindings_{BindingKind::Controller};
+    WindowBindings controls_{bindings_, padBindings_};
     std::unique_ptr<InputRouter> input_;
     bool screenshotDone_ = false;
     bool screenshotFailed_ = false;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "content/hud/controls_menu.h"
 #include "content/hud/hud_names.h"
 
 namespace game {
@@ -55,6 +56,12 @@ std::string InputRouter::KeyName(SDL_Keycode k) {
 bool InputRouter::IsKnownKey(std::string_view name) {
     const std::string n(name);
     return SDL_GetKeyFromName(n.c_str()) != SDLK_UNKNOWN;
+}
+
+bool InputRouter::IsKnownPadButton(std::string_view name) {
+    if (!name.starts_with(kPadPrefix)) return false;
+    const std::string button(name.substr(kPadPrefix.size()));
+    return SDL_GameControllerGetButtonFromString(button.c_str()) != SDL_CONTROLLER_BUTTON_INVALID;
 }
 
 void InputRouter::BeginFrame() {
@@ -265,50 +272,16 @@ void InputRouter::OpenController(int deviceIndex) {
 }
 
 void InputRouter::ControllerButton(std::uint8_t button, bool down) {
-    Action a;
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_A:
-            a = Action::Door;
-            break;
-        case SDL_CONTROLLER_BUTTON_B:
-            a = Action::Horn;
-            break;
-        case SDL_CONTROLLER_BUTTON_X:
-            a = Action::Lights;
-            break;
-        case SDL_CONTROLLER_BUTTON_Y:
-            a = Action::Camera;
-            break;
-        case SDL_CONTROLLER_BUTTON_START:
-            a = Action::Pause;
-            break;
-        case SDL_CONTROLLER_BUTTON_BACK:
-            a = Action::Engine;
-            break;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-            a = Action::WinkerLeft;
-            break;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-            a = Action::WinkerRight;
-            break;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            a = Action::Parumba1;
-            break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            a = Action::Parumba2;
-            break;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            a = Action::Hazard;
-            break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            a = Action::Wiper;
-            break;
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
-            a = Action::Gear;
-            break;
-        default:
-            return;
+    const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button));
+    if (!name) return;
+    keyScratch_.assign(kPadPrefix);
+    keyScratch_ += name;
+    if (auto* menu = content::hud::ControlsMenu::Listening(); menu && down) {
+        menu->Assign(keyScratch_, true);
+        return;
     }
+    Action a;
+    if (!pads_->Find(keyScratch_, a)) return;
     down ? ActionDown(a) : ActionUp(a);
 }
 
@@ -336,6 +309,11 @@ void InputRouter::Handle(const SDL_Event& e) {
             keyScratch_ = SDL_GetKeyName(e.key.keysym.sym);
             for (char& c : keyScratch_) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             if (e.key.repeat) break;
+            // The controls screen takes the next key press for itself.
+            if (auto* menu = content::hud::ControlsMenu::Listening(); menu && down) {
+                menu->Assign(keyScratch_, false);
+                break;
+            }
             in.SetKey(keyScratch_, down);
             Action a;
             if (bindings_.Find(keyScratch_, a)) {

@@ -51,6 +51,11 @@ class InputRouter {
     // Lower-case SDL name of a key ("left", "e", "escape").
     static std::string KeyName(SDL_Keycode k);
     static bool IsKnownKey(std::string_view name);
+    // "pad_" + SDL's name of a controller button ("pad_a", "pad_leftshoulder").
+    static bool IsKnownPadButton(std::string_view name);
+
+    // The controller's button bindings (the defaults until set; the caller keeps them alive).
+    void SetControllerBindings(KeyBindings* pads) { pads_ = pads ? pads : &defaultPads_; }
 
   private:
     struct Pointer {
@@ -74,6 +79,8 @@ class InputRouter {
 
     engine::World& world_;
     KeyBindings& bindings_;
+    KeyBindings defaultPads_{BindingKind::Controller};
+    KeyBindings* pads_ = &defaultPads_;
     render::HudWalker& walker_;
     int windowW_ = 1, windowH_ = 1, drawW_ = 1, drawH_ = 1;
     std::array<Pointer, 11> pointers_{};

@@ -30,6 +30,27 @@ const ActionInfo kActions[kActionCount] = {
     {Action::Pause, "Pause", "escape,p", content::hud::kPause, false, false},
 };
 
+// The controller's buttons until the player changes them. Actions not listed have none.
+struct PadDefault {
+    Action action;
+    const char* buttons;
+};
+const PadDefault kPadDefaults[] = {
+    {Action::Door, "pad_a"},
+    {Action::Horn, "pad_b"},
+    {Action::Lights, "pad_x"},
+    {Action::Camera, "pad_y"},
+    {Action::Pause, "pad_start"},
+    {Action::Engine, "pad_back"},
+    {Action::WinkerLeft, "pad_leftshoulder"},
+    {Action::WinkerRight, "pad_rightshoulder"},
+    {Action::Parumba1, "pad_dpup"},
+    {Action::Parumba2, "pad_dpdown"},
+    {Action::Hazard, "pad_dpleft"},
+    {Action::Wiper, "pad_dpright"},
+    {Action::Gear, "pad_leftstick"},
+};
+
 std::string Lower(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -55,8 +76,20 @@ bool ActionByName(std::string_view name, Action& out) {
     return false;
 }
 
-KeyBindings::KeyBindings() {
-    for (const ActionInfo& i : kActions) keys_[static_cast<std::size_t>(i.action)] = Split(i.defaults);
+KeyBindings::KeyBindings(BindingKind kind) : kind_(kind) {
+    for (const ActionInfo& i : kActions)
+        keys_[static_cast<std::size_t>(i.action)] = Split(Defaults(i.action));
+}
+
+std::string_view KeyBindings::Defaults(Action a) const {
+    if (kind_ == BindingKind::Keyboard) return Info(a).defaults;
+    for (const PadDefault& d : kPadDefaults)
+        if (d.action == a) return d.buttons;
+    return "";
+}
+
+std::string KeyBindings::StoreKey(Action a) const {
+    return kind_ == BindingKind::Keyboard ? SettingsKey(a) : std::string("Pad.") + Info(a).name;
 }
 
 std::string KeyBindings::SettingsKey(Action a) {
@@ -80,7 +113,7 @@ std::vector<std::string> KeyBindings::Split(std::string_view keys) {
 
 void KeyBindings::Load(engine::SettingsStore& store) {
     for (const ActionInfo& i : kActions) {
-        const std::string key = SettingsKey(i.action);
+        const std::string key = StoreKey(i.action);
         if (!store.HasKey(key)) continue;
         std::vector<std::string> keys = Split(store.GetString(key));
         // A damaged entry (an empty name) keeps the default.
@@ -103,17 +136,17 @@ bool KeyBindings::Set(engine::SettingsStore& store, Action action, std::string_v
         std::erase_if(other, [&](const std::string& k) {
             return std::find(parsed.begin(), parsed.end(), k) != parsed.end();
         });
-        if (other.size() != before) store.SetString(SettingsKey(static_cast<Action>(a)), Join(other));
+        if (other.size() != before) store.SetString(StoreKey(static_cast<Action>(a)), Join(other));
     }
-    store.SetString(SettingsKey(action), Join(parsed));
+    store.SetString(StoreKey(action), Join(parsed));
     keys_[static_cast<std::size_t>(action)] = std::move(parsed);
     return true;
 }
 
 void KeyBindings::ResetToDefaults(engine::SettingsStore& store) {
     for (const ActionInfo& i : kActions) {
-        keys_[static_cast<std::size_t>(i.action)] = Split(i.defaults);
-        store.DeleteKey(SettingsKey(i.action));
+        keys_[static_cast<std::size_t>(i.action)] = Split(Defaults(i.action));
+        store.DeleteKey(StoreKey(i.action));
     }
 }
 
