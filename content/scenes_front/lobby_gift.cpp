@@ -44,7 +44,7 @@ BusSimFreeGift* BuildFreeGift(engine::World& w, engine::GameObject* canvas) {
     amount->text = format::N0(wallet->money);
 
     engine::GameObject* root =
-        Node(w, canvas, std::string(kFreeGift), Place{Vec2{1, 1}, {-110, -110}, {170, 200}});
+        Node(w, canvas, std::string(kFreeGift), Place{Vec2{1, 1}, {-110, -190}, {170, 200}});
     root->SetActive(false);  // wakes with its scene data in place
     auto* gift = root->AddComponent<BusSimFreeGift>();
     gift->giftAmount = kGiftAmount;
