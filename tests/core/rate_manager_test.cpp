@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/settings_keys.h"
 #include "testkit/testkit.h"
 
@@ -28,16 +30,16 @@ class RateManagerTest : public testkit::WorldTest {
 TEST_F(RateManagerTest, EachAnswerIsStoredAndClosesThePopup) {
     EXPECT_EQ(Stored(), "(absent)");
     struct Case {
-        void (RateManager::*answer)();
+        std::function<void(RateManager&)> answer;
         const char* stored;
         int counter;
-    } cases[] = {{&RateManager::Later, "Later", 5},
-                 {&RateManager::Never, "Never", 0},
-                 {&RateManager::Agree, "Already", 0}};
+    } cases[] = {{[](RateManager& r) { r.Later(); }, "Later", 5},
+                 {[](RateManager& r) { r.Never(); }, "Never", 0},
+                 {[](RateManager& r) { r.Agree(); }, "Already", 0}};
     for (const Case& c : cases) {
         rate->rateCounter = 0;
         rate->ratePopup->SetActive(true);
-        (rate->*c.answer)();
+        c.answer(*rate);
         EXPECT_EQ(Stored(), c.stored);
         EXPECT_EQ(rate->rateCounter, c.counter);
         EXPECT_FALSE(rate->ratePopup->activeSelf());
