@@ -71,3 +71,17 @@ TEST(ConsoleParse, ValuesAndWords) {
     EXPECT_EQ(sim::SplitWords("call A.B \"x y\" (1, 2, 3)"),
               (std::vector<std::string>{"call", "A.B", "\"x y\"", "(1, 2, 3)"}));
 }
+
+TEST_F(ConsoleTest, LeavingTheGameSchedulesTheRemindersAndComingBackCancelsThem) {
+    ASSERT_EQ(Run("load Home\nstep 2\ncall BusSimFreeGift.RedeemGift\nfocus off\nreminders\n"), 0)
+        << err.str();
+    EXPECT_NE(out.str().find("4 in 7200 s: Om parumba om!!! | The kids are waiting for your parumba."),
+              std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("7 in 10800 s: Money Bonus is Available! | Get your money bonus now!"),
+              std::string::npos)
+        << out.str();
+    ASSERT_EQ(Run("focus on\nreminders\n"), 0) << err.str();
+    EXPECT_NE(out.str().find("no reminders pending"), std::string::npos) << out.str();
+    EXPECT_EQ(Run("focus sideways\n"), 1);
+}
