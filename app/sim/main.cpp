@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/flag_checks.h"
 #include "app/sim/console.h"
 #include "content/scenes.h"
 #include "platform/data_dir.h"
@@ -25,8 +26,8 @@ int main(int argc, char** argv) {
     app.add_option("--scene", scene, "scene to load first (see the 'scenes' command)");
     app.add_option("--script", script,
                    "file of commands to run ('-' for standard input); default: standard input");
-    app.add_option("--seed", seed, "seed of the world's random generator");
-    app.add_option("--frame-dt", frameDt, "seconds per frame")->check(CLI::Range(0.001f, 0.5f));
+    app.add_option("--seed", seed, "seed of the world's random generator")->check(flags::SeedCheck());
+    app.add_option("--frame-dt", frameDt, "seconds per frame")->check(flags::FiniteRange(0.001, 0.5));
     app.add_option("--publisher", publisher,
                    "publisher layer: script (default here), simulate or off; else the setting PublisherLayer")
         ->check(CLI::IsMember({"script", "simulate", "off"}));
