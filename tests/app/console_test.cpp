@@ -1,13 +1,16 @@
+#include "app/sim/console.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <sstream>
 
-#include "app/sim/console.h"
 #include "content/scenes.h"
 #include "testkit/testkit.h"
 
 class ConsoleTest : public testkit::WorldTest {
-protected:
+  protected:
     void SetUp() override {
         WorldTest::SetUp();
         content::RegisterScenes(world());
@@ -49,6 +52,12 @@ TEST_F(ConsoleTest, ErrorsNameTheProblemChangeNothingAndStopTheScript) {
         {"step -2", "frames must be a whole number"},
         {"call DemoShuttle", "expected Class.Member"},
         {"expect DemoShuttle.legs == 5", "expected DemoShuttle.legs == 5, but it is 0"},
+        // Non-finite numbers pass every range check, so no command takes one.
+        {"timescale nan", "'nan' is not a finite number"},
+        {"advance inf", "'inf' is not a finite number"},
+        {"set DemoShuttle.speed -infinity", "'-infinity' is not a finite number"},
+        {"set DemoShuttle.speed 1e39", "'1e39' is not a finite number"},
+        {"call DemoShuttle.Reverse (0, nan, 1)", "'(0, nan, 1)' is not a finite number"},
     };
     ASSERT_EQ(Run("load Demo\nstep 1\n"), 0);
     for (const auto& c : cases) {
@@ -60,6 +69,20 @@ TEST_F(ConsoleTest, ErrorsNameTheProblemChangeNothingAndStopTheScript) {
     EXPECT_NE(out.str().find("DemoShuttle.speed = 5.000"), std::string::npos) << "nothing after an error ran";
 }
 
+TEST_F(ConsoleTest, AHugeLineIsRefusedAndAHugeArgumentIsCutInTheMessage) {
+    // The longest line that is still read names its huge argument in a cut message.
+    const std::string scene(sim::Console::kMaxLine - 5, 'x');
+    EXPECT_EQ(Run("load " + scene + "\n"), 1);
+    EXPECT_LT(err.str().size(), 400u) << err.str().size();
+    EXPECT_NE(err.str().find("unknown scene 'xxx"), std::string::npos) << err.str().substr(0, 100);
+    EXPECT_NE(err.str().find("... (cut)"), std::string::npos);
+    // One character more and the line is refused unread; the script stops there.
+    EXPECT_EQ(Run("echo " + std::string(sim::Console::kMaxLine, 'y') + "\necho after\n"), 1);
+    EXPECT_NE(err.str().find("error: line 1: the line is longer than 16384 characters"), std::string::npos)
+        << err.str().substr(0, 100);
+    EXPECT_EQ(out.str().find("after"), std::string::npos);
+}
+
 TEST(ConsoleParse, ValuesAndWords) {
     EXPECT_EQ(sim::ParseValue("true"), engine::Value(true));
     EXPECT_EQ(sim::ParseValue("42"), engine::Value(42));
@@ -67,6 +90,19 @@ TEST(ConsoleParse, ValuesAndWords) {
     EXPECT_EQ(sim::ParseValue("(1, 2.5, -3)"), engine::Value(engine::Vec3(1, 2.5f, -3)));
     EXPECT_EQ(sim::ParseValue("\"two words\""), engine::Value(std::string("two words")));
     EXPECT_EQ(sim::ParseValue("Jakarta"), engine::Value(std::string("Jakarta")));
+    // Conversions refuse what no field can hold: non-finite numbers, whole numbers beyond int.
+    float f = 1;
+    int i = 1;
+    engine::Vec3 v;
+    for (const char* text : {"nan", "inf", "-inf", "1e39", "(1, nan, 2)"}) {
+        EXPECT_FALSE(engine::Convert(sim::ParseValue(text), f)) << text;
+        EXPECT_FALSE(engine::Convert(sim::ParseValue(text), v)) << text;
+    }
+    EXPECT_FALSE(engine::Convert(engine::Value(std::numeric_limits<float>::quiet_NaN()), f));
+    EXPECT_FALSE(engine::Convert(engine::Value(engine::Vec3(0, INFINITY, 0)), v));
+    EXPECT_FALSE(engine::Convert(engine::Value(std::string("99999999999")), i));
+    EXPECT_TRUE(engine::Convert(engine::Value(std::string("-2147483648")), i));
+    EXPECT_EQ(i, INT32_MIN);
     EXPECT_EQ(sim::SplitWords("call A.B \"x y\" (1, 2, 3)"),
               (std::vector<std::string>{"call", "A.B", "\"x y\"", "(1, 2, 3)"}));
 }
