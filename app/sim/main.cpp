@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -69,6 +70,17 @@ int main(int argc, char** argv) {
         // Interactive when standard input is a terminal: keep going after an error.
         const bool scriptMode = !script.empty() || !isatty(0);
         return console.Run(std::cin, std::cerr, scriptMode) == 0 ? 0 : 1;
+    }
+    // Only a regular file: a folder reads as nothing, a device or a pipe may never end.
+    std::error_code ec;
+    const auto status = std::filesystem::status(script, ec);
+    if (std::filesystem::is_directory(status)) {
+        std::cerr << "error: the script '" << script << "' is a folder, not a file of commands\n";
+        return 2;
+    }
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        std::cerr << "error: the script '" << script << "' is not a regular file\n";
+        return 2;
     }
     std::ifstream file(script);
     if (!file) {

@@ -193,6 +193,13 @@ KeyValueDb::Opened KeyValueDb::Open(const std::filesystem::path& path, std::stri
 
 KeyValueDb::Verdict KeyValueDb::TryOpen(const std::filesystem::path& path, std::string_view what,
                                         std::unique_ptr<KeyValueDb>& out, std::vector<std::string>& notes) {
+    // A folder, a device or a pipe under the store's name is left alone: reading a pipe would wait
+    // for ever.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return {Health::Failed,
+                std::filesystem::is_directory(status) ? "it is a folder" : "not a regular file"};
     // Look before SQLite does: it would adopt (and on closing, fold in and delete) a write-ahead log
     // lying next to a file that is not a database at all.
     Verdict verdict = PeekHeader(path);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -134,13 +135,23 @@ TEST_F(SqliteFileTest, DamagedFilesInQuickSuccessionAreAllKept) {
               (std::vector<std::string>{"first garbage file", "second garbage file", "third garbage file"}));
 }
 
-TEST_F(SqliteFileTest, AFileThatCannotBeOpenedIsLeftUntouched) {
+TEST_F(SqliteFileTest, AFolderOrAPipeUnderTheNameIsLeftUntouched) {
     fs::create_directory(Db());  // a folder where the file should be
     std::vector<std::string> messages;
     EXPECT_EQ(save::OpenSqliteStore(Db(), &messages), nullptr);
-    EXPECT_FALSE(messages.empty());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("cannot use it (it is a folder)"), std::string::npos) << messages[0];
     EXPECT_TRUE(fs::is_directory(Db()));
+    // A pipe nobody writes to: reading it would wait for ever.
+    const fs::path fifo = dir_.path() / "settings.db";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    messages.clear();
+    EXPECT_EQ(engine::OpenSqliteSettings(fifo, &messages), nullptr);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("cannot use it (not a regular file)"), std::string::npos) << messages[0];
+    EXPECT_TRUE(fs::is_fifo(fifo));
     EXPECT_TRUE(FilesStartingWith(dir_.path(), "save.db.corrupt-").empty());
+    EXPECT_TRUE(FilesStartingWith(dir_.path(), "settings.db.corrupt-").empty());
 }
 
 TEST_F(SqliteFileTest, AHealthyFileLockedByAnotherProgramIsNotMovedAside) {
