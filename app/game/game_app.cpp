@@ -12,6 +12,7 @@
 #include "content/scenes.h"
 #include "content/testdrive/testdrive_scene.h"
 #include "core/easy_save_manager.h"
+#include "frontend/save_trouble_notice.h"
 #include "hud/ui_manager.h"
 #include "platform/audio.h"
 #include "platform/data_dir.h"
@@ -107,6 +108,7 @@ bool GameApp::Start(std::string& error) {
     world_->renderSettings().qualityLevel = std::clamp(EasySaveManager::Quality(), 0, 2);
     UIManager::OnQualitySet.Add(engine::Handler<int>::Bind<&GameApp::OnQualitySet>(this));
     RegisterGameScenes(*world_);
+    SaveTroubleNotice::Install(*world_);
     desktop::InstallPublisher(*world_, *desktop::ChoosePublisherMode("", desktop::PublisherMode::Simulate));
     const std::string first = ChooseStartScene(*world_, options_.city, &error);
     if (first.empty()) return false;

@@ -181,7 +181,7 @@ TEST_F(SqliteFileTest, AHealthyFileLockedByAnotherProgramIsNotMovedAside) {
     EXPECT_EQ(store->GetInt("Coin", 0), 100);
 }
 
-TEST_F(SqliteFileTest, AWriteThatFailsInsideABatchDropsTheWholeBatch) {
+TEST_F(SqliteFileTest, AWriteThatFailsInsideABatchKeepsTheWholeBatchOutOfTheFileUntilItCanLand) {
     // The refused statement alone fails (ABORT), or SQLite ends the whole transaction (ROLLBACK, as
     // on a full disk).
     for (std::string how : {"ABORT", "ROLLBACK"}) {
@@ -198,27 +198,41 @@ TEST_F(SqliteFileTest, AWriteThatFailsInsideABatchDropsTheWholeBatch) {
             how + ", 'refused'); END;";
         ASSERT_EQ(sqlite3_exec(other, trigger.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
             << sqlite3_errmsg(other);
-        sqlite3_close(other);
 
         engine::log::ClearTail();
+        testing::internal::CaptureStderr();
         {
             save::Batch batch(*store);
             store->Save("lastpassenger", 2);
             store->Save("lastdistance", 5.0f);  // refused
             store->Save("lastmap", "Semarang");
         }
-        EXPECT_TRUE(TailContains("none of its changes were kept")) << how;
-        EXPECT_EQ(store->LoadInt("lastpassenger"), 1) << how;
-        EXPECT_FALSE(store->Exists("lastdistance")) << how;
-        EXPECT_EQ(store->LoadString("lastmap"), "Bandung") << how;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("progress cannot be saved (refused)"),
+                  std::string::npos)
+            << how;
+        EXPECT_TRUE(TailContains("none of its changes reached the file")) << how;
+        // The file has none of the batch; the store keeps all of it.
+        {
+            auto file = save::OpenSqliteStore(Db());
+            EXPECT_EQ(file->LoadInt("lastpassenger"), 1) << how;
+            EXPECT_FALSE(file->Exists("lastdistance")) << how;
+            EXPECT_EQ(file->LoadString("lastmap"), "Bandung") << how;
+        }
+        EXPECT_EQ(store->LoadInt("lastpassenger"), 2) << how;
+        EXPECT_EQ(store->LoadFloat("lastdistance"), 5.0f) << how;
 
-        // The store carries on with the next transaction.
+        // Once the key is taken again, the next transaction carries the whole batch with it.
+        ASSERT_EQ(sqlite3_exec(other, "DROP TRIGGER refuse", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
         {
             save::Batch batch(*store);
             store->Save("lastpassenger", 3);
         }
         store.reset();
-        EXPECT_EQ(save::OpenSqliteStore(Db())->LoadInt("lastpassenger"), 3) << how;
+        store = save::OpenSqliteStore(Db());
+        EXPECT_EQ(store->LoadInt("lastpassenger"), 3) << how;
+        EXPECT_EQ(store->LoadFloat("lastdistance"), 5.0f) << how;
+        EXPECT_EQ(store->LoadString("lastmap"), "Semarang") << how;
     }
 }
 
