@@ -3,6 +3,7 @@
 #include "content/city/city_assets.h"
 #include "content/city/city_objects.h"
 #include "content/hud/driving_hud.h"
+#include "content/map/map_library.h"
 #include "content/scenes_front/front_scenes.h"
 #include "content/test_road/test_road_scene.h"
 #include "core/bus_element_assistant.h"
@@ -78,10 +79,12 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
 
     engine::GameObject* loader = w.CreateObject("MapManager");
     loader->SetActive(false);
-    engine::GameObject* canvas = TitleCanvas(w, "LoadingMapCanvas", "Memuat kota...", loader, "Loading the city...");
+    engine::GameObject* canvas =
+        TitleCanvas(w, "LoadingMapCanvas", "Memuat kota...", loader, "Loading the city...");
     canvas->SetActive(false);
     auto* maps = loader->AddComponent<MapManager>();
     maps->loadMap = true;
+    maps->cities = map::ShippedMapNames();
     maps->canv = canvas;
     loader->SetActive(true);
 }
