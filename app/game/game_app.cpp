@@ -190,7 +190,7 @@ int GameApp::Run() {
     if (!options_.dataDir.empty()) store::SetDataDir(options_.dataDir);
     // A damaged store is moved aside and reported by the store itself, on stderr and in the log.
     store::OpenPlayerStores(store::DataDir());
-    bindings_.Load(engine::Settings());
+    bindings_.Load(engine::Settings(), &InputRouter::IsKnownKey);
     for (const std::string& b : options_.bindings) {
         const auto eq = b.find('=');
         Action a;
