@@ -197,7 +197,7 @@ int GameApp::Run() {
         if (eq == std::string::npos || !ActionByName(b.substr(0, eq), a) ||
             !bindings_.Set(engine::Settings(), a, b.substr(eq + 1), &InputRouter::IsKnownKey)) {
             std::cerr << "biskota: --bind wants ACTION=KEY[,KEY] with a known action and key names, not '"
-                      << b << "' (see --list-keys)\n";
+                      << b.substr(0, 100) << (b.size() > 100 ? "..." : "") << "' (see --list-keys)\n";
             return 2;
         }
     }
