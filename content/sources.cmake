@@ -14,10 +14,12 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/wallet/wallet_panels.cpp
   content/hud/driving_hud.cpp
   content/hud/hud_behaviours.cpp
+  content/hud/controls_menu.cpp
   content/hud/hud_option_panel.cpp
   content/hud/hud_tips.cpp
   content/hud/hud_trip_dialogs.cpp
   content/hud/widget_kit.cpp
+  content/icon/app_icon.cpp
   content/models/buildings.cpp
   content/models/bus_body.cpp
   content/models/bus_bumpers.cpp

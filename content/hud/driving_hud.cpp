@@ -182,6 +182,11 @@ void BuildTopBar(engine::World& w, engine::GameObject* root, UIManager* ui) {
     auto* fill = AddImage(gauge, "hud_fuel_bar", engine::Color{1, 0.75f, 0.1f, 1});
     fill->type = engine::Image::Type::Filled;
 
+    auto* speed = Node(w, root, "SpeedPanel", Place{kTopRight, {-90, -118}, {150, 44}});
+    AddImage(speed, "hud_panel", engine::Color{0, 0, 0, 0.5f});
+    auto* readout = speed->AddComponent<SpeedReadout>();
+    readout->label = Readout(w, speed, kSpeedLabel, Fill(), "0 km/h", 26);
+
     auto* share = MakeButton(w, root, kShare, Place{kTopRight, {-50, -50}, {64, 64}}, "hud_share");
     CallClassOnClick(share, "ShareImage", "shareImage");
     auto* trees = MakeButton(w, root, kTrees, Place{kTopRight, {-130, -50}, {64, 64}}, "hud_trees");
@@ -225,6 +230,9 @@ engine::Prefab DrivingHudPrefab() {
 
 void ConnectHudToCar(engine::GameObject& hud, vehicle::CarController& car) {
     auto button = [&hud](const char* name) { return Find<engine::Button>(hud, name); };
+    if (auto* readout = hud.FindDeep("SpeedPanel")) {
+        if (auto* s = readout->GetComponent<SpeedReadout>()) s->car = &car;
+    }
     car.gasPedal = button(kGasPedal);
     car.brakePedal = button(kBrakePedal);
     car.steerLeftButton = button(kSteerLeft);

@@ -1,5 +1,6 @@
 #include "content/scenes_front/front_scenes.h"
 
+#include "content/hud/controls_menu.h"
 #include "content/map/map_library.h"
 #include "frontend/loading_manager.h"
 #include "frontend/scene_navigation.h"
@@ -86,6 +87,15 @@ void BuildHomeScene(engine::World& w, engine::Scene&) {
         });
         Label(w, b, "Label", city, {0.5f, 0.5f}, 28);
         y -= 0.1f;
+    }
+    // The controls screen, where something keeps the bindings (the game window).
+    hud::ControlsMenu* controls = hud::BuildControlsPanel(w, canvas);
+    if (!controls->rows.empty()) {
+        engine::GameObject* b = Widget(w, canvas, hud::kControlsButton, {0.89f, 0.92f}, {220, 52});
+        b->AddComponent<engine::Image>()->color = {0.25f, 0.3f, 0.45f, 1};
+        auto* button = b->AddComponent<engine::Button>();
+        button->onClick.AddBound([controls] { controls->Open(); });
+        Label(w, b, "Label", "Kontrol", {0.5f, 0.5f}, 24, "Controls");
     }
 }
 
