@@ -83,6 +83,50 @@ TEST_F(ConsoleTest, AHugeLineIsRefusedAndAHugeArgumentIsCutInTheMessage) {
     EXPECT_EQ(out.str().find("after"), std::string::npos);
 }
 
+TEST_F(ConsoleTest, ObjectsByPathActiveStatesToleranceAndTrailingComments) {
+    ASSERT_EQ(Run("load TestRoad  # the straight road\nstep 1\n"), 0) << err.str();
+    EXPECT_NE(out.str().find("> load TestRoad\nloaded TestRoad\n"), std::string::npos) << out.str();
+    // The door button is hidden away from a stop: found by its path all the same.
+    EXPECT_EQ(Run("objects DoorButton\nexpect DrivingHUD/DoorButton:active == false\n"
+                  "expect DrivingHUD/Dashboard:active == true\nfind DrivingHUD/DoorButton\n"),
+              0)
+        << err.str();
+    EXPECT_NE(out.str().find("DrivingHUD/DoorButton  inactive\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("(inactive)"), std::string::npos) << out.str();
+    EXPECT_EQ(Run("cruise 25\nadvance 12\nexpect bus.speed ~= 25 3\nexpect bus.door == false\n"
+                  "expect bus.position ~= (0, 0, 60) 40\ncruise off\ntimescale\n"),
+              0)
+        << err.str() << out.str();
+    EXPECT_NE(out.str().find("timescale = 1.000\n"), std::string::npos);
+    // An operation that takes an object gets it by path.
+    EXPECT_EQ(Run("call UIManager.ToggleObject DrivingHUD/OptionPanel\nexpect DrivingHUD/OptionPanel:active == true\n"),
+              0)
+        << err.str();
+    ASSERT_EQ(Run("focus lost\ntimescale\nfocus gained\n"), 0) << err.str();
+    EXPECT_NE(out.str().find("timescale = 0.010"), std::string::npos) << "losing focus pauses the game";
+
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"expect Nowhere/Door:active == true", "no object named 'Nowhere/Door'"},
+        {"expect bus.wings == 1", "the bus has no value 'wings'"},
+        {"expect bus.speed ~= 99 1", "expected bus.speed ~= 99"},
+        {"expect bus.speed == 0 1", "only ~= takes a tolerance"},
+        {"expect bus.speed ~= 0 -1", "tolerance must be a number >= 0"},
+        {"expect bus.door ~= (1, 2, 3)", "~= compares numbers or vectors"},
+        {"focus sideways", "usage: focus lost|gained"},
+        {"cruise 500", "usage: cruise"},
+        {"objects a b", "usage: objects [pattern]"},
+        {"sounds loud", "usage: sounds"},
+        {"call UIManager.ToggleObject Nowhere/Panel", "no object named 'Nowhere/Panel'"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(std::string(c.line) + "\n"), 1) << c.line;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << c.line << " gave: " << err.str();
+    }
+}
+
 TEST(ConsoleParse, ValuesAndWords) {
     EXPECT_EQ(sim::ParseValue("true"), engine::Value(true));
     EXPECT_EQ(sim::ParseValue("42"), engine::Value(42));
