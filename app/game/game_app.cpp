@@ -14,6 +14,7 @@
 #include "content/scenes.h"
 #include "content/testdrive/testdrive_scene.h"
 #include "core/easy_save_manager.h"
+#include "frontend/save_trouble_notice.h"
 #include "hud/ui_manager.h"
 #include "platform/audio.h"
 #include "platform/data_dir.h"
@@ -151,6 +152,7 @@ bool GameApp::Start(std::string& error) {
     world_->renderSettings().qualityLevel = std::clamp(EasySaveManager::Quality(), 0, 2);
     UIManager::OnQualitySet.Add(engine::Handler<int>::Bind<&GameApp::OnQualitySet>(this));
     RegisterGameScenes(*world_);
+    SaveTroubleNotice::Install(*world_);
     desktop::InstallPublisher(*world_, *desktop::ChoosePublisherMode("", desktop::PublisherMode::Simulate));
     notify::Install(notify::MakeDesktopNotifier());
     const std::string first = ChooseStartScene(*world_, options_.city, &error);
@@ -247,8 +249,8 @@ int GameApp::Run() {
     if (!options_.dataDir.empty()) store::SetDataDir(options_.dataDir);
     // A damaged store is moved aside and reported by the store itself, on stderr and in the log.
     store::OpenPlayerStores(store::DataDir());
-    bindings_.Load(engine::Settings());
-    padBindings_.Load(engine::Settings());
+    bindings_.Load(engine::Settings(), &InputRouter::IsKnownKey);
+    padBindings_.Load(engine::Settings(), &InputRouter::IsKnownPadButton);
     for (const std::string& b : options_.bindings) {
         const auto eq = b.find('=');
         Action a;
@@ -259,7 +261,7 @@ int GameApp::Run() {
             !target.Set(engine::Settings(), a, b.substr(eq + 1),
                         pad ? &InputRouter::IsKnownPadButton : &InputRouter::IsKnownKey)) {
             std::cerr << "biskota: --bind wants ACTION=KEY[,KEY] with a known action and key names, not '"
-                      << b << "' (see --list-keys)\n";
+                      << b.substr(0, 100) << (b.size() > 100 ? "..." : "") << "' (see --list-keys)\n";
             return 2;
         }
     }

@@ -54,6 +54,10 @@ std::string InputRouter::KeyName(SDL_Keycode k) {
 }
 
 bool InputRouter::IsKnownKey(std::string_view name) {
+    // SDL takes any single character as a key of its own, control characters too.
+    if (name.empty() || name.size() > 32) return false;
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
     const std::string n(name);
     return SDL_GetKeyFromName(n.c_str()) != SDLK_UNKNOWN;
 }

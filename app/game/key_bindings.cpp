@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "content/hud/hud_names.h"
+#include "platform/engine/log.h"
 
 namespace game {
 
@@ -111,14 +112,26 @@ std::vector<std::string> KeyBindings::Split(std::string_view keys) {
     return out;
 }
 
-void KeyBindings::Load(engine::SettingsStore& store) {
+void KeyBindings::Load(engine::SettingsStore& store, bool (*isKnownKey)(std::string_view)) {
     for (const ActionInfo& i : kActions) {
         const std::string key = StoreKey(i.action);
         if (!store.HasKey(key)) continue;
-        std::vector<std::string> keys = Split(store.GetString(key));
-        // A damaged entry (an empty name) keeps the default.
-        if (std::none_of(keys.begin(), keys.end(), [](const std::string& k) { return k.empty(); }))
-            keys_[static_cast<std::size_t>(i.action)] = std::move(keys);
+        const std::vector<std::string> saved = Split(store.GetString(key));
+        std::vector<std::string> keys;
+        for (const std::string& k : saved) {
+            if (!k.empty() && (!isKnownKey || isKnownKey(k))) {
+                keys.push_back(k);
+                continue;
+            }
+            // Any text may stand in the settings file: show it cut and without control bytes.
+            std::string shown = k.substr(0, 32);
+            for (char& c : shown)
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+            engine::log::Warn("settings {}: '{}'{} is not a key name; dropped", key, shown,
+                              k.size() > shown.size() ? "..." : "");
+        }
+        if (keys.empty() && !saved.empty()) continue;  // nothing usable: the default stays
+        keys_[static_cast<std::size_t>(i.action)] = std::move(keys);
     }
 }
 

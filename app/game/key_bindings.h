@@ -63,8 +63,10 @@ class KeyBindings {
   public:
     explicit KeyBindings(BindingKind kind = BindingKind::Keyboard);
     BindingKind kind() const { return kind_; }
-    // Reads saved bindings (missing ones keep their defaults).
-    void Load(engine::SettingsStore& store);
+    // Reads saved bindings (missing ones keep their defaults). A saved key name that is empty or
+    // unknown to `isKnownKey` (when given) is dropped with a log line; an entry left with no key at
+    // all keeps the default. An entry saved empty leaves the action unbound.
+    void Load(engine::SettingsStore& store, bool (*isKnownKey)(std::string_view) = nullptr);
     // Binds `keys` (comma separated key names) to `action` and saves it; false (nothing changed)
     // when a key name is empty or unknown to `isKnownKey`.
     bool Set(engine::SettingsStore& store, Action action, std::string_view keys,

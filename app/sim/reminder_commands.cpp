@@ -1,5 +1,5 @@
-// Console commands for the app's focus and the reminders it schedules: lose or regain focus as the
-// window would, and list the notifications pending with the recording notifier.
+// The console's view of the reminders: the notifications pending with the recording notifier (the
+// game schedules them when it loses focus, see `focus lost`).
 #include <fmt/format.h>
 
 #include <ostream>
@@ -11,18 +11,6 @@ namespace sim {
 namespace {
 
 using Args = std::vector<std::string>;
-
-const bool focusRegistered = RegisterCommand(
-    "focus", "focus <on | off>", "the game gains or loses the focus, as when the player leaves and returns",
-    [](Context& ctx, const Args& a, std::string& error) {
-        if (a.size() != 1 || (a[0] != "on" && a[0] != "off")) {
-            error = "usage: focus <on | off>";
-            return false;
-        }
-        ctx.world.SetApplicationFocus(a[0] == "on");
-        ctx.out << (a[0] == "on" ? "focus gained\n" : "focus lost\n");
-        return true;
-    });
 
 const bool remindersRegistered = RegisterCommand(
     "reminders", "reminders",

@@ -4,6 +4,7 @@
 #include "content/city/city_objects.h"
 #include "content/hud/driving_hud.h"
 #include "content/hud/rate_popup.h"
+#include "content/map/map_library.h"
 #include "content/scenes_front/front_scenes.h"
 #include "content/scenes_front/lobby_parts.h"
 #include "content/test_road/test_road_scene.h"
@@ -87,6 +88,7 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
     canvas->SetActive(false);
     auto* maps = loader->AddComponent<MapManager>();
     maps->loadMap = true;
+    maps->cities = map::ShippedMapNames();
     maps->canv = canvas;
     loader->SetActive(true);
 }
