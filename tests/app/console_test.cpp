@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "content/scenes.h"
+#include "platform/local_time.h"
 #include "testkit/testkit.h"
 
 class ConsoleTest : public testkit::WorldTest {
@@ -126,6 +127,20 @@ TEST_F(ConsoleTest, ObjectsByPathActiveStatesToleranceAndTrailingComments) {
         EXPECT_EQ(Run(std::string(c.line) + "\n"), 1) << c.line;
         EXPECT_NE(err.str().find(c.message), std::string::npos) << c.line << " gave: " << err.str();
     }
+}
+
+TEST_F(ConsoleTest, TheClockIsPinnedMovedOnAndGivenBack) {
+    ASSERT_EQ(Run("clock set 2026-12-31 23:30\nclock advance 3600\n"), 0) << err.str();
+    EXPECT_NE(out.str().find("clock 2027-01-01 00:30:00\n"), std::string::npos) << out.str();
+    EXPECT_EQ(local_time::Now(), local_time::Make(2027, 1, 1, 0, 30));
+    for (const char* bad : {"clock set 2026-02-30 10:00", "clock set 2026-12-25 24:00", "clock set 25-12-2026 10:00",
+                            "clock set 2026-12-25", "clock advance -5", "clock advance soon", "clock stop"}) {
+        EXPECT_EQ(Run(std::string(bad) + "\n"), 1) << bad;
+        EXPECT_EQ(err.str().rfind("error: line 1: ", 0), 0u) << bad;
+    }
+    EXPECT_EQ(local_time::Now(), local_time::Make(2027, 1, 1, 0, 30)) << "a refused line changes nothing";
+    ASSERT_EQ(Run("clock real\n"), 0);
+    EXPECT_NE(local_time::Now(), local_time::Make(2027, 1, 1, 0, 30));
 }
 
 TEST(ConsoleParse, ValuesAndWords) {
