@@ -133,8 +133,9 @@ TEST_F(ConsoleTest, TheClockIsPinnedMovedOnAndGivenBack) {
     ASSERT_EQ(Run("clock set 2026-12-31 23:30\nclock advance 3600\n"), 0) << err.str();
     EXPECT_NE(out.str().find("clock 2027-01-01 00:30:00\n"), std::string::npos) << out.str();
     EXPECT_EQ(local_time::Now(), local_time::Make(2027, 1, 1, 0, 30));
-    for (const char* bad : {"clock set 2026-02-30 10:00", "clock set 2026-12-25 24:00", "clock set 25-12-2026 10:00",
-                            "clock set 2026-12-25", "clock advance -5", "clock advance soon", "clock stop"}) {
+    for (const char* bad :
+         {"clock set 2026-02-30 10:00", "clock set 2026-12-25 24:00", "clock set 25-12-2026 10:00",
+          "clock set 2026-12-25", "clock advance -5", "clock advance soon", "clock stop"}) {
         EXPECT_EQ(Run(std::string(bad) + "\n"), 1) << bad;
         EXPECT_EQ(err.str().rfind("error: line 1: ", 0), 0u) << bad;
     }
