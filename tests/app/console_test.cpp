@@ -8,6 +8,7 @@
 
 #include "content/scenes.h"
 #include "platform/local_time.h"
+#include "platform/save.h"
 #include "testkit/testkit.h"
 
 class ConsoleTest : public testkit::WorldTest {
@@ -142,6 +143,31 @@ TEST_F(ConsoleTest, TheClockIsPinnedMovedOnAndGivenBack) {
     EXPECT_EQ(local_time::Now(), local_time::Make(2027, 1, 1, 0, 30)) << "a refused line changes nothing";
     ASSERT_EQ(Run("clock real\n"), 0);
     EXPECT_NE(local_time::Now(), local_time::Make(2027, 1, 1, 0, 30));
+}
+
+TEST_F(ConsoleTest, StoreKeysAreReadAndWrittenWithTheirTypes) {
+    ASSERT_EQ(Run("store set save Money int 250000\nstore set save LastPos vec3 (1, 2, 3)\n"
+                  "store set save Spion bool true\nstore set settings StartCity string Bandung\n"
+                  "store set settings Level int 4\nstore get save Money\nstore get save LastPos\n"
+                  "store get settings StartCity\nstore get settings Level\nstore get save Nothing\n"),
+              0)
+        << err.str();
+    EXPECT_EQ(save::Store().LoadInt("Money"), 250000);
+    EXPECT_EQ(save::Store().LoadBool("Spion"), true);
+    EXPECT_EQ(engine::Settings().GetString("StartCity"), "Bandung");
+    for (const char* line :
+         {"save Money = 250000 (int)", "save LastPos = (1.000, 2.000, 3.000) (vec3)",
+          "settings StartCity = \"Bandung\" (string)", "settings Level = 4 (int)", "save Nothing = absent"})
+        EXPECT_NE(out.str().find(line), std::string::npos) << line << "\n" << out.str();
+    ASSERT_EQ(Run("store delete save Money\nstore get save Money\n"), 0);
+    EXPECT_NE(out.str().find("save Money = absent"), std::string::npos);
+    for (const char* bad : {"store set save Money int 1.5", "store set save Spion bool maybe",
+                            "store set settings Flag bool true", "store set save P vec3 (1, 2)",
+                            "store get cloud Money", "store set save Money int", "store wipe save Money"}) {
+        EXPECT_EQ(Run(std::string(bad) + "\n"), 1) << bad;
+        EXPECT_EQ(err.str().rfind("error: line 1: ", 0), 0u) << bad;
+    }
+    EXPECT_FALSE(save::Store().Exists("Money")) << "a refused line writes nothing";
 }
 
 TEST(ConsoleParse, ValuesAndWords) {
