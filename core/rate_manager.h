@@ -1,6 +1,9 @@
 #pragma once
-// The rating prompt: keeps the player's answer ("Already", "Never" or "Later") in the settings store.
-// The trip result asks it to check whether to prompt; prompting shows nothing.
+// The rating prompt: a popup with three answers, kept in the settings store under "Rate" as
+// "Already", "Never" or "Later" (absent until the first answer). The trip result calls Check when it
+// opens; asking the player is left to a later edition, so nothing opens the popup yet.
+
+#include <string_view>
 
 #include "platform/engine.h"
 
@@ -9,17 +12,30 @@ class RateManager : public engine::Component {
   public:
     static inline engine::StaticRef<RateManager> Instance;
 
-    // The answer that ends all prompting.
-    static constexpr const char* kAlready = "Already";
+    static constexpr std::string_view kAlready = "Already";
+    static constexpr std::string_view kNever = "Never";
+    static constexpr std::string_view kLater = "Later";
+    static constexpr int rateLimit = 5;
 
-    // Unless the player has already rated, asks the live rate manager to prompt.
+    engine::GameObject* ratePopup = nullptr;  // the popup with the three buttons (scene data)
+    int rateCounter = 0;                      // set to rateLimit by Later
+
+    // Called by the trip result: unless the player has rated already, the live manager is asked to
+    // prompt (which shows nothing in this edition).
     static void Check();
+    // The stored answer; empty before the first.
+    static std::string Answer();
+
+    void Agree();
+    void Never();
+    void Later();
 
     void Awake() override;
     void OnDestroy() override;
+
     static void Expose(engine::Exposer& e);
 
   private:
     void Prompt();
-    void CheckOp() { Check(); }
+    void Store(std::string_view answer);
 };

@@ -1,6 +1,8 @@
 #include "content/hud/hud_behaviours.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "hud/ui_manager.h"
 
@@ -76,6 +78,16 @@ void EngineOffHint::Update() {
     if (!car || !hint || !car->canControl || car->engineState() != vehicle::EngineState::Off) return;
     const bool throttle = car->gasInput > 0.05f || (car->gasPedal && car->gasPedal->pressed);
     if (throttle) hint->Flash();
+}
+
+void SpeedReadout::Update() {
+    if (!label || !car) return;
+    const int kmh = static_cast<int>(std::lround(car->speed));
+    if (kmh == shown_) return;
+    shown_ = kmh;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d km/h", kmh);
+    label->text = text;  // short enough for the string's own buffer: no allocation
 }
 
 }  // namespace content::hud

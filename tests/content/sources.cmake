@@ -5,6 +5,7 @@ list(APPEND BISKOTA_TEST_SOURCES
   content/driving_hud_test.cpp
   content/city_camera_test.cpp
   content/fall_guard_test.cpp
+  content/controls_menu_test.cpp
   content/hud_bus_test.cpp
   content/models_test.cpp
   content/city_builder_test.cpp
