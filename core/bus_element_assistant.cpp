@@ -128,6 +128,10 @@ void Bus::SpawnBus(const engine::Vec3& pos, const engine::Quat& rot) {
     FallGuard::Remember(pos, rot);
     if (_Instance->cam) _Instance->cam->go().SetActive(true);
     if (_Instance->uiCanvas) _Instance->uiCanvas->SetActive(true);
+    if (_Instance->emptyTankUnheard_ && _Instance->fuel <= 0 && GameManager::OnEmptyFuelStart.Count() > 0) {
+        _Instance->emptyTankUnheard_ = false;
+        GameManager::StartEmptyFuel();
+    }
 }
 
 void Bus::ContinueLastSession() {
@@ -285,6 +289,9 @@ void Bus::FuelStep(float dt) {
     if (fuelImg) fuelImg->fillAmount = fill;
     if (fuelImg2) fuelImg2->fillAmount = fill;
     if (fuel <= 0) {
+        // On the first frame of a driving scene the HUD may still be hidden, waiting for the bus to
+        // be placed: then nobody hears the episode, and placing the bus raises it again.
+        emptyTankUnheard_ = GameManager::OnEmptyFuelStart.Count() == 0;
         GameManager::StartEmptyFuel();
         audio::Play("Empty_Fuel");
     }

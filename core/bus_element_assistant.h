@@ -177,5 +177,6 @@ class BusElementAssistant : public engine::Component {
     void SpawnBusOp(engine::Vec3 pos) { SpawnBus(pos, engine::Quat{1, 0, 0, 0}); }
     void ContinueLastSessionOp() { ContinueLastSession(); }
 
-    bool started_ = false;  // the first frame ran (startPlayTime is set)
+    bool started_ = false;           // the first frame ran (startPlayTime is set)
+    bool emptyTankUnheard_ = false;  // the tank ran dry while no one listened for it
 };

@@ -326,6 +326,14 @@ void UIManager::Expose(engine::Exposer& e) {
     e.Routine("PowerButton", &UIManager::PowerButton);
     e.Field("visibilityIndex", &UIManager::visibilityIndex, false);
     e.Field("isTouchEmptyArea", &UIManager::isTouchEmptyArea, false);
+    // Whether each trip dialog shows, for the console.
+    auto shown = [](engine::GameObject* UIManager::*dialog) {
+        return [dialog](const UIManager& ui) { return (ui.*dialog) && (ui.*dialog)->activeSelf(); };
+    };
+    e.Property<UIManager, bool>("resultShown", shown(&UIManager::resultGO));
+    e.Property<UIManager, bool>("tilangShown", shown(&UIManager::tilangGO));
+    e.Property<UIManager, bool>("emptyFuelShown", shown(&UIManager::emptyFuelGo));
+    e.Property<UIManager, bool>("tollShown", shown(&UIManager::tollPaymentGo));
     e.Field("total", &UIManager::total, false);
     e.Field("emptyFuelPrice", &UIManager::emptyFuelPrice, false);
 }
