@@ -147,8 +147,10 @@ TestDriveSky* BuildStreet(engine::World& world) {
     std::shared_ptr<engine::Material> facades[4];
     for (int i = 0; i < 4; ++i)
         facades[i] = MakeMaterial("facade", FacadeTexture(walls[i], {0.25f, 0.35f, 0.45f, 1}));
-    std::shared_ptr<engine::Mesh> buildings[3] = {Building(12, 6.4f, 10, 0), Building(12, 9.6f, 10, 1),
-                                                  Building(12, 12.8f, 10, 2)};
+    constexpr float kShophouseHeights[3] = {6.4f, 9.6f, 12.8f};
+    std::shared_ptr<engine::Mesh> buildings[3] = {Building(12, kShophouseHeights[0], 10, 0),
+                                                  Building(12, kShophouseHeights[1], 10, 1),
+                                                  Building(12, kShophouseHeights[2], 10, 2)};
     engine::GameObject* town = world.CreateObject("Town", env);
     int n = 0;
     for (float z = kStart + 10; z < kEnd - 10; z += 13) {
@@ -158,7 +160,9 @@ TestDriveSky* BuildStreet(engine::World& world) {
             // Fronts face the road.
             AddPart(world, town, "Shophouse", buildings[kind], facades[colour], {x, 0, z},
                     engine::Euler(0, side > 0 ? 90.0f : -90.0f, 0));
-            Static(world, "ShophouseCollider", {x, 3, z}, {10, 6, 12});
+            // As tall as the shophouse, so that the camera is kept out of its upper storeys too.
+            const float height = kShophouseHeights[kind];
+            Static(world, "ShophouseCollider", {x, height * 0.5f, z}, {10, height, 12});
         }
         ++n;
     }
