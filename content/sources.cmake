@@ -61,6 +61,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
 )
 list(APPEND BISKOTA_CONTENT_SOURCES
   content/scenes_front/front_scenes.cpp
+  content/scenes_essential/environment.cpp
   content/scenes_essential/essential_scene.cpp
 )
 include(content/autopilot/sources.cmake)

@@ -183,6 +183,7 @@ void SceneRenderer::GatherLights(const engine::World& world, const engine::Vec3&
         sunDir_ = -sun->go().forward();
         sunColor_ = engine::Vec3(sun->color) * sun->intensity * kSunScale;
         if (sunDir_.y < 0) sunColor_ *= std::clamp(1 + sunDir_.y * 4, 0.0f, 1.0f);  // below the horizon
+        sunColor_ *= 1 - SkyBlend(rs);  // the sky's night look has no sun
     } else {
         sunDir_ = glm::normalize(engine::Vec3(0.3f, 1, 0.2f));
         sunColor_ = engine::Vec3(0);
@@ -338,6 +339,7 @@ void SceneRenderer::DrawSky(const engine::World& world, const engine::Mat4& view
     gl::Uniform3f(sky_.Uniform("uSunDir"), sunDir_.x, sunDir_.y, sunDir_.z);
     const engine::Color tint = rs.skybox->color;
     gl::Uniform3f(sky_.Uniform("uTint"), tint.x, tint.y, tint.z);
+    gl::Uniform1f(sky_.Uniform("uCloud"), std::clamp(rs.skybox->GetFloat("_Cloud", 0), 0.0f, 1.0f));
     gl::Uniform4f(sky_.Uniform("uFog"), fog_.x, fog_.y, fog_.z, fog_.w);
     gl::DepthMask(GL_FALSE);
     gl::Disable(GL_CULL_FACE);  // the screen-covering triangle winds either way

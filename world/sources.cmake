@@ -1,3 +1,12 @@
 # Sources of world/, added to the game library.
 list(APPEND BISKOTA_GAME_SOURCES
+  world/bus_lamp_switch.cpp
+  world/day_night_cycle_manager.cpp
+  world/particle_controller.cpp
+  world/sky_cam_manager.cpp
+  world/sky_manager.cpp
+  world/street_lamp.cpp
+  world/thunder_flash.cpp
+  world/weather_manager.cpp
+  world/windscreen_drops.cpp
 )

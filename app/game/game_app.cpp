@@ -17,6 +17,7 @@
 #include "platform/data_dir.h"
 #include "platform/desktop/publisher.h"
 #include "platform/store/player_stores.h"
+#include "world/weather_manager.h"
 
 namespace game {
 
@@ -129,8 +130,24 @@ void GameApp::OnQualitySet(int level) {
     if (world_) world_->renderSettings().qualityLevel = std::clamp(level, 0, 2);
 }
 
+void GameApp::ApplyClockOptions() {
+    // Once the scene's clock has set its first day.
+    if (clockApplied_ || !SkyManager::Instance || !SkyManager::Instance->clockStarted()) return;
+    clockApplied_ = true;
+    SkyManager& sky = *SkyManager::Instance;
+    if (options_.timeOfDay == "dusk")
+        sky.SetTimeOfDay(0.6f);
+    else if (options_.timeOfDay == "night")
+        sky.SetTimeOfDay(1);
+    else if (options_.timeOfDay == "noon")
+        sky.SetTimeOfDay(0);
+    if (options_.weather == "rain")
+        if (auto* weather = dynamic_cast<WeatherManager*>(&sky)) weather->SetRainNow();
+}
+
 void GameApp::Draw(engine::World& world) {
     if (options_.quality >= 0) world.renderSettings().qualityLevel = options_.quality;
+    ApplyClockOptions();
     const int w = window_->width(), h = window_->height();
     scene_->Render(world, w, h);
     hud_->Render(world, w, h);

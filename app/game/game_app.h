@@ -41,6 +41,8 @@ class GameApp {
   private:
     bool Start(std::string& error);
     void Draw(engine::World& world);
+    // Puts the clock and the weather where --time and --weather ask, once the scene has its clock.
+    void ApplyClockOptions();
     bool SaveScreenshot(const std::string& path);
     void PrintStats(double seconds);
     // The HUD's quality choice reaches the renderer (shadows, lights) as well as the world.
@@ -57,6 +59,7 @@ class GameApp {
     bool screenshotDone_ = false;
     bool screenshotFailed_ = false;
     bool firstFrameLogged_ = false;
+    bool clockApplied_ = false;
     std::uint64_t startTicks_ = 0;
     // Stats over the last second.
     int frames_ = 0;

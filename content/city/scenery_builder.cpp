@@ -12,6 +12,7 @@
 #include "content/city/city_parts.h"
 #include "content/models/buildings.h"
 #include "content/models/props.h"
+#include "world/street_lamp.h"
 
 namespace content::city {
 
@@ -245,7 +246,8 @@ class SceneryBuilder {
             lamp->SetPosition(At(p, Ground(r)));
             lamp->SetRotation(FacingRotation(-out));  // the arm reaches out over the road (+z)
             // Its "Lamp" part is switched on at night and in the rain.
-            models::BuildStreetLamp(ctx_.world, lamp);
+            const models::StreetLampParts parts = models::BuildStreetLamp(ctx_.world, lamp);
+            lamp->AddComponent<StreetLamp>()->lamp = parts.lamp;
             auto* pole = lamp->AddComponent<engine::BoxCollider>();
             pole->SetSize({0.2f, 8, 0.2f});
             pole->SetCenter({0, 4, 0});

@@ -3,6 +3,7 @@
 #include "content/city/city_assets.h"
 #include "content/city/city_objects.h"
 #include "content/hud/driving_hud.h"
+#include "content/scenes_essential/environment.h"
 #include "content/scenes_front/front_scenes.h"
 #include "content/test_road/test_road_scene.h"
 #include "core/bus_element_assistant.h"
@@ -75,6 +76,7 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
     light->type = engine::Light::Type::Directional;
     light->shadows = true;
     w.renderSettings().sun = light;
+    BuildEnvironment(w, light, bus);
 
     engine::GameObject* loader = w.CreateObject("MapManager");
     loader->SetActive(false);

@@ -1,0 +1,4 @@
+list(APPEND BISKOTA_TEST_SOURCES
+  world/sky_manager_test.cpp
+  world/weather_manager_test.cpp
+)
