@@ -41,8 +41,9 @@ class GameApp {
   private:
     bool Start(std::string& error);
     void Draw(engine::World& world);
-    // Puts the clock and the weather where --time and --weather ask, once the scene has its clock.
-    void ApplyClockOptions();
+    // Puts the clock, the weather, the quality groups and the frame-rate label where --time, --weather,
+    // --quality and --fps ask, once the city, its clock and the HUD are up.
+    void ApplyClockOptions(engine::World& world);
     bool SaveScreenshot(const std::string& path);
     void PrintStats(double seconds);
     // The HUD's quality choice reaches the renderer (shadows, lights) as well as the world.
@@ -60,6 +61,7 @@ class GameApp {
     bool screenshotFailed_ = false;
     bool firstFrameLogged_ = false;
     bool clockApplied_ = false;
+    int readyFrames_ = 0;
     std::uint64_t startTicks_ = 0;
     // Stats over the last second.
     int frames_ = 0;

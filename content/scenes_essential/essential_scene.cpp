@@ -3,6 +3,7 @@
 #include "content/city/city_assets.h"
 #include "content/city/city_objects.h"
 #include "content/hud/driving_hud.h"
+#include "content/hud/widget_kit.h"
 #include "content/scenes_essential/environment.h"
 #include "content/scenes_front/front_scenes.h"
 #include "content/test_road/test_road_scene.h"
@@ -12,6 +13,7 @@
 #include "platform/vehicle.h"
 #include "platform/vehicle/bus_tuning.h"
 #include "traffic/ai_manager.h"
+#include "world/misc_manager.h"
 
 namespace content {
 
@@ -56,6 +58,10 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
     w.CreateObject("GameManager")->AddComponent<GameManager>();
     w.CreateObject("AIManager")->AddComponent<AIManager>();
     engine::GameObject* hud = BuildDrivingHud(w, nullptr, false);
+    // The frame-rate label (shown while MiscManager.isFPS is set) and the AI's sensor rays.
+    auto* misc = w.CreateObject("MiscManager")->AddComponent<MiscManager>();
+    misc->fpsLabel = hud::Readout(w, hud, "FpsLabel", hud::Place{{0, 1}, {140, -100}, {220, 28}}, "", 20);
+    misc->fpsLabel->alignment = engine::Text::Align::Left;
     engine::GameObject* bus = BuildTestBus(w, hud);  // built inactive
     AddSpawnAreas(w, bus);
 
@@ -80,7 +86,8 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
 
     engine::GameObject* loader = w.CreateObject("MapManager");
     loader->SetActive(false);
-    engine::GameObject* canvas = TitleCanvas(w, "LoadingMapCanvas", "Memuat kota...", loader, "Loading the city...");
+    engine::GameObject* canvas =
+        TitleCanvas(w, "LoadingMapCanvas", "Memuat kota...", loader, "Loading the city...");
     canvas->SetActive(false);
     auto* maps = loader->AddComponent<MapManager>();
     maps->loadMap = true;
