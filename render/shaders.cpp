@@ -149,6 +149,7 @@ uniform vec3 uSunDir;
 uniform vec3 uTint;         // the material colour
 uniform vec4 uFog;
 uniform float uCloud;       // 0 clear .. 1 overcast (rain clouds)
+uniform float uCloudLight;  // how brightly the clouds are lit (the time of day under them)
 
 float Hash(vec3 p) {
     p = fract(p * 0.3183099 + 0.1);
@@ -190,8 +191,8 @@ void main() {
         // Low grey cloud: billows drawn on a plane above, thicker towards the horizon.
         vec2 q = dir.xz / max(h, 0.05) * 1.5;
         float n = 0.55 * Noise(q * 1.3) + 0.3 * Noise(q * 3.1 + 7.0) + 0.15 * Noise(q * 7.7 + 3.0);
-        vec3 cloud = vec3(0.5, 0.52, 0.56) * (0.8 + 0.3 * n) * (1.0 - 0.8 * uBlend);
-        col = mix(col, cloud, uCloud * (0.85 + 0.15 * n));
+        vec3 cloud = vec3(0.9, 0.93, 1.0) * uCloudLight * (0.8 + 0.35 * n);
+        col = mix(col, cloud, uCloud * (0.9 + 0.1 * n));
     }
     col *= uTint;
     if (uFog.w > 0.0) col = mix(col, uFog.rgb, (1.0 - smoothstep(0.0, 0.25, abs(h))) * 0.8);

@@ -57,7 +57,10 @@ void WeatherManager::SetCloudy() {
 
 void WeatherManager::WriteCloud(float c) {
     cloud = c;
-    if (sky) sky->SetFloat("_Cloud", c);
+    if (!sky) return;
+    sky->SetFloat("_Cloud", c);
+    // The clouds are lit by the time of day under them: grey by day, near black at night.
+    sky->SetFloat("_CloudLight", 0.62f + (0.1f - 0.62f) * blend);
 }
 
 void WeatherManager::Update() {
