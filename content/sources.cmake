@@ -58,6 +58,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/city/road_prefabs.cpp
   content/city/scenery_builder.cpp
   content/city/city_builder.cpp
+  content/city/horn_answer.cpp
 )
 list(APPEND BISKOTA_CONTENT_SOURCES
   content/scenes_front/front_scenes.cpp
