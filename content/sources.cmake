@@ -23,6 +23,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/models/bus_bumpers.cpp
   content/models/bus_model.cpp
   content/models/bus_parts.cpp
+  content/models/animation_events.cpp
   content/models/bus_textures.cpp
   content/models/facilities.cpp
   content/models/figures.cpp
@@ -37,6 +38,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/models/textures.cpp
   content/models/train.cpp
   content/models/vehicles.cpp
+  content/models/wheel_poses.cpp
   content/testdrive/primitives.cpp
   content/testdrive/testdrive_bus.cpp
   content/testdrive/testdrive_components.cpp

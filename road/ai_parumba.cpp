@@ -1,5 +1,6 @@
 #include "road/ai_parumba.h"
 
+#include "core/audio_source.h"
 #include "core/bus_element_assistant.h"
 
 void AIParumba::CanParumba(bool b) {
@@ -31,8 +32,11 @@ engine::Routine AIParumba::ParumbaHorn() {
     // The last tune of the list is never drawn (with a single tune, that one).
     const int i = world().random().Range(0, static_cast<int>(parumba.size()) - 1);
     lastTune_ = parumba[static_cast<std::size_t>(i)];
-    if (speaker_) audio::Manager().Stop(speaker_);
-    speaker_ = audio::PlayAt(lastTune_, gameObject());
+    // A later answer replaces the tune of an earlier one on the same speaker.
+    if (audio) {
+        audio->clip = lastTune_;
+        audio->Play();
+    }
 }
 
 void AIParumba::Expose(engine::Exposer& e) {

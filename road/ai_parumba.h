@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
 #include "platform/engine.h"
+
+class AudioSource;
 
 class AIParumba : public engine::Component {
     BISKOTA_COMPONENT(AIParumba, engine::Component)
   public:
+    AudioSource* audio = nullptr;      // the vehicle's horn speaker
     std::vector<std::string> parumba;  // the tunes (audio items) it may answer with
 
     // True: listen to the player's Parumba horn; false: stop listening.
@@ -25,7 +27,6 @@ class AIParumba : public engine::Component {
   private:
     void Parumba();
     engine::Routine ParumbaHorn();
-    audio::Voice speaker_;  // the horn speaker: a later answer replaces the tune of an earlier one
     std::string lastTune_;
     bool listening_ = false;
 };

@@ -1,6 +1,8 @@
 #include "road/parumba_group.h"
 
+#include "core/audio_source.h"
 #include "core/bus_element_assistant.h"
+#include "platform/audio.h"
 #include "platform/vehicle.h"
 
 void ParumbaGroup::OnEnable() {
@@ -26,12 +28,7 @@ void ParumbaGroup::Update() {
 
 void ParumbaGroup::Activate() {
     isActive = true;
-    if (!chantVoice_ || !audio::Manager().IsPlaying(chantVoice_)) {
-        audio::PlayOptions opts;
-        opts.loop = true;
-        opts.attachTo = gameObject();
-        chantVoice_ = audio::Manager().Play(chant, opts);
-    }
+    if (audio && !audio->isPlaying()) audio->Play();
 }
 
 void ParumbaGroup::Boo() {
@@ -43,15 +40,14 @@ void ParumbaGroup::Boo() {
 void ParumbaGroup::HearParumba() {
     if (!isActive || giveBonus) return;
     giveBonus = true;
-    audio::PlayAt("Bocah_Cheer", gameObject());
+    ::audio::PlayAt("Bocah_Cheer", gameObject());
     BusElementAssistant::IncreaseParumbaScore(1);
     isActive = false;
     StopChant();
 }
 
 void ParumbaGroup::StopChant() {
-    if (chantVoice_) audio::Manager().Stop(chantVoice_, 0.3f);
-    chantVoice_ = {};
+    if (audio) audio->Stop();
 }
 
 void ParumbaGroup::Expose(engine::Exposer& e) {

@@ -3,18 +3,17 @@
 // bus is near, and when a Parumba horn sounds meanwhile they cheer and the bus scores one audience.
 // A group scores at most once per activation of its object.
 
-#include <string>
-
-#include "platform/audio.h"
 #include "platform/engine.h"
 #include "traffic/player_detector.h"
+
+class AudioSource;
 
 class ParumbaGroup : public PlayerDetector {
     BISKOTA_COMPONENT(ParumbaGroup, PlayerDetector)
   public:
-    bool isActive = false;                     // chanting and listening
-    bool giveBonus = false;                    // cheered and scored already
-    std::string chant{audio::kChildrenChant};  // the chant's audio item, looped while active
+    bool isActive = false;         // chanting and listening
+    bool giveBonus = false;        // cheered and scored already
+    AudioSource* audio = nullptr;  // the chant, played while active
 
     // The player approaching: chant and listen.
     void Activate();
@@ -31,5 +30,4 @@ class ParumbaGroup : public PlayerDetector {
 
   private:
     void StopChant();
-    audio::Voice chantVoice_;
 };

@@ -1,5 +1,6 @@
 # Sources of world/, added to the game library.
 list(APPEND BISKOTA_GAME_SOURCES
+  world/audio_behaviour.cpp
   world/bus_lamp_switch.cpp
   world/day_night_cycle_manager.cpp
   world/misc_manager.cpp

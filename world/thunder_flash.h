@@ -9,7 +9,7 @@ class ThunderFlash : public engine::Component {
   public:
     engine::Animator* anim = nullptr;  // the weather's, playing "Thunder"
     engine::Light* flash = nullptr;    // a point light of long reach, placed above the camera
-    float peakIntensity = 2.5f;
+    float peakIntensity = 1.6f;
     float height = 40;
 
     void LateUpdate() override;

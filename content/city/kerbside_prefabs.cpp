@@ -8,8 +8,11 @@
 #include "content/city/placement_prefabs.h"
 #include "content/models/figures.h"
 #include "content/models/props.h"
+#include "core/audio_source.h"
+#include "platform/audio.h"
 #include "road/parumba_crowd.h"
 #include "road/parumba_group.h"
+#include "world/audio_behaviour.h"
 
 namespace content::city {
 
@@ -155,7 +158,12 @@ void BuildHorn(CityContext& ctx, const map::Placement& p) {
     area->SetTrigger(true);
     area->SetRadius(kHornAudienceRadius);
     group->layer = engine::kIgnoreRaycastLayer;
+    auto* chant = group->AddComponent<AudioSource>();
+    chant->clip = std::string(audio::kChildrenChant);
+    chant->loop = true;
+    group->AddComponent<AudioBehaviour>();
     auto* audience = group->AddComponent<ParumbaGroup>();
+    audience->audio = chant;
     audience->OnPlayerEnter.AddBound([audience] { audience->Activate(); });
     audience->OnPlayerExit.AddBound([audience] { audience->Boo(); });
     crowd->group = audience;

@@ -7,6 +7,7 @@
 #include "content/scenes_essential/environment.h"
 #include "content/scenes_front/front_scenes.h"
 #include "content/test_road/test_road_scene.h"
+#include "core/audio_helpers.h"
 #include "core/bus_element_assistant.h"
 #include "core/game_manager.h"
 #include "frontend/map_manager.h"
@@ -56,6 +57,8 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
     // Objects are assembled inactive and switched on once their scene data is set, as a loaded scene's
     // objects wake with their data in place.
     w.CreateObject("GameManager")->AddComponent<GameManager>();
+    // Plays audio items for scene controls for the whole run (one copy survives scene loads).
+    w.CreateObject("AudioManager")->AddComponent<AudioManager>();
     w.CreateObject("AIManager")->AddComponent<AIManager>();
     engine::GameObject* hud = BuildDrivingHud(w, nullptr, false);
     // The frame-rate label (shown while MiscManager.isFPS is set) and the AI's sensor rays.

@@ -4,5 +4,6 @@ list(APPEND BISKOTA_TEST_SOURCES
   core/bus_element_assistant_test.cpp
   core/game_manager_test.cpp
   core/money_manager_test.cpp
+  core/lights_effects_test.cpp
   core/drive_determinism_test.cpp
 )

@@ -54,7 +54,8 @@ TEST_F(CitySkyTest, EveryCityShowsNoonDuskNightAndRain) {
         const Image night = shot("night");
         weather->SetTimeOfDay(0);
         weather->SetRainNow();
-        world().Advance(6.0f);  // the rain sets in
+        weather->CancelInvoke("SetThunder");  // no lightning in the picture
+        world().Advance(6.0f);                // the rain sets in
         const Image rain = shot("rain");
         // Brightness of the whole picture: noon > dusk > night; rain darker than noon and unlike it.
         const auto all = [](const Image& i) { return i.Brightness(0, 0, kWidth, kHeight); };

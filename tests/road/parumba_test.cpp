@@ -4,6 +4,7 @@
 #include <set>
 
 #include "content/city/horn_answer.h"
+#include "core/audio_source.h"
 #include "core/bus_element_assistant.h"
 #include "platform/audio.h"
 #include "platform/save.h"
@@ -32,7 +33,12 @@ class ParumbaTest : public testkit::WorldTest {
     ParumbaGroup* MakeGroup(const char* name, engine::Vec3 at = {10, 0, 0}) {
         auto* o = world().CreateObject(name);
         o->localPosition = at;
-        return o->AddComponent<ParumbaGroup>();
+        auto* chant = o->AddComponent<AudioSource>();
+        chant->clip = std::string(audio::kChildrenChant);
+        chant->loop = true;
+        auto* g = o->AddComponent<ParumbaGroup>();
+        g->audio = chant;
+        return g;
     }
     int Played(std::string_view item) const {
         int n = 0;
@@ -116,7 +122,9 @@ TEST_F(ParumbaTest, TheChildrenFaceTheBusAndCheerAfterTheHorn) {
 }
 
 TEST_F(ParumbaTest, AnAIVehicleAnswersASecondLaterNeverWithItsLastTune) {
-    auto* car = world().CreateObject("Car")->AddComponent<AIParumba>();
+    auto* carObj = world().CreateObject("Car");
+    auto* car = carObj->AddComponent<AIParumba>();
+    car->audio = carObj->AddComponent<AudioSource>();
     car->parumba = {"Parumba-1", "Parumba-2", "Parumba-3"};
     bus->Parumba1On();
     world().Advance(2);
