@@ -166,6 +166,13 @@ void WeatherManager::SetRainNow() {
     SetRainy();
 }
 
+void WeatherManager::SetClearNow() {
+    if (IsRaining) SetSunny();
+    WriteCloud(0);
+    weatherBlend = blend;
+    WriteBlend(blend);
+}
+
 void WeatherManager::Expose(engine::Exposer& e) {
     Super::Expose(e);
     e.Op("QualityCheck", &WeatherManager::QualityCheck);
@@ -176,6 +183,7 @@ void WeatherManager::Expose(engine::Exposer& e) {
     e.Op("SetSunny", &WeatherManager::SetSunny);
     e.Op("SetThunder", &WeatherManager::SetThunder);
     e.Op("SetRainNow", &WeatherManager::SetRainNow);
+    e.Op("SetClearNow", &WeatherManager::SetClearNow);
     e.Field("canRain", &WeatherManager::canRain, false);
     e.Field("rainDuration", &WeatherManager::rainDuration);
     e.Field("weatherBlend", &WeatherManager::weatherBlend, false);

@@ -54,6 +54,8 @@ class WeatherManager : public SkyManager {
     // Starts the rain at once (clouds, rain effect, sound), at any quality: for screenshots and the
     // console. The rain then runs its course as usual.
     void SetRainNow();
+    // Ends the weather at once, clouds and all (the rain effect still fades out).
+    void SetClearNow();
 
     void Awake() override;
     void OnEnable() override;
