@@ -12,6 +12,7 @@
 #include "road/parumba_group.h"
 #include "tests/render/gl_fixture.h"
 #include "world/weather_manager.h"
+#include "world/windscreen_drops.h"
 
 namespace {
 
@@ -94,6 +95,28 @@ TEST_F(CitySkyTest, ChildrenCheerAtTheHornInJakarta) {
     Image img = Draw();
     img.Save("Jakarta_horn_cheer");
     EXPECT_GT(img.Contrast(), 12);
+}
+
+TEST_F(CitySkyTest, RainGathersOnTheWindscreenAndTheWipersClearIt) {
+    Open("Semarang");
+    if (HasFatalFailure()) return;
+    auto* weather = dynamic_cast<WeatherManager*>(SkyManager::Instance.get());
+    ASSERT_NE(weather, nullptr);
+    vehicle::VehicleCamera::Instance->SwitchCamera(vehicle::VehicleCamera::Cab);
+    weather->SetRainNow();
+    weather->CancelInvoke("SetThunder");
+    world().Advance(6.0f);
+    auto* drops = weather->rainWindow->GetComponent<WindscreenDrops>();
+    ASSERT_TRUE(drops && weather->rainWindow->activeInHierarchy());
+    EXPECT_EQ(drops->wetness, 1.0f);
+    const Image wet = Draw();
+    wet.Save("Semarang_cab_rain");
+    BusElementAssistant::ToggleWiper();
+    world().Advance(3.0f);
+    EXPECT_EQ(drops->wetness, 0.0f) << "the running wipers keep the glass clear";
+    const Image wiped = Draw();
+    wiped.Save("Semarang_cab_wipers");
+    EXPECT_GT(wet.DifferenceTo(wiped), 2);
 }
 
 }  // namespace
