@@ -3,9 +3,12 @@
 #include "content/city/city_assets.h"
 #include "content/city/city_objects.h"
 #include "content/hud/driving_hud.h"
+#include "content/hud/rate_popup.h"
 #include "content/hud/widget_kit.h"
+#include "content/map/map_library.h"
 #include "content/scenes_essential/environment.h"
 #include "content/scenes_front/front_scenes.h"
+#include "content/scenes_front/lobby_parts.h"
 #include "content/test_road/test_road_scene.h"
 #include "core/audio_helpers.h"
 #include "core/bus_element_assistant.h"
@@ -65,6 +68,8 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
     auto* misc = w.CreateObject("MiscManager")->AddComponent<MiscManager>();
     misc->fpsLabel = hud::Readout(w, hud, "FpsLabel", hud::Place{{0, 1}, {140, -100}, {220, 28}}, "", 20);
     misc->fpsLabel->alignment = engine::Text::Align::Left;
+    hud::BuildRatePopup(w, hud);
+    lobby::AddNotificationManager(w);                // the one from the lobby stays, when there was one
     engine::GameObject* bus = BuildTestBus(w, hud);  // built inactive
     AddSpawnAreas(w, bus);
 
@@ -94,6 +99,7 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
     canvas->SetActive(false);
     auto* maps = loader->AddComponent<MapManager>();
     maps->loadMap = true;
+    maps->cities = map::ShippedMapNames();
     maps->canv = canvas;
     loader->SetActive(true);
 }
