@@ -25,6 +25,8 @@
 #include "platform/desktop/publisher.h"
 #include "platform/notify.h"
 #include "platform/store/player_stores.h"
+#include "world/misc_manager.h"
+#include "world/weather_manager.h"
 
 namespace game {
 
@@ -202,7 +204,31 @@ void GameApp::OnQualitySet(int level) {
     if (world_) world_->renderSettings().qualityLevel = std::clamp(level, 0, 2);
 }
 
+void GameApp::ApplyClockOptions(engine::World& world) {
+    // A few frames after the city, its clock and the HUD are up (the HUD sets its own quality level
+    // at its first frame).
+    if (clockApplied_) return;
+    const bool ready = SkyManager::Instance && SkyManager::Instance->clockStarted() && UIManager::Instance &&
+                       UIManager::Instance->isActiveAndEnabled() && world.FindComponentByClass("Map");
+    if (!ready || ++readyFrames_ < 5) return;
+    clockApplied_ = true;
+    // The world's quality groups, the traffic limit and the weather follow a forced level, as if
+    // the player had chosen it.
+    if (options_.quality >= 0) UIManager::OnQualitySet.Raise(options_.quality);
+    SkyManager& sky = *SkyManager::Instance;
+    if (options_.timeOfDay == "dusk")
+        sky.SetTimeOfDay(0.6f);
+    else if (options_.timeOfDay == "night")
+        sky.SetTimeOfDay(1);
+    else if (options_.timeOfDay == "noon")
+        sky.SetTimeOfDay(0);
+    if (options_.showFps && MiscManager::Instance) MiscManager::Instance->isFPS = true;
+    if (options_.weather == "rain")
+        if (auto* weather = dynamic_cast<WeatherManager*>(&sky)) weather->SetRainNow();
+}
+
 void GameApp::Draw(engine::World& world) {
+    ApplyClockOptions(world);
     const int w = window_->width(), h = window_->height();
     scene_->Render(world, w, h);
     hud_->Render(world, w, h);

@@ -53,7 +53,12 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& o, std::
         ->check(flags::FiniteRange(0.001, 0.25));
     app.add_option("--quality", o.quality, "graphics quality 0 (low), 1 (medium) or 2 (high)")
         ->check(CLI::Range(0, 2));
+    app.add_option("--time", o.timeOfDay, "start the day/night clock at noon, dusk or night")
+        ->check(CLI::IsMember({"noon", "dusk", "night"}));
+    app.add_option("--weather", o.weather, "start with clear sky or rain (rain falls at any quality then)")
+        ->check(CLI::IsMember({"clear", "rain"}));
     app.add_flag("--gles", o.preferEs, "ask for OpenGL ES 3.0 before desktop OpenGL");
+    app.add_flag("--fps", o.showFps, "show the frame-rate label on the driving screen");
     app.add_flag("--stats", o.showStats, "print frame rate, draw calls and triangles every second");
     app.add_option("--bind", o.bindings,
                    "bind keys to an action and save it, ACTION=KEY[,KEY] (see --list-keys)");
