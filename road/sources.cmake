@@ -3,5 +3,8 @@ list(APPEND BISKOTA_GAME_SOURCES
   road/ai_parumba.cpp
   road/parumba_crowd.cpp
   road/parumba_group.cpp
+  road/police_behaviour.cpp
   road/spbu_manager.cpp
+  road/tilang_detector.cpp
+  road/traffic_lamp.cpp
 )

@@ -12,6 +12,7 @@
 #include "core/check_point.h"
 #include "frontend/spawn_point.h"
 #include "platform/vehicle.h"
+#include "road/traffic_lamp.h"
 
 namespace content::city {
 
@@ -91,12 +92,69 @@ void BuildTollPlaza(CityContext& ctx, const map::Placement& p) {
         for (float z : {-4.0f, 4.0f}) SolidBox(w, root, "Post", a.concrete, {x, 0, z}, {0.5f, 6, 0.5f});
 }
 
+namespace {
+
+// The all-red gap between one phase's green and the other's (the yellow lamps' last seconds).
+constexpr int kClearance = 2;
+
+// A junction phase's clock: its durations, its colour at the start and the seconds left of that
+// first phase, `offset` seconds into the junction's cycle. Phase 0 is red for `red` and green for
+// `green` seconds; phase 1 is green inside phase 0's red, with the clearance on either side.
+struct PhaseClock {
+    int red = 0, green = 0, left = 0;
+    bool startRed = true;
+};
+
+PhaseClock ClockOf(int phase, int red, int green, int offset) {
+    const int cycle = red + green;
+    const int x = ((offset % cycle) + cycle) % cycle;
+    PhaseClock c;
+    if (phase == 0) {
+        c.red = red;
+        c.green = green;
+        c.startRed = x < red;
+        c.left = x < red ? red - x : cycle - x;
+        return c;
+    }
+    c.green = red - 2 * kClearance;
+    c.red = green + 2 * kClearance;
+    if (x < kClearance) {
+        c.left = kClearance - x;
+    } else if (x < red - kClearance) {
+        c.startRed = false;
+        c.left = red - kClearance - x;
+    } else {
+        c.left = cycle - x + kClearance;
+    }
+    return c;
+}
+
+}  // namespace
+
 void BuildLights(CityContext& ctx, const map::Placement& p) {
     const int node = ctx.data.NodeIndex(p.node);
     const Vec2 at = ctx.data.nodes[static_cast<std::size_t>(node)].pos;
     engine::GameObject* root = PlacementRoot(ctx, p, at, {0, 1});
     engine::World& w = ctx.world;
     engine::GameObject* phases[2] = {Child(w, root, "Phase 0"), Child(w, root, "Phase 1")};
+    TrafficLamp* lamps[2] = {};
+    const int red = std::max(static_cast<int>(p.Number("red", 20)), 2 * kClearance + 1);
+    const int green = std::max(static_cast<int>(p.Number("green", 20)), 1);
+    const int offset = static_cast<int>(p.Number("offset", 0));
+    for (int i = 0; i < 2; ++i) {
+        // The red-light zones of a phase sit under one switch, which the lamp turns on while red.
+        engine::GameObject* zones = Child(w, phases[i], "RedZones");
+        zones->SetActive(false);
+        const PhaseClock clock = ClockOf(i, red, green, offset);
+        TrafficLamp* lamp = phases[i]->AddComponent<TrafficLamp>();
+        lamp->collider = zones;
+        lamp->redLightDuration = static_cast<float>(clock.red);
+        lamp->greenLightDuration = static_cast<float>(clock.green);
+        lamp->isRed = clock.startRed;
+        lamp->startCountDown = static_cast<float>(clock.left);
+        lamp->isCountDown = true;
+        lamps[i] = lamp;
+    }
     Vec2 first{0.0f};
     // One signal head per carriageway entering the junction, on its left (kerb) side at the stop
     // line; approaches in line with the first one share its phase.
@@ -123,16 +181,19 @@ void BuildLights(CityContext& ctx, const map::Placement& p) {
             light.red->name = "Red";
             light.yellow->name = "Yellow";
             light.green->name = "Green";
+            lamps[phase]->redLights.push_back(light.red);
+            lamps[phase]->yellowLights.push_back(light.yellow);
+            lamps[phase]->greenLights.push_back(light.green);
             StaticBox(w, head, "Pole", {0, 0, 0}, {0.18f, 3.2f, 0.18f});
-            // The red-light zone (switched on while red), the detectors before and after the stop
-            // line, and the ticket spot (its local up is the bus's heading there).
-            engine::GameObject* zone = TriggerBox(w, ap, "RedZone", {span * 0.5f, 0, -1.5f}, {span, 4, 3});
+            // The red-light zone before the stop line (on while red) and, 20 m back in the lane, the
+            // ticket spot of a bus that ran it (its local up is the bus's heading there).
+            engine::GameObject* zone =
+                TriggerBox(w, ap, fmt::format("RedZone {}{}", road.id, fwd ? '+' : '-'),
+                           {span * 0.5f, 0, -1.5f}, {span, 4, 3});
             zone->tag = "TrafficLamp";
-            zone->SetActive(false);
-            TriggerBox(w, ap, "DetectorIn", {span * 0.5f, 0, -8}, {span, 4, 6});
-            TriggerBox(w, ap, "DetectorOut", {span * 0.5f, 0, 4}, {span, 4, 4});
-            engine::GameObject* spot = Child(w, ap, "TilangSpot", {span * 0.5f, 0, -20});
+            engine::GameObject* spot = Child(w, zone, "TilangSpot", {0, 0, -18.5f});
             spot->localRotation = engine::Euler(90, 0, 0);
+            zone->SetParent(lamps[phase]->collider, true);
         }
     }
 }

@@ -17,6 +17,7 @@
 #include "frontend/spawn_point.h"
 #include "platform/vehicle.h"
 #include "road/parumba_group.h"
+#include "road/traffic_lamp.h"
 #include "testkit/testkit.h"
 #include "traffic/waypoint.h"
 
@@ -99,15 +100,24 @@ TEST_F(CityBuilderTest, EveryCityHasItsRoadsWaypointsPlacementsAndScenery) {
                 EXPECT_EQ(p->go().GetComponent<vehicle::BrakeZone>()->targetSpeed, p->Number("speed", 20));
             }
             if (p->kind == "lights") {
-                // A red-light zone tagged "TrafficLamp" and a head with three lamps per approach.
+                // Each phase's lamp switches its red-light zones (tagged "TrafficLamp", one per
+                // approach, each with its ticket spot) and lights one head of three lamps per approach;
+                // the two phases start in different colours.
                 int zones = 0;
-                for (auto* phase : p->go().children())
-                    for (auto* approach : phase->children()) {
-                        EXPECT_EQ(approach->Find("RedZone")->tag, "TrafficLamp");
-                        EXPECT_NE(approach->FindDeep("Red"), nullptr);
-                        EXPECT_NE(approach->FindDeep("Green"), nullptr);
+                for (auto* phase : p->go().children()) {
+                    auto* lamp = phase->GetComponent<TrafficLamp>();
+                    ASSERT_NE(lamp, nullptr) << p->id;
+                    ASSERT_NE(lamp->collider, nullptr);
+                    EXPECT_TRUE(lamp->isCountDown);
+                    EXPECT_EQ(lamp->redLights.size(), lamp->collider->children().size()) << p->id;
+                    EXPECT_EQ(lamp->greenLights.size(), lamp->redLights.size());
+                    EXPECT_EQ(lamp->yellowLights.size(), lamp->redLights.size());
+                    for (auto* zone : lamp->collider->children()) {
+                        EXPECT_EQ(zone->tag, "TrafficLamp");
+                        EXPECT_NE(zone->Find("TilangSpot"), nullptr);
                         ++zones;
                     }
+                }
                 EXPECT_GE(zones, 3) << p->id;
             }
         }
