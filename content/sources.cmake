@@ -5,6 +5,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/test_road/cab_instruments.cpp
   content/test_road/test_road_scene.cpp
   content/test_road/test_road_stop.cpp
+  content/test_road/tilang_rig.cpp
   content/map/map_data.cpp
   content/map/map_parser.cpp
   content/map/road_network.cpp

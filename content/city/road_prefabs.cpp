@@ -136,7 +136,8 @@ void BuildLights(CityContext& ctx, const map::Placement& p) {
     const Vec2 at = ctx.data.nodes[static_cast<std::size_t>(node)].pos;
     engine::GameObject* root = PlacementRoot(ctx, p, at, {0, 1});
     engine::World& w = ctx.world;
-    engine::GameObject* phases[2] = {Child(w, root, "Phase 0"), Child(w, root, "Phase 1")};
+    // Named "<junction>-Phase0" and "-Phase1", so that each can be reached by name.
+    engine::GameObject* phases[2] = {Child(w, root, p.id + "-Phase0"), Child(w, root, p.id + "-Phase1")};
     TrafficLamp* lamps[2] = {};
     const int red = std::max(static_cast<int>(p.Number("red", 20)), 2 * kClearance + 1);
     const int green = std::max(static_cast<int>(p.Number("green", 20)), 1);
@@ -188,7 +189,7 @@ void BuildLights(CityContext& ctx, const map::Placement& p) {
             // The red-light zone before the stop line (on while red) and, 20 m back in the lane, the
             // ticket spot of a bus that ran it (its local up is the bus's heading there).
             engine::GameObject* zone =
-                TriggerBox(w, ap, fmt::format("RedZone {}{}", road.id, fwd ? '+' : '-'),
+                TriggerBox(w, ap, fmt::format("RedZone-{}{}", road.id, fwd ? '+' : '-'),
                            {span * 0.5f, 0, -1.5f}, {span, 4, 3});
             zone->tag = "TrafficLamp";
             engine::GameObject* spot = Child(w, zone, "TilangSpot", {0, 0, -18.5f});

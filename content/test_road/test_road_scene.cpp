@@ -12,6 +12,7 @@
 #include "content/models/wheel_poses.h"
 #include "content/test_road/cab_instruments.h"
 #include "content/test_road/test_road_stop.h"
+#include "content/test_road/tilang_rig.h"
 #include "core/audio_helpers.h"
 #include "core/bus_element_assistant.h"
 #include "core/check_point.h"
@@ -206,11 +207,10 @@ engine::GameObject* BuildTestBus(engine::World& w, engine::GameObject* hud) {
 
     bus->AddComponent<FallGuard>();
     auto* b = bus->AddComponent<BusElementAssistant>();
-    b->sceneTilangGO = w.CreateObject("SceneTilang");
-    b->sceneTilangGO->SetActive(false);
     b->bonusDistance = 10;
     if (hud) ConnectHudToBus(*hud, *b);
     WireModel(w, parts, *b);
+    WireTilang(w, *b);
     return bus;
 }
 

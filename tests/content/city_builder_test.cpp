@@ -77,7 +77,6 @@ TEST_F(CityBuilderTest, EveryCityHasItsRoadsWaypointsPlacementsAndScenery) {
             {"checkpoint", {"CheckArea"}},
             {"horn", {"Children"}},
             {"connector", {"TownArea"}},
-            {"lights", {"Phase 0", "Phase 1"}},
         };
         for (MapPlacement* p : placed) {
             for (const char* child : needs[p->kind])
@@ -100,6 +99,8 @@ TEST_F(CityBuilderTest, EveryCityHasItsRoadsWaypointsPlacementsAndScenery) {
                 EXPECT_EQ(p->go().GetComponent<vehicle::BrakeZone>()->targetSpeed, p->Number("speed", 20));
             }
             if (p->kind == "lights") {
+                EXPECT_NE(p->go().Find(p->id + "-Phase0"), nullptr) << p->id;
+                EXPECT_NE(p->go().Find(p->id + "-Phase1"), nullptr) << p->id;
                 // Each phase's lamp switches its red-light zones (tagged "TrafficLamp", one per
                 // approach, each with its ticket spot) and lights one head of three lamps per approach;
                 // the two phases start in different colours.
