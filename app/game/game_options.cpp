@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/flag_checks.h"
+#include "app/version.h"
 
 namespace game {
 
@@ -37,8 +38,11 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& o, std::
     app.add_flag("--windowed", windowed, "play in a window (the default)");
     app.add_flag("--fullscreen", o.fullscreen, "play full screen");
     app.add_option("--size", size, "window size in pixels, WxH (default 1280x720)");
-    app.add_flag("--vsync", o.vsync, "wait for the display's refresh");
-    app.add_option("--fps-cap", o.fpsCap, "most frames per second (0: no cap)")->check(CLI::Range(0, 1000));
+    bool noVsync = false;
+    app.add_flag("--vsync", o.vsync, "wait for the display's refresh (the default)");
+    app.add_flag("--no-vsync", noVsync, "do not wait for the display's refresh (frames stay capped)");
+    app.add_option("--fps-cap", o.fpsCap, "most frames per second (default: the display's rate, else 60)")
+        ->check(CLI::Range(0, 1000));
     app.add_option("--data-dir", o.dataDir, "keep the save, settings, log and screenshots in this folder");
     app.add_option("--seed", o.seed, "seed of the world's random generator")->check(flags::SeedCheck());
     app.add_option("--city", o.city, "start driving in this city at once (or TestDrive, the test street)");
@@ -54,17 +58,23 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& o, std::
     app.add_option("--bind", o.bindings,
                    "bind keys to an action and save it, ACTION=KEY[,KEY] (see --list-keys)");
     app.add_flag("--list-keys", o.listKeys, "print every action with its keys and exit");
+    app.set_version_flag("--version", std::string("biskota ") + BISKOTA_VERSION,
+                         "print the version and exit");
     app.get_formatter()->column_width(34);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         out << app.help();
         return 0;
+    } catch (const CLI::CallForVersion& v) {
+        out << v.what() << "\n";
+        return 0;
     } catch (const CLI::ParseError& e) {
         err << "biskota: " << e.what() << "\n"
             << "Run with --help for the options.\n";
         return 2;
     }
+    if (noVsync) o.vsync = false;
     if (windowed && o.fullscreen) {
         err << "biskota: --windowed and --fullscreen exclude each other\n";
         return 2;

@@ -153,8 +153,21 @@ bool Console::Execute(std::string_view line, std::string& error) {
     return ok;
 }
 
+// The line without a comment that follows the command ("step 10  # ten frames"); a # inside
+// "quoted text" is text.
+static std::string_view WithoutComment(std::string_view line) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"')
+            quoted = !quoted;
+        else if (line[i] == '#' && !quoted && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t'))
+            return line.substr(0, i);
+    }
+    return line;
+}
+
 bool Console::Dispatch(std::string_view line, std::string& error) {
-    line = Trim(line);
+    line = Trim(WithoutComment(line));
     if (line.empty() || line.front() == '#') return true;
     auto words = SplitWords(line);
     const std::string name = words.front();
@@ -192,7 +205,8 @@ int Console::Run(std::istream& in, std::ostream& err, bool stopOnError) {
         if (read == LineRead::TooLong) {
             error = fmt::format("the line is longer than {} characters", kMaxLine);
         } else {
-            if (!trimmed.empty() && trimmed.front() != '#') ctx_.out << "> " << trimmed << "\n";
+            const auto command = Trim(WithoutComment(trimmed));
+            if (!command.empty()) ctx_.out << "> " << command << "\n";
             ok = Execute(line, error);
         }
         if (!ok) {

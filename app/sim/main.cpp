@@ -9,6 +9,7 @@
 
 #include "app/flag_checks.h"
 #include "app/sim/console.h"
+#include "app/version.h"
 #include "content/scenes.h"
 #include "platform/data_dir.h"
 #include "platform/desktop/publisher.h"
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
     app.add_flag("--demo", demo, "run the built-in demo scene and show what happened");
     app.add_option("--data-dir", dataDir, "keep the save, settings and log in this folder");
     app.add_flag("--player-data", playerData, "use the player's own data folder (default: stores in memory)");
+    app.set_version_flag("--version", std::string("biskota-sim ") + BISKOTA_VERSION,
+                         "print the version and exit");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -7,10 +7,7 @@
 #include "content/map/map_parser.h"
 #include "content/map/map_validator.h"
 #include "platform/engine/static_state.h"
-
-#ifndef BISKOTA_CONTENT_DIR
-#define BISKOTA_CONTENT_DIR "content"
-#endif
+#include "platform/install_dirs.h"
 
 namespace content::map {
 
@@ -65,7 +62,7 @@ MapLoad LoadMapFile(const std::filesystem::path& path) {
 
 std::filesystem::path MapDirectory() {
     const std::string& dir = mapDirectory.get();
-    return dir.empty() ? std::filesystem::path(BISKOTA_CONTENT_DIR) / "maps" : std::filesystem::path(dir);
+    return dir.empty() ? install::SharedDataDir() / "maps" : std::filesystem::path(dir);
 }
 
 void SetMapDirectory(const std::filesystem::path& dir) {

@@ -43,6 +43,21 @@ TEST(GameOptions, GoodFlagsAreRead) {
     EXPECT_FALSE(d.fullscreen);
     EXPECT_EQ(d.width, 1280);
     EXPECT_LT(d.screenshotAfter, 0);
+    EXPECT_TRUE(d.vsync) << "vsync is on unless turned off";
+    game::GameOptions n;
+    EXPECT_FALSE(Parse({"--no-vsync"}, n));
+    EXPECT_FALSE(n.vsync);
+}
+
+TEST(GameOptions, VersionIsPrintedAndExitsZero) {
+    game::GameOptions o;
+    std::vector<std::string> args{"biskota", "--version"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    std::ostringstream out, err;
+    EXPECT_EQ(game::ParseGameOptions(2, argv.data(), o, out, err), 0);
+    EXPECT_EQ(out.str().rfind("biskota ", 0), 0u) << out.str();
+    EXPECT_TRUE(err.str().empty());
 }
 
 TEST(GameOptions, BadFlagsStopWithAClearMessageAndCodeTwo) {
