@@ -22,7 +22,8 @@ void Require(bool ok, const char* what) {
 
 bool Finite(const engine::Value& v) {
     if (auto* f = std::get_if<float>(&v)) return std::isfinite(*f);
-    if (auto* p = std::get_if<engine::Vec3>(&v)) return std::isfinite(p->x) && std::isfinite(p->y) && std::isfinite(p->z);
+    if (auto* p = std::get_if<engine::Vec3>(&v))
+        return std::isfinite(p->x) && std::isfinite(p->y) && std::isfinite(p->z);
     return true;
 }
 
@@ -66,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(letters <= line.size(), "words longer than their line");
         if (words.empty() || !kQuick.contains(words.front())) continue;
         std::string error;
-        if (!console.Execute(line, error)) Require(error.size() <= sim::Console::kMaxMessage + 16, "an uncut message");
+        if (!console.Execute(line, error))
+            Require(error.size() <= sim::Console::kMaxMessage + 16, "an uncut message");
     }
     return 0;
 }

@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const MapLoad load = LoadMapText(text, "Fuzz.map", "");
     if (!load.ok()) {
         Require(!load.errors.empty(), "a refused map without an error");
-        for (const MapError& e : load.errors) Require(e.file == "Fuzz.map" && e.line >= 0, "an error without its file");
+        for (const MapError& e : load.errors)
+            Require(e.file == "Fuzz.map" && e.line >= 0, "an error without its file");
         return 0;
     }
     const MapData& map = *load.map.data;
@@ -44,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const Vec2& v : r.via) Require(InWorld(v), "a bend point beyond the world");
     }
     const RoadNetwork& net = *load.map.network;
-    for (int r = 0; r < net.RoadCount(); ++r) Require(net.path(r).Length() <= kMaxRoadLength + 1, "a road too long");
+    for (int r = 0; r < net.RoadCount(); ++r)
+        Require(net.path(r).Length() <= kMaxRoadLength + 1, "a road too long");
     const LaneGraph graph = BuildLaneGraph({&net});
     (void)graph;
     (void)Summarize(load.map);
