@@ -238,9 +238,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
             break;
         case ColliderRole::BodyPart:
             ListRemove(p->body->parts, p);
-            // A body being removed is not rebuilt: listing it again would leave a dangling entry once
-            // it is freed.
-            if (p->body->registered && !p->body->dirty) {
+            if (!p->body->dirty) {
                 p->body->dirty = true;
                 dirtyBodies_.push_back(p->body);
             }
