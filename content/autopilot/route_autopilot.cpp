@@ -61,6 +61,10 @@ void RouteAutopilot::Expose(engine::Exposer& e) {
     e.Field("headingGain", &RouteAutopilot::headingGain);
     e.Field("crossTrackGain", &RouteAutopilot::crossTrackGain);
     e.Field("planTurns", &RouteAutopilot::planTurns);
+    e.Field("obeyLights", &RouteAutopilot::obeyLights);
+    e.Field("signalsOnRoute", &RouteAutopilot::signalsOnRoute, false);
+    e.Field("waitingAtLight", &RouteAutopilot::waitingAtLight, false);
+    e.Field("lightStops", &RouteAutopilot::lightStops, false);
     e.Field("state", &RouteAutopilot::state, false);
     e.Field("arrived", &RouteAutopilot::arrived, false);
     e.Field("goal", &RouteAutopilot::goal, false);
@@ -168,6 +172,8 @@ bool RouteAutopilot::DriveTo(const map::MapPose& target, const std::string& labe
         stopError = 0;
     inTurn = false;
     turnsPlanned = turnsOffRoad = 0;
+    lightStops = 0;
+    waitingAtLight = standingAtLight_ = false;
     progress = 0;
     arrived = false;
     if (!MakePlan(BusPose(), target, plan)) {
@@ -182,6 +188,9 @@ bool RouteAutopilot::DriveTo(const map::MapPose& target, const std::string& labe
     path_.Build(plan.turns.line, plan.lane, plan.turns.manoeuvres, target.pos, Limits());
     turnsPlanned = plan.turns.turnsPlanned;
     turnsOffRoad = plan.turns.turnsOffRoad;
+    signals_ = FindSignalStops(world(), path_);
+    signalsOnRoute = static_cast<int>(signals_.size());
+    nextSignal_ = 0;
     hint_ = rearHint_ = centreHint_ = 0;
     throttleMemory_ = 0;
     stillFor_ = 0;
@@ -351,6 +360,17 @@ void RouteAutopilot::FixedUpdate() {
     clearAhead = FreeRouteAhead(here.s + car->tuning.bodySize.z * 0.5f, range);
     const bool blocked = clearAhead < range;
     if (blocked) target = std::min(target, std::sqrt(2 * decel * std::max(clearAhead - followGap, 0.0f)));
+    if (obeyLights) {
+        const float length = car->tuning.bodySize.z;
+        const SignalView light =
+            ReadSignals(signals_, nextSignal_, here.s + length * 0.5f, length, speed, decel);
+        target = std::min(target, light.limit);
+        waitingAtLight = light.waiting;
+        // A stop counts once the bus stands still before the light.
+        const bool standing = waitingAtLight && std::fabs(speed) < kArrivalSpeed;
+        if (standing && !standingAtLight_) ++lightStops;
+        standingAtLight_ = standing;
+    }
     HoldSpeed(target, speed, dt);
 
     if (std::fabs(speed) < kArrivalSpeed) {
@@ -363,7 +383,7 @@ void RouteAutopilot::FixedUpdate() {
             return;
         }
         // Waiting behind another vehicle is not being stuck.
-        if (!blocked) stillFor_ += dt;
+        if (!blocked && !waitingAtLight) stillFor_ += dt;
         if (stillFor_ > stuckTime && car->engineState() == vehicle::EngineState::Running) {
             state = AutopilotState::Stuck;
             car->gasInput = 0;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "content/autopilot/drive_path.h"
+#include "content/autopilot/signal_stops.h"
 #include "content/map/lane_graph.h"
 #include "platform/engine.h"
 #include "platform/vehicle.h"
@@ -55,6 +56,7 @@ class RouteAutopilot : public engine::Component {
     float followGap = 6;               // m kept to a vehicle ahead on the route, standing
     float followDeceleration = 1.5f;   // m/s², braking for a vehicle ahead
     bool planTurns = true;             // drive junction turns on the bus's own line (else the lane curve)
+    bool obeyLights = true;            // stop before red lights (and lights about to turn red)
     float stuckTime = 20;              // s without moving short of the goal → Stuck
     float lostDistance = 8;            // m off the route → Lost
 
@@ -76,6 +78,9 @@ class RouteAutopilot : public engine::Component {
     float maxTurnSpeed = 0;         // km/h, the highest in junction turns
     float driveTime = 0;            // s since the drive began (frozen on arrival)
     float stopError = 0;            // m past (+) or short of (−) the goal where the bus came to rest
+    int signalsOnRoute = 0;         // red-light zones the route drives through
+    bool waitingAtLight = false;    // held before a red light now
+    int lightStops = 0;             // times the bus came to rest before a light on this drive
 
     // The lane graph of the city the bus is in, its road networks (by the graph's map index) and goals.
     void SetCity(std::shared_ptr<const map::LaneGraph> graph,
@@ -126,6 +131,9 @@ class RouteAutopilot : public engine::Component {
     std::vector<AutopilotGoal> goals_;
     DrivePath path_;
     std::vector<int> route_;
+    std::vector<SignalStop> signals_;
+    std::size_t nextSignal_ = 0;
+    bool standingAtLight_ = false;
     std::size_t hint_ = 0, rearHint_ = 0, centreHint_ = 0;
     float throttleMemory_ = 0;
     float stillFor_ = 0;

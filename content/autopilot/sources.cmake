@@ -4,6 +4,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/autopilot/turn_planner.cpp
   content/autopilot/drive_path.cpp
   content/autopilot/route_autopilot.cpp
+  content/autopilot/signal_stops.cpp
   content/autopilot/road_keeping_monitor.cpp
   content/autopilot/city_drive.cpp
 )
