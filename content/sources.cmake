@@ -18,6 +18,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/hud/hud_tips.cpp
   content/hud/hud_trip_dialogs.cpp
   content/hud/widget_kit.cpp
+  content/traffic/traffic_templates.cpp
   content/models/buildings.cpp
   content/models/bus_body.cpp
   content/models/bus_bumpers.cpp
@@ -36,6 +37,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/models/strobe_patterns.cpp
   content/models/textures.cpp
   content/models/train.cpp
+  content/models/two_wheelers.cpp
   content/models/vehicles.cpp
   content/testdrive/primitives.cpp
   content/testdrive/testdrive_bus.cpp

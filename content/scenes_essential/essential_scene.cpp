@@ -5,12 +5,16 @@
 #include "content/hud/driving_hud.h"
 #include "content/scenes_front/front_scenes.h"
 #include "content/test_road/test_road_scene.h"
+#include "content/traffic/traffic_templates.h"
 #include "core/bus_element_assistant.h"
 #include "core/game_manager.h"
 #include "frontend/map_manager.h"
 #include "platform/vehicle.h"
 #include "platform/vehicle/bus_tuning.h"
 #include "traffic/ai_manager.h"
+#include "traffic/spawn_check.h"
+#include "traffic/spawn_sphere.h"
+#include "traffic/traffic_layers.h"
 
 namespace content {
 
@@ -29,6 +33,34 @@ void SpawnArea(engine::World& w, engine::GameObject* bus, const char* name, cons
     auto* sphere = o->AddComponent<engine::SphereCollider>();
     sphere->SetTrigger(true);
     sphere->SetRadius(radius);
+}
+
+// The probe's box: about a car's size, so that a vehicle standing on the spot (or arriving on it
+// within the half second) takes it.
+const engine::Vec3 kProbeSize{3.0f, 2.0f, 9.0f};
+
+// The continuous spawner and its probe (inactive while idle; it hears only vehicles and the bus).
+void BuildTrafficSpawner(engine::World& w) {
+    engine::GameObject* root = w.CreateObject("SpawnSphere");
+    root->SetActive(false);
+    auto* sphere = root->AddComponent<SpawnSphere>();
+    engine::GameObject* probe = w.CreateObject("SpawnCheck", root);
+    probe->SetActive(false);
+    probe->layer = ::traffic::kProbeLayer;
+    auto* box = probe->AddComponent<engine::BoxCollider>();
+    box->SetSize(kProbeSize);
+    box->SetCenter({0, kProbeSize.y * 0.5f, 0});
+    box->SetTrigger(true);
+    probe->AddComponent<engine::Rigidbody>()->SetKinematic(true);
+    sphere->checker = probe->AddComponent<SpawnCheck>();
+    root->SetActive(true);
+}
+
+// The player's bus on the "Player" layer, where traffic's probes and player volumes hear it.
+void PutOnPlayerLayer(engine::World& w, engine::GameObject* bus) {
+    bus->layer = w.NameToLayer("Player");
+    for (const char* part : {"Hull", "WheelFL", "WheelFR", "WheelRL", "WheelRR"})
+        if (engine::GameObject* o = bus->Find(part)) o->layer = bus->layer;
 }
 
 }  // namespace
@@ -53,9 +85,13 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
     // Objects are assembled inactive and switched on once their scene data is set, as a loaded scene's
     // objects wake with their data in place.
     w.CreateObject("GameManager")->AddComponent<GameManager>();
-    w.CreateObject("AIManager")->AddComponent<AIManager>();
+    auto* registry = w.CreateObject("AIManager")->AddComponent<AIManager>();
+    registry->ais = traffic::TrafficTemplates();
+    registry->maxAI = 10;  // until the HUD's first quality event
+    BuildTrafficSpawner(w);
     engine::GameObject* hud = BuildDrivingHud(w, nullptr, false);
     engine::GameObject* bus = BuildTestBus(w, hud);  // built inactive
+    PutOnPlayerLayer(w, bus);
     AddSpawnAreas(w, bus);
 
     // The camera follows the bus; the city's spawn point shows it (and the HUD) with the bus.
@@ -78,7 +114,8 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
 
     engine::GameObject* loader = w.CreateObject("MapManager");
     loader->SetActive(false);
-    engine::GameObject* canvas = TitleCanvas(w, "LoadingMapCanvas", "Memuat kota...", loader, "Loading the city...");
+    engine::GameObject* canvas =
+        TitleCanvas(w, "LoadingMapCanvas", "Memuat kota...", loader, "Loading the city...");
     canvas->SetActive(false);
     auto* maps = loader->AddComponent<MapManager>();
     maps->loadMap = true;
