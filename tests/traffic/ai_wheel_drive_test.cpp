@@ -109,7 +109,9 @@ TEST_F(AIWheelDriveTest, RaysReachAsTheirModeSays) {
         Tick(20);
         const bool seen = c.canAvoid ? ai->avoiding : ai->braking;
         EXPECT_EQ(seen, c.seen) << "avoid " << c.canAvoid << " at " << c.obstacle.x << "," << c.obstacle.z;
-        if (c.canAvoid && c.seen) EXPECT_EQ(ai->targetTorque, 123) << "avoid mode keeps the torque";
+        if (c.canAvoid && c.seen) {
+            EXPECT_EQ(ai->targetTorque, 123) << "avoid mode keeps the torque";
+        }
         world().DestroyImmediate(o);
         engine::Physics::SyncTransforms(world());
     }
