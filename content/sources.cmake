@@ -18,6 +18,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/hud/hud_tips.cpp
   content/hud/hud_trip_dialogs.cpp
   content/hud/widget_kit.cpp
+  content/traffic/traffic_soak.cpp
   content/traffic/traffic_templates.cpp
   content/models/buildings.cpp
   content/models/bus_body.cpp
