@@ -55,6 +55,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/city/road_geometry.cpp
   content/city/road_builder.cpp
   content/city/border_lanes.cpp
+  content/city/traffic_builder.cpp
   content/city/waypoint_builder.cpp
   content/city/placement_builder.cpp
   content/city/kerbside_prefabs.cpp

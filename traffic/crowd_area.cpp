@@ -10,7 +10,11 @@ void CrowdArea::Populate() {
 
 engine::Routine CrowdArea::Release() {
     for (int i = 0; i < totalAI; ++i) {
-        if (spawnPoint)
+        const bool taken =
+            spawnPoint && mask &&
+            engine::Physics::CheckSphere(world(), spawnPoint->go().position() + engine::kUp, kClearRadius,
+                                         mask, engine::QueryTriggerInteraction::Ignore);
+        if (spawnPoint && !taken)
             if (AIWheelDrive* car = AIManager::AI()) {
                 car->go().SetPositionAndRotation(spawnPoint->go().position(), spawnPoint->go().rotation());
                 car->waypoint = spawnPoint->Next();

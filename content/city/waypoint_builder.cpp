@@ -10,8 +10,10 @@
 namespace content::city {
 
 void BuildWaypoints(CityContext& ctx) {
-    const map::LaneGraph graph = map::BuildLaneGraph({&ctx.net});
-    std::vector<Waypoint*> made(graph.points.size(), nullptr);
+    ctx.lanes = map::BuildLaneGraph({&ctx.net});
+    const map::LaneGraph& graph = ctx.lanes;
+    std::vector<Waypoint*>& made = ctx.laneWaypoints;
+    made.assign(graph.points.size(), nullptr);
 
     auto make = [&](int index, engine::GameObject* parent) {
         const map::LanePoint& p = graph.points[static_cast<std::size_t>(index)];

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <ostream>
 #include <unordered_map>
@@ -13,6 +14,7 @@
 #include "traffic/ai_manager.h"
 #include "traffic/ai_wheel_drive.h"
 #include "traffic/stall_detector.h"
+#include "traffic/waypoint.h"
 
 namespace content::traffic {
 
@@ -44,6 +46,16 @@ class SoakCollisionWatch : public engine::Component {
         auto it = lastHit->find(key);
         if (it != lastHit->end() && now - it->second < kPairCooldown) return;
         (*lastHit)[key] = now;
+        if (std::getenv("SOAK_DEBUG")) {
+            auto* me = go().GetComponent<AIWheelDrive>();
+            const engine::Vec3 d = other->position() - go().position();
+            const float ahead = glm::dot(glm::normalize(d), go().forward());
+            const float heading = glm::dot(other->forward(), go().forward());
+            const char* where = me && me->waypoint && me->waypoint->go().parent() ? me->waypoint->go().parent()->name.c_str() : "?";
+            fmt::print(stderr, "hit {} {} -> {} at ({:.0f},{:.0f}) ahead {:.2f} heading {:.2f} speed {:.0f} brake {} wp {}\n",
+                       bus ? "BUS" : "AI", go().name, other->name, go().position().x, go().position().z, ahead, heading,
+                       me ? me->currentSpeed : 0.0f, me ? me->braking : false, where);
+        }
         if (bus)
             ++report->aiBusCollisions;
         else
@@ -162,6 +174,10 @@ bool RunTrafficSoak(engine::World& w, const map::CityMap& city, const SoakOption
             auto* body = obj.GetComponent<engine::Rigidbody>();
             const float kmh = body ? glm::length(body->velocity()) * 3.6f : 0.0f;
             speedSum += kmh;
+            if (std::getenv("SOAK_SPEED"))
+                fmt::print(stderr, "spd {} body {:.1f} fwd {:.1f} measured {:.1f} torque {:.0f} brake {}\n", obj.name, kmh,
+                           body ? glm::dot(body->velocity(), obj.forward()) * 3.6f : 0.0f, car->currentSpeed,
+                           car->targetTorque, car->braking);
             ++speedSamples;
             v.stillFor = kmh < 1 ? v.stillFor + kSampleEvery : 0;
             if (v.stillFor > kStuckReport && !v.stuckCounted) {
