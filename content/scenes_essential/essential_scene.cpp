@@ -35,9 +35,10 @@ void SpawnArea(engine::World& w, engine::GameObject* bus, const char* name, cons
     sphere->SetRadius(radius);
 }
 
-// The probe's box: about a car's size, so that a vehicle standing on the spot (or arriving on it
-// within the half second) takes it.
-const engine::Vec3 kProbeSize{3.0f, 2.0f, 9.0f};
+// The probe's box: a lane wide, from 24 m behind the spot to 10 m ahead of it, so that a vehicle
+// standing there or coming up the lane close enough that it could not stop for a new one takes it.
+const engine::Vec3 kProbeSize{3.0f, 2.0f, 34.0f};
+constexpr float kProbeCentre = -7;
 
 // The continuous spawner and its probe (inactive while idle; it hears only vehicles and the bus).
 void BuildTrafficSpawner(engine::World& w) {
@@ -49,7 +50,7 @@ void BuildTrafficSpawner(engine::World& w) {
     probe->layer = ::traffic::kProbeLayer;
     auto* box = probe->AddComponent<engine::BoxCollider>();
     box->SetSize(kProbeSize);
-    box->SetCenter({0, kProbeSize.y * 0.5f, 0});
+    box->SetCenter({0, kProbeSize.y * 0.5f, kProbeCentre});
     box->SetTrigger(true);
     probe->AddComponent<engine::Rigidbody>()->SetKinematic(true);
     sphere->checker = probe->AddComponent<SpawnCheck>();

@@ -12,7 +12,10 @@
 #include "core/bus_element_assistant.h"
 #include "frontend/map.h"
 #include "traffic/ai_manager.h"
+#include "traffic/ai_spawner.h"
+#include "traffic/ai_spawner2.h"
 #include "traffic/ai_wheel_drive.h"
+#include "traffic/crowd_area.h"
 #include "traffic/stall_detector.h"
 #include "traffic/waypoint.h"
 
@@ -51,10 +54,14 @@ class SoakCollisionWatch : public engine::Component {
             const engine::Vec3 d = other->position() - go().position();
             const float ahead = glm::dot(glm::normalize(d), go().forward());
             const float heading = glm::dot(other->forward(), go().forward());
-            const char* where = me && me->waypoint && me->waypoint->go().parent() ? me->waypoint->go().parent()->name.c_str() : "?";
-            fmt::print(stderr, "hit {} {} -> {} at ({:.0f},{:.0f}) ahead {:.2f} heading {:.2f} speed {:.0f} brake {} wp {}\n",
-                       bus ? "BUS" : "AI", go().name, other->name, go().position().x, go().position().z, ahead, heading,
-                       me ? me->currentSpeed : 0.0f, me ? me->braking : false, where);
+            const char* where = me && me->waypoint && me->waypoint->go().parent()
+                                    ? me->waypoint->go().parent()->name.c_str()
+                                    : "?";
+            fmt::print(stderr,
+                       "hit {} {} -> {} at ({:.0f},{:.0f}) ahead {:.2f} heading {:.2f} speed {:.0f} brake {} "
+                       "wp {}\n",
+                       bus ? "BUS" : "AI", go().name, other->name, go().position().x, go().position().z,
+                       ahead, heading, me ? me->currentSpeed : 0.0f, me ? me->braking : false, where);
         }
         if (bus)
             ++report->aiBusCollisions;
@@ -113,6 +120,15 @@ bool RunTrafficSoak(engine::World& w, const map::CityMap& city, const SoakOption
         return false;
     }
     registry->SetMaxAI(o.quality);
+    if (const char* off = std::getenv("SOAK_OFF")) {
+        const std::string what = off;
+        for (engine::GameObject* obj : std::vector<engine::GameObject*>(w.allObjects())) {
+            if ((what.find("road") != std::string::npos && obj->GetComponent<AISpawner>()) ||
+                (what.find("term") != std::string::npos && obj->GetComponent<AISpawner2>()) ||
+                (what.find("entry") != std::string::npos && obj->GetComponent<CrowdArea>()))
+                obj->SetActive(false);
+        }
+    }
     r.maxAI = registry->maxAI;
     r.minSpawnedAI = r.maxSpawnedAI = registry->spawnedAI;
 
@@ -175,9 +191,9 @@ bool RunTrafficSoak(engine::World& w, const map::CityMap& city, const SoakOption
             const float kmh = body ? glm::length(body->velocity()) * 3.6f : 0.0f;
             speedSum += kmh;
             if (std::getenv("SOAK_SPEED"))
-                fmt::print(stderr, "spd {} body {:.1f} fwd {:.1f} measured {:.1f} torque {:.0f} brake {}\n", obj.name, kmh,
-                           body ? glm::dot(body->velocity(), obj.forward()) * 3.6f : 0.0f, car->currentSpeed,
-                           car->targetTorque, car->braking);
+                fmt::print(stderr, "spd {} body {:.1f} fwd {:.1f} measured {:.1f} torque {:.0f} brake {}\n",
+                           obj.name, kmh, body ? glm::dot(body->velocity(), obj.forward()) * 3.6f : 0.0f,
+                           car->currentSpeed, car->targetTorque, car->braking);
             ++speedSamples;
             v.stillFor = kmh < 1 ? v.stillFor + kSampleEvery : 0;
             if (v.stillFor > kStuckReport && !v.stuckCounted) {
