@@ -26,7 +26,7 @@ namespace {
 constexpr float kSampleEvery = 0.5f;
 constexpr float kStuckReport = 20;
 constexpr float kOffRoadFor = 1.0f;
-constexpr float kPairCooldown = 3;
+constexpr float kPairCooldown = 10;
 constexpr float kSeenRange = 150;
 
 // Hears a traffic vehicle's collisions and counts each pair once per few seconds.

@@ -17,7 +17,7 @@ struct SoakReport {
     float seconds = 0;        // simulated
     float busKm = 0;          // distance the bus drove
     int goalsReached = 0;     // autopilot goals the bus arrived at
-    int aiBusCollisions = 0;  // traffic vehicles that struck the player's bus (one per pair per 3 s)
+    int aiBusCollisions = 0;  // traffic vehicles that struck the player's bus (one per pair per 10 s)
     int aiAiCollisions = 0;   // pairs of traffic vehicles that struck each other (the same)
     int stuckOver20s = 0;     // vehicles that stood still for more than 20 s
     int stallRecycled = 0;    // vehicles recycled by their stall watch
