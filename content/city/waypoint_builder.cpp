@@ -55,8 +55,16 @@ void BuildWaypoints(CityContext& ctx) {
         const map::LanePoint& p = graph.points[i];
         for (int n : p.next) {
             const map::LanePoint& q = graph.points[static_cast<std::size_t>(n)];
-            const bool laneChange = p.road >= 0 && q.road == p.road && q.forward == p.forward && q.lane != p.lane;
-            if (!laneChange || p.next.size() == 1) made[i]->nextTargets.push_back(made[static_cast<std::size_t>(n)]);
+            const bool laneChange =
+                p.road >= 0 && q.road == p.road && q.forward == p.forward && q.lane != p.lane;
+            // At a dead end the lanes turn round in a tight curve; traffic drives off the map there
+            // instead (the lane ends, and its vehicles go back to the pool).
+            const bool deadEndTurn = p.road >= 0 && q.road < 0 && q.node >= 0 &&
+                                     ctx.net.RoadsAt(q.node).size() == 1 &&
+                                     ctx.data.nodes[static_cast<std::size_t>(q.node)].border.empty();
+            if (deadEndTurn) continue;
+            if (!laneChange || p.next.size() == 1)
+                made[i]->nextTargets.push_back(made[static_cast<std::size_t>(n)]);
         }
     }
 

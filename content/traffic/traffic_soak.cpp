@@ -206,6 +206,12 @@ bool RunTrafficSoak(engine::World& w, const map::CityMap& city, const SoakOption
             if (v.offFor > kOffRoadFor && !v.offCounted) {
                 v.offCounted = true;
                 ++r.offRoad;
+                if (std::getenv("SOAK_DEBUG"))
+                    fmt::print(stderr, "offroad {} at ({:.1f},{:.1f}) up {:.2f} wp {}\n", obj.name,
+                               obj.position().x, obj.position().z, obj.up().y,
+                               car->waypoint && car->waypoint->go().parent()
+                                   ? car->waypoint->go().parent()->name
+                                   : "-");
             }
             const engine::Vec3 d = obj.position() - bus;
             if (glm::length(d) < kSeenRange) {

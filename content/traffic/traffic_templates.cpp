@@ -49,9 +49,9 @@ const std::vector<TrafficVehicleData>& TrafficVehicleRows() {
     // clang-format off
     static const std::vector<TrafficVehicleData> rows = {
         {"Truck", TrafficModel::Truck, 0, 8000, {2.3f, 2.85f, 8.0f}, 0.55f, 0.03f, 0.9f,
-         0.5f, 1.9f, 3.1f, -2.2f, 0.25f, 40, DT::RearWheelDrive, 2400, 9000, 34, 30, 4, 20, 5, 3},
+         0.5f, 1.9f, 3.1f, -2.2f, 0.25f, 40, DT::RearWheelDrive, 2400, 9000, 28, 32, 4, 20, 5, 3},
         {"MiniBus", TrafficModel::MiniBus, 6, 4500, {2.2f, 2.45f, 7.5f}, 0.4f, 0.0f, 0.8f,
-         0.45f, 1.85f, 2.55f, -2.2f, 0.25f, 45, DT::RearWheelDrive, 1300, 5000, 36, 30, 4, 19, 5, 3},
+         0.45f, 1.85f, 2.55f, -2.2f, 0.25f, 45, DT::RearWheelDrive, 1300, 5000, 32, 32, 4, 19, 5, 3},
         {"Sedan", TrafficModel::Sedan, 3, 1200, {1.76f, 1.1f, 4.4f}, 0.3f, 0.0f, 0.45f,
          0.31f, 1.5f, 1.35f, -1.35f, 0.2f, 55, DT::FrontWheelDrive, 330, 1600, 40, 30, 5, 17, 5, 3},
         {"SedanDark", TrafficModel::Sedan, 1, 1200, {1.76f, 1.1f, 4.4f}, 0.3f, 0.0f, 0.45f,
@@ -66,10 +66,10 @@ const std::vector<TrafficVehicleData>& TrafficVehicleRows() {
          0.33f, 1.45f, 1.5f, -1.45f, 0.22f, 50, DT::RearWheelDrive, 430, 2100, 38, 30, 5, 18, 5, 3},
         {"Van", TrafficModel::Angkot, 8, 1400, {1.7f, 1.6f, 4.2f}, 0.32f, 0.0f, 0.5f,
          0.3f, 1.45f, 1.4f, -1.3f, 0.2f, 50, DT::AllWheelDrive, 200, 1900, 38, 30, 5, 17, 5, 3},
-        {"Motorbike", TrafficModel::Motorbike, 0, 220, {1.0f, 1.2f, 1.9f}, 0.25f, 0.0f, 0.3f,
-         0.3f, 0.5f, 0.65f, -0.62f, 0.15f, 60, DT::RearWheelDrive, 75, 320, 40, 30, 6, 16, 4, 2},
-        {"MotorbikeBlack", TrafficModel::Motorbike, 1, 220, {1.0f, 1.2f, 1.9f}, 0.25f, 0.0f, 0.3f,
-         0.3f, 0.5f, 0.65f, -0.62f, 0.15f, 60, DT::RearWheelDrive, 75, 320, 40, 30, 6, 16, 4, 2},
+        {"Motorbike", TrafficModel::Motorbike, 0, 220, {1.0f, 1.2f, 1.9f}, 0.25f, 0.0f, 0.2f,
+         0.3f, 0.9f, 0.65f, -0.62f, 0.15f, 60, DT::RearWheelDrive, 75, 320, 40, 30, 6, 16, 4, 2},
+        {"MotorbikeBlack", TrafficModel::Motorbike, 1, 220, {1.0f, 1.2f, 1.9f}, 0.25f, 0.0f, 0.2f,
+         0.3f, 0.9f, 0.65f, -0.62f, 0.15f, 60, DT::RearWheelDrive, 75, 320, 40, 30, 6, 16, 4, 2},
     };
     // clang-format on
     return rows;
@@ -132,6 +132,8 @@ engine::GameObject* BuildTrafficVehicle(engine::World& w, const TrafficVehicleDa
     ai->mediumRayLength = d.mediumRayLength;
     ai->shortRayLength = d.shortRayLength;
     ai->canAvoid = false;
+    // Long vehicles aim at nearer points, so that their middle keeps to the curve through a junction.
+    ai->arriveDistance = d.hull.z > 6 ? 3.5f : 5.0f;
     ai->sensor = parts.sensor;
     ai->frontWheels = Pair(parts.frontWheels);
     ai->rearWheels = Pair(parts.rearWheels);

@@ -6,6 +6,7 @@ list(APPEND BISKOTA_TEST_SOURCES
   content/hud_bus_test.cpp
   content/models_test.cpp
   content/traffic_templates_test.cpp
+  content/traffic_city_test.cpp
   content/city_builder_test.cpp
 )
 list(APPEND BISKOTA_TEST_SOURCES

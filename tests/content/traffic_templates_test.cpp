@@ -47,17 +47,18 @@ TEST_F(TrafficTemplatesTest, EveryTemplateDrivesOffAndStopsBehindAStandingVehicl
         ahead->SetEnabled(false);  // stands with its brakes off
         AIWheelDrive* car = Place(d, {0, 0, 0});
         car->waypoint = far;
-        float top = 0;
+        float top = 0, lowestUp = 1;
         for (int i = 0; i < 60 * 25; ++i) {
             world().Step(1.0f / 60);
             top = std::max(top, car->currentSpeed);
+            lowestUp = std::min(lowestUp, car->go().up().y);
         }
         const float gap = ahead->go().position().z - car->go().position().z;
         EXPECT_GT(top, d.maxSpeed * 0.8f) << d.name;
         EXPECT_LT(top, d.maxSpeed + 3) << d.name;
         EXPECT_GT(gap, 0.5f * (d.hull.z + 4.4f)) << d.name << " ran into the vehicle ahead";
         EXPECT_LT(std::fabs(car->go().position().x), 0.5f) << d.name;
-        EXPECT_GT(car->go().up().y, 0.98f) << d.name << " stays upright";
+        EXPECT_GT(lowestUp, 0.98f) << d.name << " stays upright all the way";
         world().DestroyImmediate(&ahead->go());
         world().DestroyImmediate(&car->go());
     }
