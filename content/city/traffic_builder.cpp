@@ -1,8 +1,10 @@
 // The traffic's scene data in a city, derived from the lane graph:
-// - a one-shot spawner (AISpawner) across each road every 300 m, which the bus's arrival sets off
+// - a one-shot spawner (AISpawner) across each road every 300 m and at the spawn point, which the
+//   bus's arrival sets off
 //   on the lane points 60 to 110 m ahead of and behind it, in both directions;
-// - a crowd area (CrowdArea) at each map entry (a lane leaving a dead end or a border node), which
-//   releases a short line of cars when the bus comes within 90 m;
+// - a crowd area (CrowdArea) at each map entry (a lane leaving a dead end or a border node) and in
+//   the kerb lane 20 m past each terminal, which releases a short line of cars when the bus comes
+//   within 90 m;
 // - a crowd spawner (AISpawner2) at each terminal, filling three crowd points on the terminal's
 //   road when the bus arrives.
 // Their volumes hear only the player's bus.
@@ -28,6 +30,7 @@ constexpr float kSpawnerFirst = 80;
 constexpr float kSpawnNear = 60, kSpawnFar = 110;
 constexpr float kEntryRadius = 90;
 constexpr int kEntryCars = 4;
+constexpr float kTerminalExit = 20;
 constexpr float kTerminalRadius = 50;
 constexpr float kCrowdNear = 30, kCrowdFar = 80;
 constexpr int kCrowdPoints = 3;
@@ -45,7 +48,16 @@ void RoadSpawners(CityContext& ctx) {
     for (int r = 0; r < ctx.net.RoadCount(); ++r) {
         const map::Polyline& path = ctx.net.path(r);
         const float length = path.Length();
-        for (float s = kSpawnerFirst; s <= length - kSpawnerFirst; s += kSpawnerSpacing) {
+        std::vector<float> places;
+        for (float s = kSpawnerFirst; s <= length - kSpawnerFirst; s += kSpawnerSpacing) places.push_back(s);
+        // Where a drive begins, too: the bus starts inside that volume and meets traffic at once.
+        for (const map::Placement* p : ctx.data.OfKind(map::PlacementKind::Spawn)) {
+            int road = -1;
+            float at = 0;
+            map::Carriageway side{};
+            if (ctx.net.Resolve(*p, road, at, side) && road == r) places.push_back(at);
+        }
+        for (float s : places) {
             std::vector<Waypoint*> spots;
             for (std::size_t i = 0; i < ctx.lanes.points.size(); ++i) {
                 const map::LanePoint& p = ctx.lanes.points[i];
@@ -73,21 +85,35 @@ bool IsEntry(const CityContext& ctx, int node) {
     return ctx.net.RoadsAt(node).size() == 1 || !data.nodes[static_cast<std::size_t>(node)].border.empty();
 }
 
+void CrowdAt(CityContext& ctx, const std::string& name, Waypoint* entry) {
+    engine::GameObject* o = SenseVolume(ctx, name, entry->go().position(), kEntryRadius);
+    auto* crowd = o->AddComponent<CrowdArea>();
+    crowd->spawnPoint = entry;
+    crowd->totalAI = kEntryCars;
+    crowd->mask = 1u << ::traffic::kTrafficLayer | 1u << ::traffic::kPlayerLayer;
+    auto* detector = o->AddComponent<PlayerDetector>();
+    detector->OnPlayerEnter.AddBound([crowd] { crowd->Populate(); });
+}
+
 void EntryCrowds(CityContext& ctx) {
     for (const map::LaneRun& run : ctx.lanes.lanes) {
         const int start = run.forward ? ctx.net.FromNode(run.road) : ctx.net.ToNode(run.road);
         if (!IsEntry(ctx, start) || run.points.empty()) continue;
-        Waypoint* entry = ctx.laneWaypoints[static_cast<std::size_t>(run.points.front())];
-        engine::GameObject* o = SenseVolume(
-            ctx,
-            fmt::format("CrowdArea {}{}{}", ctx.net.road(run.road).id, run.forward ? '+' : '-', run.lane),
-            entry->go().position(), kEntryRadius);
-        auto* crowd = o->AddComponent<CrowdArea>();
-        crowd->spawnPoint = entry;
-        crowd->totalAI = kEntryCars;
-        crowd->mask = 1u << ::traffic::kTrafficLayer | 1u << ::traffic::kPlayerLayer;
-        auto* detector = o->AddComponent<PlayerDetector>();
-        detector->OnPlayerEnter.AddBound([crowd] { crowd->Populate(); });
+        CrowdAt(ctx,
+                fmt::format("CrowdArea {}{}{}", ctx.net.road(run.road).id, run.forward ? '+' : '-', run.lane),
+                ctx.laneWaypoints[static_cast<std::size_t>(run.points.front())]);
+    }
+    // The terminals are entries too: cars pull out into the kerb lane just past each one.
+    for (const map::Placement* t : ctx.data.OfKind(map::PlacementKind::Terminal)) {
+        int road = -1;
+        float s = 0;
+        map::Carriageway side{};
+        if (!ctx.net.Resolve(*t, road, s, side)) continue;
+        const bool forward = side != map::Carriageway::Backward;
+        const int point =
+            ctx.lanes.PointOnLane(0, road, forward, 0, forward ? s + kTerminalExit : s - kTerminalExit);
+        if (point < 0 || ctx.lanes.points[static_cast<std::size_t>(point)].next.empty()) continue;
+        CrowdAt(ctx, "CrowdArea " + t->id, ctx.laneWaypoints[static_cast<std::size_t>(point)]);
     }
 }
 
