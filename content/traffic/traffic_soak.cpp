@@ -183,8 +183,13 @@ bool RunTrafficSoak(engine::World& w, const map::CityMap& city, const SoakOption
                 auto* watch = obj.AddComponent<SoakCollisionWatch>();
                 watch->report = &r;
                 watch->lastHit = &lastHit;
+                // A stalled vehicle goes back to the pool; handed out again, it starts a new life.
                 if (auto* stall = obj.GetComponent<StallDetector>())
-                    stall->OnStall.AddListener([&r] { ++r.stallRecycled; });
+                    stall->OnStall.AddListener([&r, &v] {
+                        ++r.stallRecycled;
+                        v.stillFor = v.offFor = 0;
+                        v.stuckCounted = v.offCounted = false;
+                    });
             }
             ++active;
             auto* body = obj.GetComponent<engine::Rigidbody>();
