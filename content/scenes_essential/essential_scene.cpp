@@ -3,7 +3,10 @@
 #include "content/city/city_assets.h"
 #include "content/city/city_objects.h"
 #include "content/hud/driving_hud.h"
+#include "content/hud/rate_popup.h"
+#include "content/map/map_library.h"
 #include "content/scenes_front/front_scenes.h"
+#include "content/scenes_front/lobby_parts.h"
 #include "content/test_road/test_road_scene.h"
 #include "content/traffic/traffic_templates.h"
 #include "core/bus_element_assistant.h"
@@ -91,6 +94,8 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
     registry->maxAI = 10;  // until the HUD's first quality event
     BuildTrafficSpawner(w);
     engine::GameObject* hud = BuildDrivingHud(w, nullptr, false);
+    hud::BuildRatePopup(w, hud);
+    lobby::AddNotificationManager(w);                // the one from the lobby stays, when there was one
     engine::GameObject* bus = BuildTestBus(w, hud);  // built inactive
     PutOnPlayerLayer(w, bus);
     AddSpawnAreas(w, bus);
@@ -120,6 +125,7 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
     canvas->SetActive(false);
     auto* maps = loader->AddComponent<MapManager>();
     maps->loadMap = true;
+    maps->cities = map::ShippedMapNames();
     maps->canv = canvas;
     loader->SetActive(true);
 }
