@@ -25,10 +25,10 @@ struct CityContext {
     engine::GameObject* placements = nullptr;
     engine::GameObject* scenery = nullptr;
     // Where scenery may not stand: placements (with room around them) and rail lines.
-    std::vector<map::Footprint> keepClear;
+    std::vector<map::Footprint> keepClear{};
     // The lanes' graph and the Waypoint made for each of its points (filled by BuildWaypoints).
-    map::LaneGraph lanes;
-    std::vector<Waypoint*> laneWaypoints;
+    map::LaneGraph lanes{};
+    std::vector<Waypoint*> laneWaypoints{};
     engine::GameObject* traffic = nullptr;
 };
 
