@@ -206,7 +206,12 @@ bool RunTrafficSoak(engine::World& w, const map::CityMap& city, const SoakOption
                 ++r.stuckOver20s;
             }
             const bool onRoad = roads.OnRoad(w, obj.position());
-            if (!onRoad) r.everyActiveOnRoad = false;
+            if (!onRoad) {
+                r.everyActiveOnRoad = false;
+                if (std::getenv("SOAK_DEBUG"))
+                    fmt::print(stderr, "offsample {} at ({:.1f},{:.1f}) speed {:.0f}\n", obj.name,
+                               obj.position().x, obj.position().z, kmh);
+            }
             v.offFor = onRoad ? 0 : v.offFor + kSampleEvery;
             if (v.offFor > kOffRoadFor && !v.offCounted) {
                 v.offCounted = true;

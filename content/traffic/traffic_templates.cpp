@@ -49,9 +49,9 @@ const std::vector<TrafficVehicleData>& TrafficVehicleRows() {
     // clang-format off
     static const std::vector<TrafficVehicleData> rows = {
         {"Truck", TrafficModel::Truck, 0, 8000, {2.3f, 2.85f, 8.0f}, 0.55f, 0.03f, 0.9f,
-         0.5f, 1.9f, 3.1f, -2.2f, 0.25f, 40, DT::RearWheelDrive, 2400, 9000, 28, 32, 4, 20, 5, 3},
+         0.5f, 1.9f, 3.1f, -2.2f, 0.25f, 40, DT::RearWheelDrive, 2400, 9000, 28, 40, 6, 20, 5, 3},
         {"MiniBus", TrafficModel::MiniBus, 6, 4500, {2.2f, 2.45f, 7.5f}, 0.4f, 0.0f, 0.8f,
-         0.45f, 1.85f, 2.55f, -2.2f, 0.25f, 45, DT::RearWheelDrive, 1300, 5000, 32, 32, 4, 19, 5, 3},
+         0.45f, 1.85f, 2.55f, -2.2f, 0.25f, 45, DT::RearWheelDrive, 1300, 5000, 32, 38, 6, 19, 5, 3},
         {"Sedan", TrafficModel::Sedan, 3, 1200, {1.76f, 1.1f, 4.4f}, 0.3f, 0.0f, 0.45f,
          0.31f, 1.5f, 1.35f, -1.35f, 0.2f, 55, DT::FrontWheelDrive, 330, 1600, 40, 30, 5, 17, 5, 3},
         {"SedanDark", TrafficModel::Sedan, 1, 1200, {1.76f, 1.1f, 4.4f}, 0.3f, 0.0f, 0.45f,
@@ -133,7 +133,7 @@ engine::GameObject* BuildTrafficVehicle(engine::World& w, const TrafficVehicleDa
     ai->shortRayLength = d.shortRayLength;
     ai->canAvoid = false;
     // Long vehicles aim at nearer points, so that their middle keeps to the curve through a junction.
-    ai->arriveDistance = d.hull.z > 6 ? 3.5f : 5.0f;
+    ai->arriveDistance = d.hull.z > 6 ? 3.0f : 5.0f;
     ai->sensor = parts.sensor;
     ai->frontWheels = Pair(parts.frontWheels);
     ai->rearWheels = Pair(parts.rearWheels);

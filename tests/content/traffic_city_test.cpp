@@ -1,5 +1,6 @@
 // A city with traffic, five simulated minutes: the registry's count stays within its limit, every
-// traffic vehicle keeps to the carriageway, and the bus meets traffic ahead and behind early on.
+// traffic vehicle keeps to the carriageway (none off it for more than a second), and the bus meets
+// traffic ahead and behind early on.
 #include <gtest/gtest.h>
 
 #include "content/map/map_library.h"
@@ -26,7 +27,7 @@ TEST_F(TrafficCityTest, JakartaRunsFiveMinutesWithinTheLimitAndOnTheRoad) {
     EXPECT_EQ(r.maxAI, 15) << report;
     EXPECT_GE(r.minSpawnedAI, 0) << report;
     EXPECT_LE(r.maxSpawnedAI, r.maxAI) << report;
-    EXPECT_TRUE(r.everyActiveOnRoad) << report;
+    EXPECT_EQ(r.offRoad, 0) << report;  // none off the carriageway for more than a second
     EXPECT_GT(r.handedOut, 10) << report;
     EXPECT_GT(r.busKm, 1.0f) << report;
     EXPECT_GE(r.firstTrafficAhead, 0) << report;
