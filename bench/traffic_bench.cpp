@@ -117,6 +117,33 @@ void BM_TrafficJakarta(benchmark::State& state) {
 }
 BENCHMARK(BM_TrafficJakarta)->Arg(20)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(60);
 
+// One pooled traffic vehicle put away and handed out again at a waypoint, with the frame after it
+// (where its body comes back into the physics): what a spawn costs once the pool is warm.
+void BM_PooledVehicleHandOut(benchmark::State& state) {
+    TrafficWorld& w = Shared(20);
+    AIManager& registry = *AIManager::Instance;
+    const int limit = registry.maxAI;
+    registry.maxAI = 1000;
+    long allocations = 0, handOuts = 0;
+    for (auto _ : state) {
+        AIWheelDrive* car = AIManager::AI();
+        if (!car) continue;
+        car->go().SetPosition(w.bus().go().position() + engine::Vec3(0, 0, 300));
+        const auto before = bench::Allocations();
+        car->Recycling();
+        AIWheelDrive* again = AIManager::AI();
+        if (again) again->go().SetPosition(w.bus().go().position() + engine::Vec3(0, 0, 300));
+        w.world().Step(kFrameDt);
+        allocations += static_cast<long>(bench::Allocations() - before);
+        ++handOuts;
+        if (again) again->Recycling();
+    }
+    registry.maxAI = limit;
+    state.counters["allocs_per_hand_out"] =
+        handOuts ? static_cast<double>(allocations) / static_cast<double>(handOuts) : 0.0;
+}
+BENCHMARK(BM_PooledVehicleHandOut)->Unit(benchmark::kMicrosecond)->Iterations(50);
+
 // --- Raw Bullet --------------------------------------------------------------------------------------
 
 struct SkipSelfRay : btCollisionWorld::ClosestRayResultCallback {
