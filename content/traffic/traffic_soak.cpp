@@ -161,7 +161,8 @@ bool RunTrafficSoak(engine::World& w, const map::CityMap& city, const SoakOption
     while (w.time() - start < o.seconds) {
         w.Step(o.frameDt);
         if (pilot.finished()) {
-            if (pilot.arrived) ++r.goalsReached;
+            // A goal the bus stands at already does not count as reached.
+            if (pilot.arrived && pilot.driveTime > 2) ++r.goalsReached;
             nextGoal();
         }
         const engine::Vec3 bus = drive.car->go().position();
