@@ -49,7 +49,7 @@ class SoakCollisionWatch : public engine::Component {
         auto it = lastHit->find(key);
         if (it != lastHit->end() && now - it->second < kPairCooldown) return;
         (*lastHit)[key] = now;
-        if (std::getenv("SOAK_DEBUG")) {
+        if (std::getenv("BISKOTA_SOAK_DEBUG")) {
             auto* me = go().GetComponent<AIWheelDrive>();
             const engine::Vec3 d = other->position() - go().position();
             const float ahead = glm::dot(glm::normalize(d), go().forward());
@@ -120,7 +120,7 @@ bool RunTrafficSoak(engine::World& w, const map::CityMap& city, const SoakOption
         return false;
     }
     registry->SetMaxAI(o.quality);
-    if (const char* off = std::getenv("SOAK_OFF")) {
+    if (const char* off = std::getenv("BISKOTA_SOAK_OFF")) {
         const std::string what = off;
         for (engine::GameObject* obj : std::vector<engine::GameObject*>(w.allObjects())) {
             if ((what.find("road") != std::string::npos && obj->GetComponent<AISpawner>()) ||
@@ -196,10 +196,6 @@ bool RunTrafficSoak(engine::World& w, const map::CityMap& city, const SoakOption
             auto* body = obj.GetComponent<engine::Rigidbody>();
             const float kmh = body ? glm::length(body->velocity()) * 3.6f : 0.0f;
             speedSum += kmh;
-            if (std::getenv("SOAK_SPEED"))
-                fmt::print(stderr, "spd {} body {:.1f} fwd {:.1f} measured {:.1f} torque {:.0f} brake {}\n",
-                           obj.name, kmh, body ? glm::dot(body->velocity(), obj.forward()) * 3.6f : 0.0f,
-                           car->currentSpeed, car->targetTorque, car->braking);
             ++speedSamples;
             v.stillFor = kmh < 1 ? v.stillFor + kSampleEvery : 0;
             if (v.stillFor > kStuckReport && !v.stuckCounted) {
@@ -209,7 +205,7 @@ bool RunTrafficSoak(engine::World& w, const map::CityMap& city, const SoakOption
             const bool onRoad = roads.OnRoad(w, obj.position());
             if (!onRoad) {
                 r.everyActiveOnRoad = false;
-                if (std::getenv("SOAK_DEBUG"))
+                if (std::getenv("BISKOTA_SOAK_DEBUG"))
                     fmt::print(stderr, "offsample {} at ({:.1f},{:.1f}) speed {:.0f}\n", obj.name,
                                obj.position().x, obj.position().z, kmh);
             }
@@ -217,7 +213,7 @@ bool RunTrafficSoak(engine::World& w, const map::CityMap& city, const SoakOption
             if (v.offFor > kOffRoadFor && !v.offCounted) {
                 v.offCounted = true;
                 ++r.offRoad;
-                if (std::getenv("SOAK_DEBUG"))
+                if (std::getenv("BISKOTA_SOAK_DEBUG"))
                     fmt::print(stderr, "offroad {} at ({:.1f},{:.1f}) up {:.2f} wp {}\n", obj.name,
                                obj.position().x, obj.position().z, obj.up().y,
                                car->waypoint && car->waypoint->go().parent()

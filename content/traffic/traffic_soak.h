@@ -4,6 +4,10 @@
 // from goal to goal (terminals and stops in turn). Every traffic vehicle is watched for collisions
 // (with the bus, with other traffic), for standing still, and for leaving the road; the traffic's
 // speed is sampled twice a second. Used by the console's `traffic-soak` and by the game-level test.
+//
+// Diagnostics on stderr: BISKOTA_SOAK_DEBUG=1 prints each counted collision (who, where, relative
+// heading, speed, braking, lane) and each vehicle off the road; BISKOTA_SOAK_OFF=road,term,entry
+// switches off the road spawners, the terminals' crowd spawners or the crowd areas.
 
 #include <iosfwd>
 #include <string>
