@@ -7,5 +7,6 @@ list(APPEND BISKOTA_TEST_SOURCES
   render/material_test.cpp
   render/pose_test.cpp
   render/traffic_law_test.cpp
+  render/traffic_views_test.cpp
   render/views_test.cpp
 )
