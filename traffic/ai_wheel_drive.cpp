@@ -5,6 +5,7 @@
 
 #include "traffic/ai_manager.h"
 #include "traffic/object_pool.h"
+#include "traffic/red_zone_sense.h"
 #include "traffic/waypoint.h"
 
 namespace {
@@ -103,6 +104,8 @@ void AIWheelDrive::Sense() {
                                        rays[i].length, obstacleLayer, engine::QueryTriggerInteraction::Ignore,
                                        gameObject());
     }
+    // A red light ahead stops the car as an obstacle would; green clears the way.
+    if (!hit) hit = ::traffic::RedZoneAhead(world(), origin, forward, longRayLength);
     if (!hit) {
         braking = false;
         const bool sharpTurn = currentSpeed > 10 && std::fabs(targetSteerAngle) > maxAngle * 0.5f;

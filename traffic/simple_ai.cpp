@@ -5,6 +5,7 @@
 
 #include "traffic/ai_manager.h"
 #include "traffic/object_pool.h"
+#include "traffic/red_zone_sense.h"
 #include "traffic/waypoint.h"
 
 namespace {
@@ -64,7 +65,8 @@ bool SimpleAI::Sense() const {
                                      engine::QueryTriggerInteraction::Ignore, gameObject()))
             return true;
     }
-    return false;
+    // A red light ahead stops the car as an obstacle would; green clears the way.
+    return ::traffic::RedZoneAhead(world(), origin, forward, float(tightRayLength));
 }
 
 void SimpleAI::LateUpdate() {

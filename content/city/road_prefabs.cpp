@@ -13,6 +13,7 @@
 #include "frontend/spawn_point.h"
 #include "platform/vehicle.h"
 #include "road/traffic_lamp.h"
+#include "traffic/red_zone_sense.h"
 
 namespace content::city {
 
@@ -192,6 +193,7 @@ void BuildLights(CityContext& ctx, const map::Placement& p) {
                 TriggerBox(w, ap, fmt::format("RedZone-{}{}", road.id, fwd ? '+' : '-'),
                            {span * 0.5f, 0, -1.5f}, {span, 4, 3});
             zone->tag = "TrafficLamp";
+            zone->layer = ::traffic::kRedZoneLayer;  // traffic's rays look for red lights on it
             engine::GameObject* spot = Child(w, zone, "TilangSpot", {0, 0, -18.5f});
             spot->localRotation = engine::Euler(90, 0, 0);
             zone->SetParent(lamps[phase]->collider, true);

@@ -1,6 +1,8 @@
 // The red-light law drawn in Jakarta: a junction's lamps glow in the colour of their phase at night,
 // and after a red run the officer stands at the bus's door in the door view. With BISKOTA_SHOT_DIR
 // set the pictures are written there.
+#include "content/autopilot/city_drive.h"
+#include "content/map/map_library.h"
 #include "content/scenes.h"
 #include "core/bus_element_assistant.h"
 #include "passengers/passenger_waypoint.h"
@@ -9,6 +11,8 @@
 #include "road/tilang_detector.h"
 #include "road/traffic_lamp.h"
 #include "tests/render/gl_fixture.h"
+#include "traffic/ai_wheel_drive.h"
+#include "traffic/simple_ai.h"
 #include "world/weather_manager.h"
 
 namespace {
@@ -89,6 +93,64 @@ TEST_F(TrafficLawTest, AfterARedRunTheOfficerStandsAtTheDoor) {
     const Image door = Draw(false);
     door.Save("Jakarta_officer_at_door");
     EXPECT_GT(door.DifferenceTo(before), 8) << "the door view with the police scene";
+}
+
+// A traffic car standing before one of `lamp`'s zones, facing its way, within `reach` metres.
+engine::GameObject* WaitingBefore(engine::World& w, const TrafficLamp& lamp, float reach) {
+    std::vector<engine::GameObject*> cars;
+    for (auto* c : w.FindObjectsOfType<AIWheelDrive>())
+        if (c->currentSpeed < 1) cars.push_back(c->gameObject());
+    for (auto* c : w.FindObjectsOfType<SimpleAI>())
+        if (c->speed < 1) cars.push_back(c->gameObject());
+    for (engine::GameObject* zone : lamp.collider->children())
+        for (engine::GameObject* car : cars) {
+            const engine::Vec3 local = zone->InverseTransformPoint(car->position());
+            const float half = zone->GetComponent<engine::BoxCollider>()->size().x * 0.5f;
+            if (std::fabs(local.x) < half + 0.5f && local.z < -1.5f && local.z > -reach &&
+                glm::dot(car->forward(), zone->TransformDirection({0, 0, 1})) > 0.9f)
+                return car;
+        }
+    return nullptr;
+}
+
+TEST_F(TrafficLawTest, TrafficWaitsAtTheRedAndGoesOnGreen) {
+    Open();
+    if (HasFatalFailure()) return;
+    for (int i = 0; i < 300 && !content::autopilot::CityIsLoaded(world(), "Jakarta"); ++i) Frames(1);
+    // The bus drives up the avenue to the held red; traffic comes along and gathers at the light.
+    BusElementAssistant::Vehicle()->Teleport({-5.85f, 0.05f, -420}, engine::Quat(1, 0, 0, 0));
+    Frames(30);
+    const content::map::MapLoad load = content::map::LoadMapByNameOrPath("Jakarta");
+    ASSERT_TRUE(load.ok());
+    const content::autopilot::CityDrive drive = content::autopilot::PrepareCityDrive(world(), load.map);
+    drive.pilot->DriveToGoal("H_HI");
+    ASSERT_TRUE(drive.pilot->signalsOnRoute >= 1);
+    engine::GameObject* waiting = nullptr;
+    for (int s = 0; s < 90 && !waiting; ++s) {
+        Frames(60);
+        waiting = WaitingBefore(world(), *lamp, 25);
+    }
+    ASSERT_NE(waiting, nullptr) << "a car stands before the red";
+    const engine::Vec3 stoppedAt = waiting->position();
+    Frames(180);
+    EXPECT_LT(glm::length(waiting->position() - stoppedAt), 0.5f) << "and keeps standing while it is red";
+    auto* rig = vehicle::VehicleCamera::Instance.get();
+    rig->SetEnabled(false);
+    // From behind the queue, looking at the head of the light it waits at.
+    const engine::GameObject* head = lamp->redLights.front();
+    for (const engine::GameObject* red : lamp->redLights)
+        if (glm::distance(red->position(), waiting->position()) <
+            glm::distance(head->position(), waiting->position()))
+            head = red;
+    rig->go().SetPosition(waiting->position() + waiting->TransformDirection({1, 4, -16}));
+    rig->go().LookAt((head->position() + waiting->position()) * 0.5f);
+    Frames(1);
+    Draw(false).Save("Jakarta_traffic_at_red");
+
+    const engine::Vec3 before = waiting->position();
+    lamp->ToggleLight();
+    Frames(60 * 8);
+    EXPECT_GT(glm::length(waiting->position() - before), 10) << "green: the car drives on";
 }
 
 }  // namespace
