@@ -49,6 +49,8 @@ engine::GameObject* BuildTrafficVehicle(engine::World& world, const TrafficVehic
 // the bus has gone beyond it the vehicle goes back to the pool.
 inline constexpr float kPlayerNearRadius = 170;
 inline constexpr float kAwayRecycleDelay = 2;
-inline constexpr float kStallRecycleTime = 15;
+// How long a vehicle stands before it leaves the road: longer than the longest red light of the
+// maps (26 s on a cross street), so that a queue waiting its turn at a light stays in traffic.
+inline constexpr float kStallRecycleTime = 30;
 
 }  // namespace content::traffic
