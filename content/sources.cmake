@@ -62,5 +62,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
 list(APPEND BISKOTA_CONTENT_SOURCES
   content/scenes_front/front_scenes.cpp
   content/scenes_essential/essential_scene.cpp
+  content/stops/people_prefabs.cpp
+  content/stops/stop_wiring.cpp
 )
 include(content/autopilot/sources.cmake)

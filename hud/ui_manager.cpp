@@ -3,6 +3,7 @@
 #include "core/bus_element_assistant.h"
 #include "core/easy_save_manager.h"
 #include "core/game_manager.h"
+#include "passengers/intererior_chair.h"
 #include "platform/audio.h"
 #include "platform/vehicle.h"
 #include "presentation/localization_manager.h"
@@ -62,6 +63,7 @@ void UIManager::OnEnable() {
     GameManager::OnTrafficStuck += engine::Handler<std::string>::Bind<&UIManager::ShowAIRemoval>(this);
     GameManager::OnTrafficEnd += engine::Handler<std::string>::Bind<&UIManager::HideAIRemoval>(this);
     GameManager::OnTollPaymentStart += engine::Handler<>::Bind<&UIManager::ShowTollPayment>(this);
+    IntereriorChair::OnChairTaken += engine::Handler<>::Bind<&UIManager::UpdatePassengerLabel>(this);
 
     vehicle::VehicleCamera::OnCabinCamera += engine::Handler<>::Bind<&UIManager::OnCabinCamera>(this);
     vehicle::VehicleCamera::OnTopCamera += engine::Handler<>::Bind<&UIManager::OnTopCamera>(this);
@@ -74,6 +76,7 @@ void UIManager::OnDisable() {
     GameManager::OnTrafficStuck -= engine::Handler<std::string>::Bind<&UIManager::ShowAIRemoval>(this);
     GameManager::OnTrafficEnd -= engine::Handler<std::string>::Bind<&UIManager::HideAIRemoval>(this);
     GameManager::OnTollPaymentStart -= engine::Handler<>::Bind<&UIManager::ShowTollPayment>(this);
+    IntereriorChair::OnChairTaken -= engine::Handler<>::Bind<&UIManager::UpdatePassengerLabel>(this);
 
     vehicle::VehicleCamera::OnCabinCamera -= engine::Handler<>::Bind<&UIManager::OnCabinCamera>(this);
     vehicle::VehicleCamera::OnTopCamera -= engine::Handler<>::Bind<&UIManager::OnTopCamera>(this);

@@ -4,7 +4,9 @@
 #include "content/city/city_objects.h"
 #include "content/hud/driving_hud.h"
 #include "content/scenes_front/front_scenes.h"
+#include "content/stops/people_prefabs.h"
 #include "content/test_road/test_road_scene.h"
+#include "content/wallet/wallet_panels.h"
 #include "core/bus_element_assistant.h"
 #include "core/game_manager.h"
 #include "frontend/map_manager.h"
@@ -53,8 +55,11 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
     // Objects are assembled inactive and switched on once their scene data is set, as a loaded scene's
     // objects wake with their data in place.
     w.CreateObject("GameManager")->AddComponent<GameManager>();
-    w.CreateObject("AIManager")->AddComponent<AIManager>();
+    auto* registry = w.CreateObject("AIManager")->AddComponent<AIManager>();
+    registry->passengers = PassengerTemplates();
     engine::GameObject* hud = BuildDrivingHud(w, nullptr, false);
+    // The wallet rides on the HUD's canvas: fares and payments of the drive go through it.
+    BuildWallet(w, hud);
     engine::GameObject* bus = BuildTestBus(w, hud);  // built inactive
     AddSpawnAreas(w, bus);
 
@@ -78,7 +83,8 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
 
     engine::GameObject* loader = w.CreateObject("MapManager");
     loader->SetActive(false);
-    engine::GameObject* canvas = TitleCanvas(w, "LoadingMapCanvas", "Memuat kota...", loader, "Loading the city...");
+    engine::GameObject* canvas =
+        TitleCanvas(w, "LoadingMapCanvas", "Memuat kota...", loader, "Loading the city...");
     canvas->SetActive(false);
     auto* maps = loader->AddComponent<MapManager>();
     maps->loadMap = true;

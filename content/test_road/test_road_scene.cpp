@@ -8,6 +8,7 @@
 #include "content/hud/driving_hud.h"
 #include "content/models/bus_model.h"
 #include "content/models/textures.h"
+#include "content/stops/people_prefabs.h"
 #include "content/test_road/test_road_stop.h"
 #include "core/bus_element_assistant.h"
 #include "core/check_point.h"
@@ -146,6 +147,7 @@ engine::GameObject* BuildTestBus(engine::World& w, engine::GameObject* hud) {
     b->bonusDistance = 10;
     if (hud) ConnectHudToBus(*hud, *b);
     WireModel(w, parts, *b);
+    BuildConductor(w, *b);
     return bus;
 }
 
