@@ -14,7 +14,8 @@ class AIManager : public engine::Component {
     // Passenger templates (each builds an object with a PassengerBehaviour); scene data.
     std::vector<const engine::Prefab*> passengers;
 
-    // A passenger template drawn uniformly, or null when there is no registry or no template.
+    // A passenger template drawn uniformly (its pool made ready), or null when there is no registry or
+    // no template.
     static const engine::Prefab* Passenger();
 
     void Awake() override;
