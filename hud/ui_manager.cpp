@@ -291,10 +291,12 @@ void UIManager::Expose(engine::Exposer& e) {
     e.Op("ShowAIRemoval", &UIManager::ShowAIRemoval);
     e.Op("HideAIRemoval", &UIManager::HideAIRemoval);
     e.Op("ShowResult", &UIManager::ShowResult);
+    e.Op("CloseResult", &UIManager::CloseResult);
     e.Op("ShowTilang", &UIManager::ShowTilang);
     e.Op("ShowEmptyFuel", &UIManager::ShowEmptyFuel);
     e.Op("ShowTollPayment", &UIManager::ShowTollPayment);
     e.Routine("PowerButton", &UIManager::PowerButton);
     e.Field("visibilityIndex", &UIManager::visibilityIndex, false);
+    e.Field("total", &UIManager::total, false);
     e.Field("isTouchEmptyArea", &UIManager::isTouchEmptyArea, false);
 }

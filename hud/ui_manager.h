@@ -122,6 +122,8 @@ class UIManager : public engine::Component {
 
     // The trip dialogs, opened by the trip hub's events.
     void ShowResult();
+    // Pays the result's total and starts the next trip.
+    void CloseResult();
     void ShowTilang();
     void ShowEmptyFuel();
     void ShowTollPayment();
