@@ -48,6 +48,11 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& o, std::
     app.add_option("--bind", o.bindings,
                    "bind keys to an action and save it, ACTION=KEY[,KEY] (see --list-keys)");
     app.add_flag("--list-keys", o.listKeys, "print every action with its keys and exit");
+    app.add_flag("--autopilot", o.autopilot,
+                 "the autopilot drives trips in the --city, stopping at the stops, until a key is pressed");
+    std::string view;
+    app.add_option("--view", view, "camera view to start with: behind, cab or orbit")
+        ->check(CLI::IsMember({"behind", "cab", "orbit"}));
     app.get_formatter()->column_width(34);
     try {
         app.parse(argc, argv);
@@ -57,6 +62,11 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& o, std::
     } catch (const CLI::ParseError& e) {
         err << "biskota: " << e.what() << "\n"
             << "Run with --help for the options.\n";
+        return 2;
+    }
+    if (!view.empty()) o.view = view == "behind" ? 0 : view == "cab" ? 1 : 2;
+    if (o.autopilot && o.city.empty()) {
+        err << "biskota: --autopilot wants a city to drive in (--city NAME)\n";
         return 2;
     }
     if (windowed && o.fullscreen) {
