@@ -51,8 +51,9 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& o, std::
     app.add_flag("--autopilot", o.autopilot,
                  "the autopilot drives trips in the --city, stopping at the stops, until a key is pressed");
     std::string view;
-    app.add_option("--view", view, "camera view to start with: behind, cab or orbit")
-        ->check(CLI::IsMember({"behind", "cab", "orbit"}));
+    app.add_option("--view", view,
+                   "camera view to start with: behind, cab, orbit or cabin (back along the aisle)")
+        ->check(CLI::IsMember({"behind", "cab", "orbit", "cabin"}));
     app.get_formatter()->column_width(34);
     try {
         app.parse(argc, argv);
@@ -64,7 +65,7 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& o, std::
             << "Run with --help for the options.\n";
         return 2;
     }
-    if (!view.empty()) o.view = view == "behind" ? 0 : view == "cab" ? 1 : 2;
+    if (!view.empty()) o.view = view == "behind" ? 0 : view == "cab" ? 1 : view == "orbit" ? 2 : 4;
     if (o.autopilot && o.city.empty()) {
         err << "biskota: --autopilot wants a city to drive in (--city NAME)\n";
         return 2;

@@ -26,7 +26,7 @@ struct GameOptions {
     std::vector<std::string> bindings;  // "Action=key[,key]" to save before starting
     bool listKeys = false;
     bool autopilot = false;  // the route autopilot drives trips in `city` until a key is pressed
-    int view = -1;           // camera view to start with (0 behind, 1 cab, 2 orbit); -1: the game's own
+    int view = -1;  // camera view to start with (0 behind, 1 cab, 2 orbit, 4 cabin); -1: the game's own
 };
 
 // Parses the arguments. Returns an exit code when the program should stop now (0 after --help,

@@ -71,6 +71,7 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
     follow->target = bus->GetComponent<vehicle::CarController>();
     follow->cabAnchor = bus->FindDeep("CabEye");
     follow->doorAnchor = bus->FindDeep("DoorView");
+    follow->fixedViews.push_back(bus->Find("CabinView"));
     bus->GetComponent<BusElementAssistant>()->cam = follow;
     bus->SetActive(true);
 

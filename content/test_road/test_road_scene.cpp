@@ -148,6 +148,9 @@ engine::GameObject* BuildTestBus(engine::World& w, engine::GameObject* hud) {
     if (hud) ConnectHudToBus(*hud, *b);
     WireModel(w, parts, *b);
     BuildConductor(w, *b);
+    // A view from the front of the cabin back along the aisle (a fixed view of the bus's camera: it
+    // looks at the middle of the bus).
+    Child(w, "CabinView", bus, {0.3f, 2.35f, 5.5f});
     return bus;
 }
 
@@ -169,6 +172,7 @@ void BuildTestRoadScene(engine::World& w, engine::Scene&) {
     cam->target = bus->GetComponent<vehicle::CarController>();
     cam->cabAnchor = bus->FindDeep("CabEye");
     cam->doorAnchor = bus->FindDeep("DoorView");
+    cam->fixedViews.push_back(bus->Find("CabinView"));
     auto* b = bus->GetComponent<BusElementAssistant>();
     b->cam = cam;
     camObj->SetActive(false);  // SpawnBus shows the camera and the HUD
