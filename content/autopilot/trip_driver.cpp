@@ -22,6 +22,8 @@ using Bus = BusElementAssistant;
 constexpr float kOnRouteDistance = 7.5f;
 constexpr float kOnRouteAlignment = 0.8f;
 constexpr float kClearOfTheEnds = 20.0f;
+// Times a leg is set off again after the autopilot was held up.
+constexpr int kRetries = 5;
 
 struct OnLine {
     float s = 0, distance = std::numeric_limits<float>::max();
@@ -139,6 +141,7 @@ bool TripDriver::Begin(const std::string& terminal) {
 
 void TripDriver::NextLeg() {
     if (leg_ >= legs_.size()) return;
+    if (phase != TripPhase::Driving) retries_ = 0;
     const AutopilotGoal* g = legs_[leg_];
     if (!pilot->DriveTo(g->pose, g->name)) {
         Fail("no route to " + g->name);
@@ -205,6 +208,13 @@ void TripDriver::FixedUpdate() {
     switch (phase) {
         case TripPhase::Driving:
             if (!pilot->finished()) return;
+            if (pilot->state == AutopilotState::Stuck && retries_ < kRetries) {
+                // Held up (a closed crossing, a jam): set off again for the same place.
+                ++retries_;
+                engine::log::Info("trip: held up on the way to {}, setting off again", legs_[leg_]->name);
+                NextLeg();
+                return;
+            }
             if (!pilot->arrived) {
                 Fail(std::string("the autopilot did not arrive at ") + legs_[leg_]->name + " (" +
                      StateName(pilot->state) + ")");

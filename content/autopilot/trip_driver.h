@@ -82,6 +82,7 @@ class TripDriver : public engine::Component {
     const AutopilotGoal* terminal_ = nullptr;
     float phaseTime_ = 0;
     int onBoardBefore_ = 0;
+    int retries_ = 0;
     engine::Ref<HalteBehaviour> halte_;
 };
 

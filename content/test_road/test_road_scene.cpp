@@ -150,7 +150,7 @@ engine::GameObject* BuildTestBus(engine::World& w, engine::GameObject* hud) {
     BuildConductor(w, *b);
     // A view from the front of the cabin back along the aisle (a fixed view of the bus's camera: it
     // looks at the middle of the bus).
-    Child(w, "CabinView", bus, {0.3f, 2.35f, 5.5f});
+    Child(w, "CabinView", bus, {-0.15f, 2.6f, 5.3f});
     return bus;
 }
 
