@@ -26,8 +26,9 @@ class TripTest : public testkit::WorldTest, public ::testing::WithParamInterface
 TEST_P(TripTest, PassengersBoardAtTwoStopsOrMoreAndTheResultIsPaidExactly) {
     std::ostringstream out, err;
     sim::Console console(world(), out);
-    // Frames of 1/20 s: the physics still steps every 0.02 s, and the test runs twice as fast.
-    console.context().frameDt = 0.05f;
+    // Frames of 0.1 s: the physics still steps every 0.02 s (the autopilot drives in those steps),
+    // and the trip costs a sixth of the CPU time of 1/60 s frames.
+    console.context().frameDt = 0.1f;
     const int moneyAtStart = MoneyManager::Money();
     std::istringstream script(std::string("trip ") + GetParam() + "\n");
     ASSERT_EQ(console.Run(script, err, true), 0) << err.str() << out.str();
