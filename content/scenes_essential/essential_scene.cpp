@@ -3,7 +3,10 @@
 #include "content/city/city_assets.h"
 #include "content/city/city_objects.h"
 #include "content/hud/driving_hud.h"
+#include "content/hud/rate_popup.h"
+#include "content/map/map_library.h"
 #include "content/scenes_front/front_scenes.h"
+#include "content/scenes_front/lobby_parts.h"
 #include "content/stops/people_prefabs.h"
 #include "content/test_road/test_road_scene.h"
 #include "content/wallet/wallet_panels.h"
@@ -60,6 +63,8 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
     engine::GameObject* hud = BuildDrivingHud(w, nullptr, false);
     // The wallet rides on the HUD's canvas: fares and payments of the drive go through it.
     BuildWallet(w, hud);
+    hud::BuildRatePopup(w, hud);
+    lobby::AddNotificationManager(w);                // the one from the lobby stays, when there was one
     engine::GameObject* bus = BuildTestBus(w, hud);  // built inactive
     AddSpawnAreas(w, bus);
 
@@ -89,6 +94,7 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
     canvas->SetActive(false);
     auto* maps = loader->AddComponent<MapManager>();
     maps->loadMap = true;
+    maps->cities = map::ShippedMapNames();
     maps->canv = canvas;
     loader->SetActive(true);
 }
