@@ -6,7 +6,6 @@
 #include "content/city/city_parts.h"
 #include "frontend/map.h"
 #include "passengers/passenger_waypoint.h"
-#include "passengers/passenger_waypoint.h"
 #include "traffic/waypoint.h"
 
 namespace content::city {
