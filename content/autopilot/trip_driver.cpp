@@ -168,6 +168,7 @@ void TripDriver::OpenDoorAtStop() {
         for (const auto& p : h->spawnedNPC)
             if (p && p->go().activeSelf() && !p->go().parent()) ++v.waiting;
     onBoardBefore_ = Bus::TotalPassenger();
+    engine::log::Info("trip: door open at {} ({} waiting) at {:.1f} s", v.name, v.waiting, world().time());
     Bus::ToggleDoor();
     phase = TripPhase::Boarding;
     phaseTime_ = 0;
@@ -195,6 +196,7 @@ void TripDriver::CloseResultAndContinue() {
         engine::log::Error("trip: no HUD to close the result");
     }
     result.moneyAfter = MoneyManager::Money();
+    engine::log::Info("trip: result closed at {:.1f} s, total {}", world().time(), result.total);
     if (Bus::DoorOpen()) Bus::ToggleDoor();
     ++tripsDone;
     phase = TripPhase::Finished;
@@ -253,6 +255,7 @@ void TripDriver::FixedUpdate() {
                 result.parumbaBonus = Bus::ParumbaBonus();
                 result.total = result.passengerBonus + result.distanceBonus + result.parumbaBonus;
                 result.moneyBefore = MoneyManager::Money();
+                engine::log::Info("trip: door open at {} at {:.1f} s", terminal_->name, world().time());
                 Bus::ToggleDoor();
                 phase = TripPhase::Alighting;
                 phaseTime_ = 0;
@@ -265,7 +268,9 @@ void TripDriver::FixedUpdate() {
             if (Bus::_Instance)
                 for (auto* p : Bus::_Instance->go().GetComponentsInChildren<PassengerBehaviour>())
                     riders = riders || !p->isDrop || p->isWalk;
-            if (!riders || phaseTime_ > alightingTimeout) CloseResultAndContinue();
+            // The result stays up a moment, as long as a player takes to read it.
+            if (phaseTime_ >= resultTime && (!riders || phaseTime_ > alightingTimeout))
+                CloseResultAndContinue();
             return;
         }
         default:

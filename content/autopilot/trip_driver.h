@@ -48,6 +48,7 @@ class TripDriver : public engine::Component {
     float boardingTimeout = 60.0f;    // s the door stays open at most
     float alightingTimeout = 30.0f;   // s to let passengers off at the terminal before closing the result
     float minimumDoorTime = 1.5f;     // s the door stays open at least
+    float resultTime = 4.0f;          // s the trip result stays up at least
 
     // Read-outs.
     TripPhase phase = TripPhase::Idle;
