@@ -89,6 +89,7 @@ TEST(GameOptions, BadFlagsStopWithAClearMessageAndCodeTwo) {
         {{"--quality", "3"}, "quality"},
         {{"--autopilot"}, "--city"},
         {{"--city", "Bandung", "--view", "roof"}, "view"},
+        {{"--publisher", "script"}, "publisher"},  // the scriptable layer is the console's
     };
     for (const auto& c : cases) {
         game::GameOptions o;
