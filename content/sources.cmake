@@ -65,6 +65,8 @@ list(APPEND BISKOTA_CONTENT_SOURCES
 list(APPEND BISKOTA_CONTENT_SOURCES
   content/scenes_front/front_scenes.cpp
   content/scenes_front/lobby_gift.cpp
+  content/scenes_front/lobby_garage.cpp
+  content/scenes_front/lobby_menus.cpp
   content/scenes_front/lobby_publisher.cpp
   content/scenes_essential/essential_scene.cpp
 )
