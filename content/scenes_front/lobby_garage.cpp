@@ -129,9 +129,11 @@ GarageScene BuildShowroom(engine::World& w) {
 
 LobbyBusManager* BuildGarage(engine::World& w, engine::GameObject* screen, const GarageScene& scene,
                              std::vector<engine::GameObject*>& lists) {
-    engine::GameObject* holder = Node(w, screen, "LobbyBusManager", hud::Fill());
-    holder->SetActive(false);  // wakes with its scene data in place
-    auto* g = holder->AddComponent<LobbyBusManager>();
+    // The catalogue wakes with the lobby (once per visit), its lists with the garage screen.
+    engine::GameObject* manager = w.CreateObject("LobbyBusManager", screen->parent());
+    manager->SetActive(false);  // wakes with its scene data in place
+    auto* g = manager->AddComponent<LobbyBusManager>();
+    engine::GameObject* holder = Node(w, screen, "Catalogue", hud::Fill());
     const models::BusParts& bus = scene.bus;
 
     g->liveryButton = ItemTemplate("LiveryButton");
@@ -287,7 +289,7 @@ LobbyBusManager* BuildGarage(engine::World& w, engine::GameObject* screen, const
         BuyPanel(w, body, "SHDUpgrade", foot, eBuyType::SHD, g, &LobbyBusManager::UpgradeSHD);
     g->buttonSHDUpgrade->SetActive(true);
     g->CheckSDDLocked();
-    holder->SetActive(true);
+    manager->SetActive(true);
     return g;
 }
 
