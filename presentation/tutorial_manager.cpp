@@ -28,6 +28,7 @@ void TutorialManager::TrafficLampTutorial() {
 }
 
 void TutorialManager::FinishTrafficLampTutorial() {
+    if (trafficTut) return;  // a lesson started twice finishes once
     trafficTut = true;
     DropBrakeListeners();
     PutBack(false);
@@ -42,6 +43,7 @@ void TutorialManager::HalteTutorial() {
 }
 
 void TutorialManager::FinishHalteTutorial() {
+    if (halteTut) return;  // a lesson started twice finishes once
     halteTut = true;
     DropBrakeListeners();
     PutBack(false);
@@ -67,6 +69,7 @@ void TutorialManager::MundurTutorial() {
 }
 
 void TutorialManager::FinishMundurTutorial() {
+    if (mundurTut) return;  // a lesson started twice finishes once
     mundurTut = true;
     DropBrakeListeners();
     PutBack(true);

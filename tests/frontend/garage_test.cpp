@@ -10,8 +10,8 @@
 #include "core/easy_save_manager.h"
 #include "core/money_manager.h"
 #include "frontend/accesory_button.h"
-#include "frontend/lobby_buy_button.h"
 #include "frontend/lobby_bus_manager.h"
+#include "frontend/lobby_buy_button.h"
 #include "frontend/lobby_manager.h"
 #include "platform/audio.h"
 #include "platform/desktop/publisher.h"
@@ -44,7 +44,8 @@ class GarageTest : public testkit::WorldTest {
     void Click(std::vector<AccesoryButton*>& list, std::size_t index) {
         LobbyManager::Instance->ToggleBottomMenu(0);
         for (std::size_t i = 0; i < LobbyManager::Instance->accList.size(); ++i)
-            if (LobbyManager::Instance->accList[i] == list[index]->go().parent()) LobbyManager::Instance->ToggleAccList(static_cast<int>(i));
+            if (LobbyManager::Instance->accList[i] == list[index]->go().parent())
+                LobbyManager::Instance->ToggleAccList(static_cast<int>(i));
         ASSERT_TRUE(list[index]->btn->Click());
     }
     // The wallet's amount, saved and live.
@@ -104,7 +105,7 @@ TEST_F(GarageTest, ALockedLiveryIsPreviewedOnlyAndResetPutsTheSavedOneBack) {
 
 TEST_F(GarageTest, BuyingWithTooLittleMoneyChangesNothingAndTheWalletSaysSo) {
     SetMoney(999999);
-    Click(g->stroboBtns, 1);  // strobe 0
+    Click(g->stroboBtns, 1);                     // strobe 0
     EXPECT_TRUE(g->stroboObject->activeSelf());  // previewed
     ASSERT_TRUE(g->stroboBuyGO->activeInHierarchy());
     ASSERT_TRUE(g->stroboBuyGO->Find("BuyButton")->GetComponent<engine::Button>()->Click());
