@@ -2,9 +2,7 @@
 
 #include "presentation/localization_manager.h"
 
-void TipsManager::Start() {
-    Invoke("RandomTips", 0.5f);
-}
+void TipsManager::Start() { Invoke("RandomTips", 0.5f); }
 
 void TipsManager::OnEnable() {
     LocalizationManager::onLocalizationChanged += engine::Handler<int>::Bind<&TipsManager::ShowTips>(this);
