@@ -49,8 +49,11 @@ engine::Button* TextButton(engine::World& w, engine::GameObject* parent, const s
 // lock badge.
 engine::Prefab ItemTemplate(const char* name) {
     return engine::Prefab{name, [name](engine::World& w) {
+                              // The clickable rectangle is clear; its face is a child, so that the
+                              // highlight frame (put first among the children) shows round it.
                               auto* o = Node(w, nullptr, name, Place{Vec2{0, 1}, Vec2{0}, kItemSize});
-                              AddImage(o, "rounded", kItem);
+                              AddImage(o, "", Color{0, 0, 0, 0});
+                              AddImage(Node(w, o, "Face", hud::Fill()), "rounded", kItem);
                               auto* item = o->AddComponent<AccesoryButton>();
                               item->btn = o->AddComponent<engine::Button>();
                               item->outlineElement = o->AddComponent<OutlineElement>();
@@ -66,7 +69,7 @@ engine::Prefab ItemTemplate(const char* name) {
 
 // A list's highlight frame: a golden rim drawn behind the chosen button.
 engine::RectTransform* Frame(engine::World& w, engine::GameObject* list) {
-    auto* f = Node(w, list, "Outline", Place{Vec2{0, 1}, Vec2{0}, kItemSize + Vec2{12}});
+    auto* f = Node(w, list, "Outline", Place{Vec2{0.5f}, Vec2{0}, kItemSize + Vec2{12}});
     AddImage(f, "rounded", kFrame);
     f->SetActive(false);
     return f->GetComponent<engine::RectTransform>();
@@ -101,7 +104,10 @@ GarageScene BuildShowroom(engine::World& w) {
     g.turntable = stage.turntable;
 
     engine::GameObject* cam = w.CreateObject("LobbyCamera");
-    cam->SetPositionAndRotation(stage.viewPoint->position(), stage.viewPoint->rotation());
+    // From the stage's view point, stepped to the left: the bus stands in the right half, clear of
+    // the lobby's screens.
+    cam->SetPositionAndRotation(stage.viewPoint->position() - stage.viewPoint->right() * 5.5f,
+                                stage.viewPoint->rotation());
     cam->SetActive(false);
     auto* camera = cam->AddComponent<engine::Camera>();
     camera->backgroundColor = Color{0.1f, 0.11f, 0.13f, 1};
@@ -156,7 +162,7 @@ LobbyBusManager* BuildGarage(engine::World& w, engine::GameObject* screen, const
         {"StroboList", "Strobe", "Strobo"},
         {"BodyList", "Body", "Bodi"},
     }};
-    auto* tabs = Node(w, holder, "Tabs", Place{Vec2{0.5f, 1}, {0, -34}, {580, 56}});
+    auto* tabs = Node(w, holder, "Tabs", Place{Vec2{0.5f, 1}, {0, -80}, {580, 56}});
     for (std::size_t i = 0; i < kTabs.size(); ++i) {
         const float x = -255.0f + 73.0f * static_cast<float>(i);
         engine::Button* tab =
@@ -169,7 +175,7 @@ LobbyBusManager* BuildGarage(engine::World& w, engine::GameObject* screen, const
             g->ResetSDD();
             if (LobbyManager::Instance) LobbyManager::Instance->ToggleAccList(index);
         });
-        auto* list = Node(w, holder, kTabs[i][0], Place{Vec2{0.5f, 1}, {0, -300}, {560, 420}});
+        auto* list = Node(w, holder, kTabs[i][0], Place{Vec2{0.5f, 1}, {0, -275}, {560, 320}});
         list->SetActive(false);
         lists.push_back(list);
     }
@@ -258,6 +264,11 @@ LobbyBusManager* BuildGarage(engine::World& w, engine::GameObject* screen, const
     auto bodyButton = [&](const char* name, const char* caption, float x, bool sdd) {
         engine::Button* b =
             TextButton(w, body, name, Place{Vec2{0.5f, 1}, {x, -60}, {200, 80}}, caption, caption);
+        // A clear rectangle over a face of its own: the frame shows round the face.
+        b->go().GetComponent<engine::Image>()->color = Color{0, 0, 0, 0};
+        auto* face = Node(w, &b->go(), "Face", hud::Fill());
+        AddImage(face, "rounded", kItem);
+        face->SetSiblingIndex(0);
         auto* e = b->go().AddComponent<OutlineElement>();
         e->outline = Frame(w, body);
         e->outline->sizeDelta = Vec2{212, 92};
@@ -270,7 +281,7 @@ LobbyBusManager* BuildGarage(engine::World& w, engine::GameObject* screen, const
     g->sddButton->outline = g->shdButton->outline;
     auto info = [&](const char* name, const char* english, const char* indonesian) {
         engine::Text* t =
-            Label(w, body, name, Place{Vec2{0.5f, 1}, {0, -150}, {520, 60}}, english, indonesian, 20);
+            Label(w, body, name, Place{Vec2{0.5f, 1}, {0, -135}, {520, 60}}, english, indonesian, 20);
         return &t->go();
     };
     g->shdInfo = info("SHDInfo", "High deck: 8 seats held back until the upgrade",
@@ -279,9 +290,9 @@ LobbyBusManager* BuildGarage(engine::World& w, engine::GameObject* screen, const
         info("SHDBInfo", "High deck, upgraded: every seat for sale", "High deck upgrade: semua kursi dijual");
     g->sddInfo = info("SDDInfo", "Double deck: 11 seats held back", "Double deck: 11 kursi ditahan");
     g->shdTicket =
-        &Readout(w, body, "SHDTicket", Place{Vec2{0.5f, 1}, {0, -200}, {300, 36}}, "Fare 225", 24)->go();
+        &Readout(w, body, "SHDTicket", Place{Vec2{0.5f, 1}, {0, -180}, {300, 36}}, "Fare 225", 24)->go();
     g->sddTicket =
-        &Readout(w, body, "SDDTicket", Place{Vec2{0.5f, 1}, {0, -200}, {300, 36}}, "Fare 350", 24)->go();
+        &Readout(w, body, "SDDTicket", Place{Vec2{0.5f, 1}, {0, -180}, {300, 36}}, "Fare 350", 24)->go();
     g->sddLockedGO =
         &Readout(w, body, "SDDLocked", Place{Vec2{0.5f, 1}, {110, -112}, {200, 24}}, "LOCKED", 16)->go();
     g->sddBuyGO = BuyPanel(w, body, "SDDBuy", foot, eBuyType::SDD, g, &LobbyBusManager::BuySDD);

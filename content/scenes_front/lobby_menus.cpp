@@ -39,7 +39,7 @@ engine::Button* TextButton(engine::World& w, engine::GameObject* parent, const s
 // A screen of a menu bar: a panel at the left of the lobby with its heading and a close button.
 engine::GameObject* Screen(engine::World& w, engine::GameObject* canvas, const std::string& name,
                            const char* english, const char* indonesian, LobbyManager* lobby) {
-    auto* s = Node(w, canvas, name, Place{Vec2{0, 0.5f}, {330, -20}, {620, 440}});
+    auto* s = Node(w, canvas, name, Place{Vec2{0, 0.5f}, {330, 0}, {620, 430}});
     s->SetActive(false);
     AddImage(s, "rounded", kPanel);
     Label(w, s, "Heading", Place{Vec2{0.5f, 1}, {0, -26}, {400, 40}}, english, indonesian, 28);
