@@ -474,6 +474,7 @@ void LobbyBusManager::Buy(Category c, int price) {
             break;
     }
     SaveUnlock(prefix, activeItemID);
+    engine::log::Info("garage: bought {}{}", prefix, activeItemID);
     Choose(c, activeItemID);
     if (AccesoryButton* b = ButtonAt(c, activeItemID)) Highlight(b->outlineElement);
     UpdateUnlockedBusLabel();

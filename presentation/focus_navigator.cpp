@@ -59,6 +59,10 @@ void FocusNavigator::Move(engine::Vec2 direction) {
     if (all.empty()) return;
     engine::Selectable* from = focused_.get();
     if (!from || std::find(all.begin(), all.end(), from) == all.end()) {
+        if (firstSelected && std::find(all.begin(), all.end(), firstSelected) != all.end()) {
+            Focus(firstSelected);
+            return;
+        }
         // The first press shows where the focus is: the control nearest the top left.
         engine::Selectable* best = nullptr;
         float bestScore = std::numeric_limits<float>::max();

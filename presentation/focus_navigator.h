@@ -14,6 +14,7 @@ class FocusNavigator : public engine::Component {
     // --- Scene data ---------------------------------------------------------------------------------
     engine::RectTransform* frame = nullptr;  // drawn round the focused control
     std::vector<engine::GameObject*> modal;
+    engine::Selectable* firstSelected = nullptr;  // takes the first focus outside the modal panels
 
     void Update() override;
 

@@ -153,10 +153,9 @@ LobbyManager* BuildLobbyMenus(engine::World& w, engine::GameObject* canvas, cons
     engine::GameObject* driver = Screen(w, canvas, std::string(kDriverScreen), "Driver", "Supir", lobby);
     Label(w, driver, "Hint", Place{Vec2{0.5f, 1}, {0, -100}, {560, 36}}, "Your name (press Enter to type)",
           "Namamu (tekan Enter untuk mengetik)", 20);
-    engine::Button* field =
-        TextButton(w, driver, std::string(kNameField), Place{Vec2{0.5f, 1}, {0, -170}, {440, 60}}, "", "",
-                   Color{0.95f, 0.95f, 0.97f, 1});
-    field->go().Find("Label")->SetActive(false);
+    auto* fieldObj = Node(w, driver, std::string(kNameField), Place{Vec2{0.5f, 1}, {0, -170}, {440, 60}});
+    AddImage(fieldObj, "rounded", Color{0.95f, 0.95f, 0.97f, 1});
+    auto* field = fieldObj->AddComponent<engine::Button>();
     auto* input = field->go().AddComponent<TextInput>();
     input->characterLimit = static_cast<int>(LobbyManager::kMaxNameLength);
     input->textComponent = Readout(w, &field->go(), "Text", hud::Fill(), "", 28);
@@ -226,6 +225,7 @@ LobbyManager* BuildLobbyMenus(engine::World& w, engine::GameObject* canvas, cons
     frame->SetActive(false);
     focus->frame = frame->GetComponent<engine::RectTransform>();
     focus->modal = {garageScreen, city, settings, stats, driver, last};
+    focus->firstSelected = g;
     return lobby;
 }
 
