@@ -18,6 +18,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/hud/hud_option_panel.cpp
   content/hud/hud_tips.cpp
   content/hud/rate_popup.cpp
+  content/hud/tutorial_overlay.cpp
   content/hud/hud_trip_dialogs.cpp
   content/hud/widget_kit.cpp
   content/icon/app_icon.cpp
@@ -58,6 +59,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/city/waypoint_builder.cpp
   content/city/placement_builder.cpp
   content/city/kerbside_prefabs.cpp
+  content/city/lesson_trigger.cpp
   content/city/road_prefabs.cpp
   content/city/scenery_builder.cpp
   content/city/city_builder.cpp

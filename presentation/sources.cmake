@@ -15,6 +15,7 @@ list(APPEND BISKOTA_GAME_SOURCES
   presentation/minimap_camera.cpp
   presentation/tutorial_manager.cpp
   presentation/tutorial_trigger.cpp
+  presentation/tutorial_fuel_watch.cpp
   presentation/text_input.cpp
   presentation/focus_navigator.cpp
 )

@@ -40,6 +40,16 @@ class TutorialManager : public engine::Component {
     void Lift(bool withGear, void (TutorialManager::*finish)());
     void PutBack(bool withGear);
     void DropBrakeListeners();
+    // Moves a control under the overlay keeping its place on the screen, and back where it was.
+    void LiftOne(engine::GameObject* o);
+    void PutBackOne(engine::GameObject* o);
 
+    struct Lifted {
+        engine::GameObject* obj = nullptr;
+        engine::GameObject* parent = nullptr;
+        int sibling = 0;
+        engine::Vec2 anchorMin{0}, anchorMax{0}, pivot{0}, position{0}, size{0};
+    };
     std::vector<engine::ListenerId> brakeListeners_;
+    std::vector<Lifted> lifted_;
 };

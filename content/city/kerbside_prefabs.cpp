@@ -5,8 +5,10 @@
 #include <algorithm>
 
 #include "content/city/city_objects.h"
+#include "content/city/lesson_trigger.h"
 #include "content/city/placement_prefabs.h"
 #include "content/models/props.h"
+#include "presentation/tutorial_manager.h"
 
 namespace content::city {
 
@@ -51,7 +53,9 @@ void BuildStop(CityContext& ctx, const map::Placement& p) {
 
     // The bus counts as stopped inside this area; passengers wait on the pavement and board at the
     // door point, where the front door of a bus standing in the area opens.
-    TriggerBox(w, root, "StopArea", {spot.laneWidth * 0.5f, 0, 0}, {spot.laneWidth, 4, 18});
+    engine::GameObject* area =
+        TriggerBox(w, root, "StopArea", {spot.laneWidth * 0.5f, 0, 0}, {spot.laneWidth, 4, 18});
+    AddLessonTrigger(area, &TutorialManager::HalteTutorial);
     const int places = std::max(1, static_cast<int>(p.Number("places", 8)));
     for (int i = 0; i < places; ++i) {
         const float t = places == 1 ? 0.5f : static_cast<float>(i) / static_cast<float>(places - 1);
@@ -114,7 +118,9 @@ void BuildFuel(CityContext& ctx, const map::Placement& p) {
              {6, 3.2f, 10});
     Sign(w, root, "Totem", "SPBU", kFuelRed, {-(pave + 1), 0, 14}, 1.6f, 4.5f);
 
-    TriggerBox(w, root, "FuelArea", {spot.laneWidth * 0.5f, 0, 0}, {spot.laneWidth, 4, 16});
+    engine::GameObject* area =
+        TriggerBox(w, root, "FuelArea", {spot.laneWidth * 0.5f, 0, 0}, {spot.laneWidth, 4, 16});
+    AddLessonTrigger(area, &TutorialManager::SPBUTutorial);
     Child(w, root, "PumpPoint", {-1.0f, g, 0});
 }
 

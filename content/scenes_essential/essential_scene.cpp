@@ -4,6 +4,7 @@
 #include "content/city/city_objects.h"
 #include "content/hud/driving_hud.h"
 #include "content/hud/rate_popup.h"
+#include "content/hud/tutorial_overlay.h"
 #include "content/map/map_library.h"
 #include "content/scenes_front/front_scenes.h"
 #include "content/scenes_front/lobby_parts.h"
@@ -59,6 +60,7 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
     w.CreateObject("AIManager")->AddComponent<AIManager>();
     engine::GameObject* hud = BuildDrivingHud(w, nullptr, false);
     hud::BuildRatePopup(w, hud);
+    hud::BuildTutorial(w, hud);
     lobby::AddNotificationManager(w);                // the one from the lobby stays, when there was one
     engine::GameObject* bus = BuildTestBus(w, hud);  // built inactive
     AddSpawnAreas(w, bus);
