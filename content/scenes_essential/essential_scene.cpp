@@ -14,6 +14,7 @@
 #include "frontend/map_manager.h"
 #include "platform/vehicle.h"
 #include "platform/vehicle/bus_tuning.h"
+#include "presentation/minimap_camera.h"
 #include "traffic/ai_manager.h"
 
 namespace content {
@@ -53,6 +54,26 @@ engine::GameObject* BuildPlayerBus(engine::World& w) {
     return bus;
 }
 
+namespace {
+
+// The minimap: a camera high over the bus looking down, the bus's front up, drawn in a corner at
+// the left of the screen (clear of the HUD's controls).
+void AddMinimap(engine::World& w, engine::GameObject* bus) {
+    engine::GameObject* o = w.CreateObject("MinimapCamera", bus);
+    o->localPosition = {0, 90, 0};
+    o->localRotation = engine::Euler(90, 0, 0);
+    auto* cam = o->AddComponent<engine::Camera>();
+    cam->fieldOfView = 45;
+    cam->nearClipPlane = 40;
+    cam->farClipPlane = 100;
+    cam->depth = 1;
+    cam->viewport = {0.012f, 0.4f, 0.15f, 0.27f};
+    cam->backgroundColor = {0.3f, 0.45f, 0.3f, 1};
+    o->AddComponent<MinimapCamera>();
+}
+
+}  // namespace
+
 void BuildEssentialScene(engine::World& w, engine::Scene&) {
     // Objects are assembled inactive and switched on once their scene data is set, as a loaded scene's
     // objects wake with their data in place.
@@ -74,6 +95,7 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
     follow->cabAnchor = bus->FindDeep("CabEye");
     follow->doorAnchor = bus->FindDeep("DoorView");
     bus->GetComponent<BusElementAssistant>()->cam = follow;
+    AddMinimap(w, bus);
     bus->SetActive(true);
 
     engine::GameObject* sun = w.CreateObject("Sun");
