@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "content/scenes.h"
+#include "platform/local_time.h"
+#include "platform/save.h"
 #include "testkit/testkit.h"
 
 class ConsoleTest : public testkit::WorldTest {
@@ -128,6 +130,46 @@ TEST_F(ConsoleTest, ObjectsByPathActiveStatesToleranceAndTrailingComments) {
     }
 }
 
+TEST_F(ConsoleTest, TheClockIsPinnedMovedOnAndGivenBack) {
+    ASSERT_EQ(Run("clock set 2026-12-31 23:30\nclock advance 3600\n"), 0) << err.str();
+    EXPECT_NE(out.str().find("clock 2027-01-01 00:30:00\n"), std::string::npos) << out.str();
+    EXPECT_EQ(local_time::Now(), local_time::Make(2027, 1, 1, 0, 30));
+    for (const char* bad :
+         {"clock set 2026-02-30 10:00", "clock set 2026-12-25 24:00", "clock set 25-12-2026 10:00",
+          "clock set 2026-12-25", "clock advance -5", "clock advance soon", "clock stop"}) {
+        EXPECT_EQ(Run(std::string(bad) + "\n"), 1) << bad;
+        EXPECT_EQ(err.str().rfind("error: line 1: ", 0), 0u) << bad;
+    }
+    EXPECT_EQ(local_time::Now(), local_time::Make(2027, 1, 1, 0, 30)) << "a refused line changes nothing";
+    ASSERT_EQ(Run("clock real\n"), 0);
+    EXPECT_NE(local_time::Now(), local_time::Make(2027, 1, 1, 0, 30));
+}
+
+TEST_F(ConsoleTest, StoreKeysAreReadAndWrittenWithTheirTypes) {
+    ASSERT_EQ(Run("store set save Money int 250000\nstore set save LastPos vec3 (1, 2, 3)\n"
+                  "store set save Spion bool true\nstore set settings StartCity string Bandung\n"
+                  "store set settings Level int 4\nstore get save Money\nstore get save LastPos\n"
+                  "store get settings StartCity\nstore get settings Level\nstore get save Nothing\n"),
+              0)
+        << err.str();
+    EXPECT_EQ(save::Store().LoadInt("Money"), 250000);
+    EXPECT_EQ(save::Store().LoadBool("Spion"), true);
+    EXPECT_EQ(engine::Settings().GetString("StartCity"), "Bandung");
+    for (const char* line :
+         {"save Money = 250000 (int)", "save LastPos = (1.000, 2.000, 3.000) (vec3)",
+          "settings StartCity = \"Bandung\" (string)", "settings Level = 4 (int)", "save Nothing = absent"})
+        EXPECT_NE(out.str().find(line), std::string::npos) << line << "\n" << out.str();
+    ASSERT_EQ(Run("store delete save Money\nstore get save Money\n"), 0);
+    EXPECT_NE(out.str().find("save Money = absent"), std::string::npos);
+    for (const char* bad : {"store set save Money int 1.5", "store set save Spion bool maybe",
+                            "store set settings Flag bool true", "store set save P vec3 (1, 2)",
+                            "store get cloud Money", "store set save Money int", "store wipe save Money"}) {
+        EXPECT_EQ(Run(std::string(bad) + "\n"), 1) << bad;
+        EXPECT_EQ(err.str().rfind("error: line 1: ", 0), 0u) << bad;
+    }
+    EXPECT_FALSE(save::Store().Exists("Money")) << "a refused line writes nothing";
+}
+
 TEST(ConsoleParse, ValuesAndWords) {
     EXPECT_EQ(sim::ParseValue("true"), engine::Value(true));
     EXPECT_EQ(sim::ParseValue("42"), engine::Value(42));
@@ -150,6 +192,23 @@ TEST(ConsoleParse, ValuesAndWords) {
     EXPECT_EQ(i, INT32_MIN);
     EXPECT_EQ(sim::SplitWords("call A.B \"x y\" (1, 2, 3)"),
               (std::vector<std::string>{"call", "A.B", "\"x y\"", "(1, 2, 3)"}));
+}
+
+// The bus line shows a tank stored outside its capacity as stored and as the gauges show it.
+TEST_F(ConsoleTest, TheBusLineTellsAStoredFuelOutsideTheTank) {
+    const struct {
+        const char* set;
+        const char* line;
+    } cases[] = {
+        {"100", "fuel 100.00 of 65 (stored above the capacity; the gauges show it full, 65.00)\n"},
+        {"30", "fuel 30.00 of 65\n"},
+        {"-1", "fuel -1.00 of 65 (stored below empty; the gauges show it empty, 0.00)\n"},
+    };
+    ASSERT_EQ(Run("load TestRoad\nstep 1\n"), 0) << err.str();
+    for (const auto& c : cases) {
+        ASSERT_EQ(Run(std::string("set BusElementAssistant.fuel ") + c.set + "\nbus\n"), 0) << err.str();
+        EXPECT_NE(out.str().find(c.line), std::string::npos) << out.str();
+    }
 }
 
 TEST_F(ConsoleTest, LeavingTheGameSchedulesTheRemindersAndComingBackCancelsThem) {
