@@ -5,6 +5,7 @@
 #include "content/hud/widget_kit.h"
 #include "content/map/map_library.h"
 #include "content/scenes_front/lobby_parts.h"
+#include "frontend/lobby_bus_manager.h"
 #include "frontend/lobby_manager.h"
 #include "frontend/scene_navigation.h"
 #include "presentation/focus_navigator.h"
@@ -94,7 +95,14 @@ LobbyManager* BuildLobbyMenus(engine::World& w, engine::GameObject* canvas, cons
     engine::GameObject* garageScreen =
         Screen(w, canvas, std::string(kGarageScreen), "Garage", "Garasi", lobby);
     std::vector<engine::GameObject*> lists;
-    BuildGarage(w, garageScreen, garage, lists);
+    LobbyBusManager* catalogue = BuildGarage(w, garageScreen, garage, lists);
+    // Leaving the garage puts the fitted items back on the bus in place of any preview.
+    auto endPreview = [catalogue] {
+        catalogue->ResetLivery();
+        catalogue->ResetAccesories();
+        catalogue->ResetSDD();
+    };
+    garageScreen->Find("Close")->GetComponent<engine::Button>()->onClick.AddBound(endPreview);
     lobby->accList = lists;
 
     engine::GameObject* city =
@@ -178,7 +186,10 @@ LobbyManager* BuildLobbyMenus(engine::World& w, engine::GameObject* canvas, cons
     });
     engine::Button* drive = TextButton(w, bottom, "DriveButton", Place{Vec2{0.5f}, {130, 0}, {240, 60}},
                                        "Drive", "Jalan", kGo, 26);
-    drive->onClick.AddBound([lobby] { lobby->ToggleBottomMenu(1); });
+    drive->onClick.AddBound([lobby, endPreview] {
+        endPreview();
+        lobby->ToggleBottomMenu(1);
+    });
     auto* right = Node(w, canvas, "RightMenu", Place{Vec2{1, 0.5f}, {-100, -70}, {180, 220}});
     const std::array<std::array<const char*, 3>, 3> kRight{{{"SettingsButton", "Settings", "Pengaturan"},
                                                             {"StatisticsButton", "Statistics", "Statistik"},
@@ -188,7 +199,10 @@ LobbyManager* BuildLobbyMenus(engine::World& w, engine::GameObject* canvas, cons
             TextButton(w, right, kRight[static_cast<std::size_t>(i)][0],
                        Place{Vec2{0.5f, 1}, {0, -34.0f - 72.0f * static_cast<float>(i)}, {170, 60}},
                        kRight[static_cast<std::size_t>(i)][1], kRight[static_cast<std::size_t>(i)][2]);
-        b->onClick.AddBound([lobby, i] { lobby->ToggleRightMenu(i); });
+        b->onClick.AddBound([lobby, i, endPreview] {
+            endPreview();
+            lobby->ToggleRightMenu(i);
+        });
     }
 
     // The saved trip: continue it as saved, or drop it and choose a city.

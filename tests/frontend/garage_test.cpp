@@ -97,7 +97,12 @@ TEST_F(GarageTest, ALockedLiveryIsPreviewedOnlyAndResetPutsTheSavedOneBack) {
     EXPECT_EQ(ESM::Livery(), 0);
     g->ResetLivery();
     EXPECT_EQ(g->liveryMat->mainTexture, g->livery[0]);
-    // A re-opened lobby shows the saved livery too.
+    // Closing the garage ends the preview; a re-opened lobby shows the saved livery too.
+    Click(g->liveryBtns, 5);
+    ASSERT_TRUE(
+        world().Find("HomeCanvas")->Find("GarageScreen/Close")->GetComponent<engine::Button>()->Click());
+    EXPECT_EQ(g->liveryMat->mainTexture, g->livery[0]);
+    EXPECT_FALSE(g->liveryBuyGO->activeInHierarchy());
     Click(g->liveryBtns, 5);
     OpenLobby();
     EXPECT_EQ(g->liveryMat->mainTexture, g->livery[0]);
