@@ -6,6 +6,7 @@
 
 #include "frontend/lobby_camera_manager.h"
 #include "presentation/gesture_manager.h"
+#include "presentation/roatate_camera.h"
 #include "presentation/tutorial_manager.h"
 #include "presentation/tutorial_trigger.h"
 #include "testkit/testkit.h"
@@ -136,6 +137,17 @@ TEST_F(GestureTest, TheLobbyCameraOrbitsTheTurntableAndTiltsNoLowerThanItsCentre
     const engine::Vec3 still = cam->position();
     GestureManager::OnMoving.Raise({0, -1});
     EXPECT_EQ(cam->position(), still);
+}
+
+TEST_F(GestureTest, TheFreeLookCameraTurnsWithTheMouseAxes) {
+    engine::GameObject* cam = world().CreateObject("FreeLook");
+    cam->AddComponent<RoatateCamera>();  // 5 degrees per unit of axis
+    in().SetAxis("Mouse X", 2);
+    in().SetAxis("Mouse Y", -1);
+    Frames(1);
+    const engine::Vec3 e = cam->eulerAngles();
+    EXPECT_NEAR(e.y, 10, 1e-3);
+    EXPECT_NEAR(e.x, 5, 1e-3);  // the mouse down tilts the view down
 }
 
 class TutorialTest : public testkit::WorldTest {
