@@ -5,12 +5,15 @@
 #include <algorithm>
 
 #include "content/city/city_objects.h"
+#include "content/city/lesson_trigger.h"
 #include "content/city/placement_prefabs.h"
 #include "content/models/figures.h"
 #include "content/models/props.h"
 #include "content/stops/stop_wiring.h"
 #include "core/audio_source.h"
+#include "passengers/halte_behaviour.h"
 #include "platform/audio.h"
+#include "presentation/tutorial_manager.h"
 #include "road/parumba_crowd.h"
 #include "road/parumba_group.h"
 #include "world/audio_behaviour.h"
@@ -66,7 +69,9 @@ void BuildStop(CityContext& ctx, const map::Placement& p) {
                                {x + 0.3f + 0.5f * static_cast<float>(i % 2), g, -2.5f + 5 * t}));
     }
     Child(w, root, "DoorPoint", {-0.4f, g, 3.5f});
-    stops::WireHalte(w, root, spot.laneWidth, places);
+    // The stop's area (its speed-check volume) also starts the stop lesson.
+    if (HalteBehaviour* halte = stops::WireHalte(w, root, spot.laneWidth, places))
+        AddLessonTrigger(&halte->go(), &TutorialManager::HalteTutorial);
 }
 
 void BuildTerminal(CityContext& ctx, const map::Placement& p) {
@@ -122,7 +127,9 @@ void BuildFuel(CityContext& ctx, const map::Placement& p) {
              {6, 3.2f, 10});
     Sign(w, root, "Totem", "SPBU", kFuelRed, {-(pave + 1), 0, 14}, 1.6f, 4.5f);
 
-    TriggerBox(w, root, "FuelArea", {spot.laneWidth * 0.5f, 0, 0}, {spot.laneWidth, 4, 16});
+    engine::GameObject* area =
+        TriggerBox(w, root, "FuelArea", {spot.laneWidth * 0.5f, 0, 0}, {spot.laneWidth, 4, 16});
+    AddLessonTrigger(area, &TutorialManager::SPBUTutorial);
     Child(w, root, "PumpPoint", {-1.0f, g, 0});
 }
 
