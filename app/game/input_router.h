@@ -88,6 +88,7 @@ class InputRouter {
     std::array<bool, kActionCount> actionHeld_{};
     float mouseDx_ = 0, mouseDy_ = 0;
     float stickX_ = 0, triggerGas_ = 0, triggerBrake_ = 0;
+    float lookX_ = 0;  // the right stick
     std::array<SDL_GameController*, 4> controllers_{};
     std::string keyScratch_;
     bool screenshot_ = false;

@@ -7,4 +7,5 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/autopilot/signal_stops.cpp
   content/autopilot/road_keeping_monitor.cpp
   content/autopilot/city_drive.cpp
+  content/autopilot/trip_driver.cpp
 )

@@ -6,12 +6,14 @@
 #include <cmath>
 
 #include "content/city/city_objects.h"
+#include "content/city/lesson_trigger.h"
 #include "content/city/mesh_builder.h"
 #include "content/city/placement_prefabs.h"
 #include "content/models/props.h"
 #include "core/check_point.h"
 #include "frontend/spawn_point.h"
 #include "platform/vehicle.h"
+#include "presentation/tutorial_manager.h"
 #include "road/traffic_lamp.h"
 #include "traffic/red_zone_sense.h"
 
@@ -194,6 +196,9 @@ void BuildLights(CityContext& ctx, const map::Placement& p) {
                            {span * 0.5f, 0, -1.5f}, {span, 4, 3});
             zone->tag = "TrafficLamp";
             zone->layer = ::traffic::kRedZoneLayer;  // traffic's rays look for red lights on it
+            // Before the line, the traffic-light lesson of the tutorial starts.
+            AddLessonTrigger(TriggerBox(w, ap, "DetectorIn", {span * 0.5f, 0, -8}, {span, 4, 6}),
+                             &TutorialManager::TrafficLampTutorial);
             engine::GameObject* spot = Child(w, zone, "TilangSpot", {0, 0, -18.5f});
             spot->localRotation = engine::Euler(90, 0, 0);
             zone->SetParent(lamps[phase]->collider, true);

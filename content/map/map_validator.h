@@ -21,4 +21,8 @@ void ValidateTopology(const MapData& map, std::vector<MapError>& errors);
 void ValidatePlacements(const MapData& map, const RoadNetwork& net, std::string_view fileStem,
                         std::vector<MapError>& errors);
 
+// Checks what a trip needs of the placements: every stop has standing places, and every terminal can
+// be reached along the lanes from the spawn point. Run after ValidatePlacements found nothing.
+void ValidateTrips(const MapData& map, const RoadNetwork& net, std::vector<MapError>& errors);
+
 }  // namespace content::map

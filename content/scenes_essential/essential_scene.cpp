@@ -4,11 +4,13 @@
 #include "content/city/city_objects.h"
 #include "content/hud/driving_hud.h"
 #include "content/hud/rate_popup.h"
+#include "content/hud/tutorial_overlay.h"
 #include "content/hud/widget_kit.h"
 #include "content/map/map_library.h"
 #include "content/scenes_essential/environment.h"
 #include "content/scenes_front/front_scenes.h"
 #include "content/scenes_front/lobby_parts.h"
+#include "content/stops/people_prefabs.h"
 #include "content/test_road/test_road_scene.h"
 #include "content/traffic/traffic_templates.h"
 #include "core/audio_helpers.h"
@@ -18,6 +20,7 @@
 #include "frontend/map_manager.h"
 #include "platform/vehicle.h"
 #include "platform/vehicle/bus_tuning.h"
+#include "presentation/minimap_camera.h"
 #include "traffic/ai_manager.h"
 #include "traffic/spawn_check.h"
 #include "traffic/spawn_sphere.h"
@@ -90,6 +93,26 @@ engine::GameObject* BuildPlayerBus(engine::World& w) {
     return bus;
 }
 
+namespace {
+
+// The minimap: a camera high over the bus looking down, the bus's front up, drawn in a corner at
+// the left of the screen (clear of the HUD's controls).
+void AddMinimap(engine::World& w, engine::GameObject* bus) {
+    engine::GameObject* o = w.CreateObject("MinimapCamera", bus);
+    o->localPosition = {0, 90, 0};
+    o->localRotation = engine::Euler(90, 0, 0);
+    auto* cam = o->AddComponent<engine::Camera>();
+    cam->fieldOfView = 45;
+    cam->nearClipPlane = 40;
+    cam->farClipPlane = 100;
+    cam->depth = 1;
+    cam->viewport = {0.012f, 0.4f, 0.15f, 0.27f};
+    cam->backgroundColor = {0.3f, 0.45f, 0.3f, 1};
+    o->AddComponent<MinimapCamera>();
+}
+
+}  // namespace
+
 void BuildEssentialScene(engine::World& w, engine::Scene&) {
     // Objects are assembled inactive and switched on once their scene data is set, as a loaded scene's
     // objects wake with their data in place.
@@ -100,12 +123,14 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
     registry->ais = traffic::TrafficTemplates();
     registry->maxAI = 10;  // until the HUD's first quality event
     BuildTrafficSpawner(w);
+    registry->passengers = PassengerTemplates();
     engine::GameObject* hud = BuildDrivingHud(w, nullptr, false);
     // The frame-rate label (shown while MiscManager.isFPS is set) and the AI's sensor rays.
     auto* misc = w.CreateObject("MiscManager")->AddComponent<MiscManager>();
     misc->fpsLabel = hud::Readout(w, hud, "FpsLabel", hud::Place{{0, 1}, {140, -100}, {220, 28}}, "", 20);
     misc->fpsLabel->alignment = engine::Text::Align::Left;
     hud::BuildRatePopup(w, hud);
+    hud::BuildTutorial(w, hud);
     lobby::AddNotificationManager(w);                // the one from the lobby stays, when there was one
     engine::GameObject* bus = BuildTestBus(w, hud);  // built inactive
     PutOnPlayerLayer(w, bus);
@@ -119,7 +144,9 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
     follow->target = bus->GetComponent<vehicle::CarController>();
     follow->cabAnchor = bus->FindDeep("CabEye");
     follow->doorAnchor = bus->FindDeep("DoorView");
+    follow->fixedViews.push_back(bus->Find("CabinView"));
     bus->GetComponent<BusElementAssistant>()->cam = follow;
+    AddMinimap(w, bus);
     bus->SetActive(true);
 
     engine::GameObject* sun = w.CreateObject("Sun");
