@@ -1,10 +1,11 @@
 #include "road/police_behaviour.h"
 
 #include "core/bus_element_assistant.h"
+#include "passengers/npc_animation.h"
 #include "passengers/passenger_waypoint.h"
 
 void PoliceBehaviour::Awake() {
-    if (!anim) anim = go().GetComponentInChildren<engine::Animator>();
+    if (!anim) anim = go().GetComponent<NPCAnimation>();
     home = go().localPosition;
 }
 
@@ -41,8 +42,7 @@ void PoliceBehaviour::Update() {
 
 void PoliceBehaviour::Play(int index) {
     clip_ = index;
-    if (anim && index >= 0 && static_cast<std::size_t>(index) < clipName.size())
-        anim->Play(clipName[static_cast<std::size_t>(index)]);
+    if (anim) anim->Play(index);
 }
 
 void PoliceBehaviour::Expose(engine::Exposer& e) {

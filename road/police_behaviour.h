@@ -2,10 +2,9 @@
 // The police officer of the ticket scene: walks to the bus's driver when the scene is shown and
 // stands at the window while the fine is asked.
 
-#include <string>
-#include <vector>
-
 #include "platform/engine.h"
+
+class NPCAnimation;
 
 class PoliceBehaviour : public engine::Component {
     BISKOTA_COMPONENT(PoliceBehaviour, engine::Component)
@@ -14,9 +13,9 @@ class PoliceBehaviour : public engine::Component {
     static constexpr int kWalkClip = 1;
     static constexpr float kArrived = 0.1f;
 
-    // The figure's animation states by clip index: 0 standing at the window, 1 walking.
-    std::vector<std::string> clipName{"Idle", "Walk"};
-    engine::Animator* anim = nullptr;      // taken at creation from the same figure when not set
+    // The figure's clip player (clip 0 standing at the window, 1 walking); taken at creation from the
+    // same figure when not set.
+    NPCAnimation* anim = nullptr;
     engine::GameObject* target = nullptr;  // where the officer walks (the driver's place)
     float speed = 2;                       // step length per frame (not scaled by frame time)
     bool canMove = false;

@@ -2,6 +2,7 @@
 
 #include "content/models/roadside.h"
 #include "core/bus_element_assistant.h"
+#include "passengers/npc_animation.h"
 #include "passengers/passenger_waypoint.h"
 #include "road/police_behaviour.h"
 #include "road/tilang_detector.h"
@@ -35,8 +36,12 @@ void WireTilang(engine::World& w, BusElementAssistant& b) {
     scene.root->SetActive(false);
     scene.car.car.root->localPosition = {-1.5f, 0, 4.5f};
     scene.officer.root->localPosition = {0.2f, 0, 3.0f};
+    // The clip player first, so that its default clip is played before the officer sets off.
+    auto* clips = scene.officer.root->AddComponent<NPCAnimation>();
+    clips->clipName = {"Idle", "Walk"};
+    clips->anim = scene.officer.animator;
     auto* police = scene.officer.root->AddComponent<PoliceBehaviour>();
-    police->anim = scene.officer.animator;
+    police->anim = clips;
     police->speed = kPoliceStep;
     b.sceneTilangGO = scene.root;
 
