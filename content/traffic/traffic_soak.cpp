@@ -16,6 +16,7 @@
 #include "traffic/ai_spawner2.h"
 #include "traffic/ai_wheel_drive.h"
 #include "traffic/crowd_area.h"
+#include "traffic/red_zone_sense.h"
 #include "traffic/stall_detector.h"
 #include "traffic/waypoint.h"
 
@@ -25,6 +26,7 @@ namespace {
 
 constexpr float kSampleEvery = 0.5f;
 constexpr float kStuckReport = 20;
+constexpr float kLightQueueReach = 60;  // m: a standing vehicle this close before a red light queues for it
 constexpr float kOffRoadFor = 1.0f;
 constexpr float kPairCooldown = 10;
 constexpr float kSeenRange = 150;
@@ -197,7 +199,10 @@ bool RunTrafficSoak(engine::World& w, const map::CityMap& city, const SoakOption
             const float kmh = body ? glm::length(body->velocity()) * 3.6f : 0.0f;
             speedSum += kmh;
             ++speedSamples;
-            v.stillFor = kmh < 1 ? v.stillFor + kSampleEvery : 0;
+            // Standing in a queue before a red light is waiting one's turn, not being stuck.
+            const bool heldAtLight = kmh < 1 && ::traffic::RedZoneAhead(w, obj.position() + engine::kUp,
+                                                                        obj.forward(), kLightQueueReach);
+            v.stillFor = kmh < 1 && !heldAtLight ? v.stillFor + kSampleEvery : 0;
             if (v.stillFor > kStuckReport && !v.stuckCounted) {
                 v.stuckCounted = true;
                 ++r.stuckOver20s;
