@@ -206,6 +206,9 @@ bool RunTrafficSoak(engine::World& w, const map::CityMap& city, const SoakOption
             if (v.stillFor > kStuckReport && !v.stuckCounted) {
                 v.stuckCounted = true;
                 ++r.stuckOver20s;
+                if (std::getenv("BISKOTA_SOAK_DEBUG"))
+                    fmt::print(stderr, "stuck {} at ({:.1f},{:.1f}) heading ({:.2f},{:.2f})\n", obj.name,
+                               obj.position().x, obj.position().z, obj.forward().x, obj.forward().z);
             }
             const bool onRoad = roads.OnRoad(w, obj.position());
             if (!onRoad) {
