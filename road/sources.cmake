@@ -1,6 +1,10 @@
 # Sources of road/, added to the game library.
 list(APPEND BISKOTA_GAME_SOURCES
   road/ai_parumba.cpp
+  road/check_distance.cpp
   road/parumba_crowd.cpp
   road/parumba_group.cpp
+  road/town_detector.cpp
+  road/train_gate.cpp
+  road/train_timetable.cpp
 )

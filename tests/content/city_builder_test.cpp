@@ -72,7 +72,7 @@ TEST_F(CityBuilderTest, EveryCityHasItsRoadsWaypointsPlacementsAndScenery) {
             {"terminal", {"TerminalArea", "DoorPoint", "MeetingPoint"}},
             {"fuel", {"FuelArea", "PumpPoint"}},
             {"toll-plaza", {"Canopy"}},
-            {"crossing", {"Track", "TrainStart", "TrainEnd", "Barrier+", "Barrier-", "CrossingZone"}},
+            {"crossing", {"Track", "LeftSide", "RightSide", "LeftPos", "RightPos", "Train", "Barrier+", "Barrier-", "CrossingZone"}},
             {"checkpoint", {"CheckArea"}},
             {"horn", {"Children"}},
             {"connector", {"TownArea"}},
