@@ -8,6 +8,7 @@ list(APPEND BISKOTA_TEST_SOURCES
   content/models_test.cpp
   content/bus_signals_test.cpp
   content/city_builder_test.cpp
+  content/intercity_drive_test.cpp
 )
 list(APPEND BISKOTA_TEST_SOURCES
   content/autopilot_route_test.cpp
