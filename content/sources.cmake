@@ -2,6 +2,7 @@
 list(APPEND BISKOTA_CONTENT_SOURCES
   content/scenes.cpp
   content/demo/demo_scene.cpp
+  content/test_road/cab_instruments.cpp
   content/test_road/test_road_scene.cpp
   content/test_road/test_road_stop.cpp
   content/map/map_data.cpp

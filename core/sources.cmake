@@ -8,6 +8,7 @@ list(APPEND BISKOTA_GAME_SOURCES
   core/check_point.cpp
   core/copy_wheel.cpp
   core/easy_save_manager.cpp
+  core/fall_guard.cpp
   core/free_gift.cpp
   core/game_manager.cpp
   core/line_render_smoke.cpp

@@ -4,6 +4,7 @@ list(APPEND BISKOTA_GAME_SOURCES
   road/check_distance.cpp
   road/parumba_crowd.cpp
   road/parumba_group.cpp
+  road/spbu_manager.cpp
   road/town_detector.cpp
   road/train_gate.cpp
   road/train_timetable.cpp

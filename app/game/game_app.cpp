@@ -7,8 +7,12 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
+#include "app/sim/console.h"
+#include "content/hud/hud_behaviours.h"
+#include "content/hud/hud_names.h"
 #include "content/icon/app_icon.h"
 #include "content/map/map_library.h"
 #include "content/scenes.h"
@@ -152,10 +156,17 @@ bool GameApp::Start(std::string& error) {
     world_->SetService<engine::ScreenCapture>(capture_.get());
     world_->SetService<content::hud::BindingsSource>(&controls_);
     world_->renderSettings().qualityLevel = std::clamp(EasySaveManager::Quality(), 0, 2);
+    // --quality is the level a drive starts at; the option panel changes it from there.
+    if (options_.quality >= 0) {
+        world_->renderSettings().qualityLevel = options_.quality;
+        UIManager::startQuality = options_.quality;
+    }
     UIManager::OnQualitySet.Add(engine::Handler<int>::Bind<&GameApp::OnQualitySet>(this));
     RegisterGameScenes(*world_);
     SaveTroubleNotice::Install(*world_);
-    desktop::InstallPublisher(*world_, *desktop::ChoosePublisherMode("", desktop::PublisherMode::Simulate));
+    // The window shows no advertisements unless asked to simulate them.
+    desktop::InstallPublisher(*world_,
+                              *desktop::ChoosePublisherMode(options_.publisher, desktop::PublisherMode::Off));
     notify::Install(notify::MakeDesktopNotifier());
     const std::string first = ChooseStartScene(*world_, options_.city, &error);
     if (first.empty()) return false;
@@ -170,8 +181,22 @@ bool GameApp::Start(std::string& error) {
         error = "cannot load the scene " + first;
         return false;
     }
-    if (options_.quality >= 0) world_->renderSettings().qualityLevel = options_.quality;
     lap("scene");
+    return RunScript(error);
+}
+
+bool GameApp::RunScript(std::string& error) {
+    if (options_.script.empty()) return true;
+    std::ifstream in(options_.script);
+    if (!in) {
+        error = "cannot read the script " + options_.script;
+        return false;
+    }
+    sim::Console console(*world_, std::cout);
+    if (console.Run(in, std::cerr, true) > 0) {
+        error = "the script " + options_.script + " stopped at an error";
+        return false;
+    }
     return true;
 }
 
@@ -203,7 +228,6 @@ void GameApp::ApplyClockOptions(engine::World& world) {
 }
 
 void GameApp::Draw(engine::World& world) {
-    if (options_.quality >= 0) world.renderSettings().qualityLevel = options_.quality;
     ApplyClockOptions(world);
     const int w = window_->width(), h = window_->height();
     scene_->Render(world, w, h);
@@ -233,8 +257,15 @@ void GameApp::Draw(engine::World& world) {
         std::filesystem::path path = store::DataFile(std::string(name) + ".png");
         for (int n = 2; std::filesystem::exists(path); ++n)
             path = store::DataFile(std::string(name) + "-" + std::to_string(n) + ".png");
-        SaveScreenshot(path.string());
+        if (SaveScreenshot(path.string())) ConfirmScreenshot(world);
     }
+}
+
+void GameApp::ConfirmScreenshot(engine::World& world) {
+    // The driving HUD flashes its notice; elsewhere the log line is all.
+    engine::GameObject* hud = world.Find(content::hud::kRoot);
+    engine::GameObject* notice = hud ? hud->FindDeep(content::hud::kScreenshotNotice) : nullptr;
+    if (auto* flash = notice ? notice->GetComponent<content::hud::FlashNotice>() : nullptr) flash->Flash();
 }
 
 bool GameApp::SaveScreenshot(const std::string& path) {
@@ -300,6 +331,7 @@ int GameApp::Run() {
             for (const auto& k : padBindings_.Keys(a)) pads += (pads.empty() ? "" : ",") + k;
             std::printf("%-12s %-16s %s\n", Info(a).name, keys.c_str(), pads.c_str());
         }
+        std::printf("%-12s %-16s %s\n", "Screenshot", "f12", "(not rebindable)");
         return 0;
     }
 

@@ -63,6 +63,13 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& o, std::
     app.add_option("--bind", o.bindings,
                    "bind keys to an action and save it, ACTION=KEY[,KEY] (see --list-keys)");
     app.add_flag("--list-keys", o.listKeys, "print every action with its keys and exit");
+    app.add_option("--publisher", o.publisher,
+                   "publisher layer: off (the default here: its calls are logged, nothing shows) or simulate "
+                   "(a countdown screen for each advertisement); else the setting PublisherLayer")
+        ->check(CLI::IsMember({"off", "simulate"}));
+    app.add_option("--script", o.script,
+                   "run the console commands of FILE (as biskota-sim does) once the first scene is loaded")
+        ->type_name("FILE");
     app.set_version_flag("--version", std::string("biskota ") + BISKOTA_VERSION,
                          "print the version and exit");
     app.get_formatter()->column_width(34);

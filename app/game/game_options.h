@@ -28,6 +28,8 @@ struct GameOptions {
     bool showStats = false;             // print frame statistics every second
     std::vector<std::string> bindings;  // "Action=key[,key]" to save before starting
     bool listKeys = false;
+    std::string script;     // console commands run in the window once the first scene is loaded
+    std::string publisher;  // the desktop publisher layer: off (default), simulate or script
 };
 
 // Parses the arguments. Returns an exit code when the program should stop now (0 after --help,

@@ -13,6 +13,7 @@
 #include "core/audio_helpers.h"
 #include "core/bus_element_assistant.h"
 #include "core/game_manager.h"
+#include "core/rate_manager.h"
 #include "frontend/map_manager.h"
 #include "platform/vehicle.h"
 #include "platform/vehicle/bus_tuning.h"

@@ -10,11 +10,13 @@
 #include "content/models/bus_model.h"
 #include "content/models/textures.h"
 #include "content/models/wheel_poses.h"
+#include "content/test_road/cab_instruments.h"
 #include "content/test_road/test_road_stop.h"
 #include "core/audio_helpers.h"
 #include "core/bus_element_assistant.h"
 #include "core/check_point.h"
 #include "core/copy_wheel.h"
+#include "core/fall_guard.h"
 #include "core/game_manager.h"
 #include "core/signal_sounds.h"
 #include "core/strobe_light_controller.h"
@@ -152,6 +154,11 @@ void WireModel(engine::World& w, const models::BusParts& parts, BusElementAssist
     }
     WireSignals(w, parts, b);
     b.supirGO = parts.supir;
+    if (parts.dashboard) {
+        auto* instruments = parts.root->AddComponent<CabInstruments>();
+        instruments->car = parts.root->GetComponent<vehicle::CarController>();
+        instruments->dashboard = parts.dashboard->GetComponent<models::BusDashboard>();
+    }
     b.sideMirror = w.CreateObject("SideMirror", parts.root);
     b.sideMirror->SetActive(false);
     WireStairs(w, parts, b);
@@ -197,6 +204,7 @@ engine::GameObject* BuildTestBus(engine::World& w, engine::GameObject* hud) {
     auto* seats = seatSet->AddComponent<IntereriorChair>();
     seats->chairs = parts.seats;
 
+    bus->AddComponent<FallGuard>();
     auto* b = bus->AddComponent<BusElementAssistant>();
     b->sceneTilangGO = w.CreateObject("SceneTilang");
     b->sceneTilangGO->SetActive(false);

@@ -22,6 +22,10 @@ class BusSignalsTest : public testkit::WorldTest {
         auto* camObj = world().CreateObject("Camera");
         camObj->AddComponent<engine::Camera>();
         cam = camObj->AddComponent<vehicle::VehicleCamera>();
+        // Ground under the bus: a bus falling below the world would be put back on the road.
+        auto* ground = world().CreateObject("Ground");
+        ground->SetPosition({0, -0.5f, 0});
+        ground->AddComponent<engine::BoxCollider>()->SetSize({50, 1, 50});
         root = content::BuildTestBus(world(), nullptr);
         root->SetActive(true);
         bus = root->GetComponent<BusElementAssistant>();
