@@ -5,6 +5,8 @@ list(APPEND BISKOTA_GAME_SOURCES
   road/parumba_crowd.cpp
   road/parumba_group.cpp
   road/spbu_manager.cpp
+  road/stop_gate.cpp
+  road/toll_gate.cpp
   road/town_detector.cpp
   road/train_gate.cpp
   road/train_timetable.cpp

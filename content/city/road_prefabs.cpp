@@ -17,6 +17,7 @@
 #include "platform/audio.h"
 #include "platform/vehicle.h"
 #include "road/check_distance.h"
+#include "road/toll_gate.h"
 #include "road/town_detector.h"
 #include "road/train_gate.h"
 #include "road/train_timetable.h"
@@ -48,6 +49,59 @@ void BuildSpawn(CityContext& ctx, const map::Placement& p) {
     root->AddComponent<SpawnPoint>()->location = ctx.data.name;
 }
 
+namespace {
+
+// The rotation whose local axes are the columns x, y, z (orthonormal, right-handed).
+engine::Quat Frame(Vec3 x, Vec3 y, Vec3 z) {
+    return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
+}
+
+// How far into its lane a toll barrier's waiting ray and passing rays turn, degrees.
+constexpr float kTollRayTurn = 25;
+
+// One lane's toll barrier in the plaza's frame: the post beside the lane at `post` (x), the arm
+// reaching along `into` (+x or -x) across the lane, traffic running along `travel` (+z or -z), the
+// barrier line at z = `line`. The barrier body closes the lane until the toll gate lifts it; the rays
+// look from beside the lane, clear of any vehicle going through.
+void TollLane(CityContext& ctx, engine::GameObject* root, const std::string& name, float post, float into,
+              float travel, float line, float laneWidth) {
+    engine::World& w = ctx.world;
+    const Vec3 t{0, 0, travel}, n{into, 0, 0};
+    engine::GameObject* lane = Child(w, root, name, {post, 0, line});
+    // The arm and its post.
+    engine::GameObject* art = Child(w, lane, "Barrier", {}, into > 0 ? 0.0f : 180.0f);
+    const models::BarrierParts arm = models::BuildBarrier(w, laneWidth, false, art);
+    StaticBox(w, art, "Post", {0, 0, 0}, {0.5f, 1.1f, 0.5f});
+    engine::GameObject* body =
+        StaticBox(w, lane, "Gate", {into * (0.3f + laneWidth * 0.5f), 0, 0}, {laneWidth - 0.2f, 1.2f, 0.4f});
+    // The pivot 0.5 m past the line, 1 m up, just outside the lane: its back looks into the lane
+    // towards the waiting vehicle, its down across the lane just past the barrier.
+    const float turn = glm::radians(kTollRayTurn);
+    const Vec3 z = t * std::cos(turn) - n * std::sin(turn);
+    const Vec3 y = -(n * std::cos(turn) + t * std::sin(turn));
+    engine::GameObject* pivot = Child(w, lane, "Pivot", {into * 0.1f, 1.0f, travel * 0.5f});
+    pivot->localRotation = Frame(glm::cross(y, z), y, z);
+
+    // The gate's own frame has its right axis upright, so that the first passing ray turns about the
+    // vertical: further along the way, across the lane beyond the barrier.
+    engine::GameObject* logic = Child(w, lane, "TollGate");
+    auto* gate = logic->AddComponent<TollGate>();
+    gate->pivot = pivot;
+    for (float up : {1.0f, -1.0f}) {
+        const Vec3 right{0, up, 0};
+        logic->localRotation = Frame(right, glm::cross(t, right), t);
+        if (glm::dot(glm::angleAxis(glm::radians(gate->openRayDegree1), right) * -y, t) > glm::dot(-y, t))
+            break;
+    }
+    gate->gate = body;
+    gate->plang = arm.animator;
+    gate->vehicleLayers = w.GetMask({"Player", "Traffic"});
+    gate->closeRayLength = 5;
+    gate->openRayLength = 10;
+}
+
+}  // namespace
+
 void BuildTollPlaza(CityContext& ctx, const map::Placement& p) {
     const RoadSpot spot = SpotOf(ctx, p);
     const map::Polyline& pl = ctx.net.path(spot.road);
@@ -64,19 +118,25 @@ void BuildTollPlaza(CityContext& ctx, const map::Placement& p) {
     // of it) lies at -x.
     for (bool fwd : {true, false}) {
         if (!spot.both && fwd != spot.forward) continue;
-        if (ctx.net.Lanes(spot.road, fwd) == 0) continue;
+        const int lanes = ctx.net.Lanes(spot.road, fwd);
+        if (lanes == 0) continue;
         const float sign = fwd ? 1.0f : -1.0f;   // lateral side of this carriageway
         const float along = fwd ? 1.0f : -1.0f;  // its direction of travel along local z
         const float kerb = std::fabs(ctx.net.KerbOffset(spot.road, fwd));
         const char* tag = fwd ? "+" : "-";
         SolidBox(w, root, fmt::format("Booth{}", tag), a.concrete, {-sign * (kerb + 1.5f), 0, 0},
                  {2.2f, 2.6f, 3});
-        engine::GameObject* barrier =
-            Child(w, root, fmt::format("Barrier{}", tag), {-sign * (kerb + 0.3f), 0, along * 3});
-        SolidBox(w, barrier, "Post", a.metal, {0, 0, 0}, {0.3f, 1.1f, 0.3f});
-        engine::GameObject* arm = Child(w, barrier, "Arm", {0, 1.0f, 0});
-        const float len = kerb + 0.3f - inner;
-        Part(w, arm, "Boom", a.unitBox, a.barrierStripe, {sign * len * 0.5f, 0, 0}, {len, 0.1f, 0.1f});
+        // One barrier per lane: posts at the kerb, the last lane's at the median, any between on the
+        // lane lines.
+        const float lw = (kerb - inner) / static_cast<float>(lanes);
+        for (int i = 0; i < lanes; ++i) {
+            const bool fromMedian = lanes > 1 && i == lanes - 1;
+            const float edge =
+                fromMedian ? kerb - static_cast<float>(i + 1) * lw : kerb - static_cast<float>(i) * lw;
+            const float post = -sign * (fromMedian ? edge - 0.3f : edge + 0.3f);
+            const float into = fromMedian ? -sign : sign;
+            TollLane(ctx, root, fmt::format("Lane{}{}", tag, i), post, into, along, along * 3, lw - 0.3f);
+        }
         // Where a vehicle waits to pay, just before its barrier.
         TriggerBox(w, root, fmt::format("PayArea{}", tag), {-sign * (inner + kerb) * 0.5f, 0, -along * 4},
                    {kerb - inner, 4, 8});

@@ -192,6 +192,8 @@ void ShowRoad(engine::World& w) {
 engine::GameObject* BuildTestBus(engine::World& w, engine::GameObject* hud) {
     auto* bus = w.CreateObject("Bus");
     bus->tag = "Player";
+    // The layer facilities tell the player's bus by (toll barriers); the hull takes it over.
+    bus->layer = w.NameToLayer("Player");
     bus->SetActive(false);
     models::BusOptions options;
     options.seatRows = kSeats / 4;

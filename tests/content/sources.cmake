@@ -11,6 +11,7 @@ list(APPEND BISKOTA_TEST_SOURCES
   content/bus_signals_test.cpp
   content/city_builder_test.cpp
   content/intercity_drive_test.cpp
+  content/toll_plaza_test.cpp
 )
 list(APPEND BISKOTA_TEST_SOURCES
   content/autopilot_route_test.cpp
