@@ -65,9 +65,9 @@ MapLoad LoadMapFile(const std::filesystem::path& path) {
         *out.map.data,
         [&](std::string_view scene) {
             const std::string name = std::string(scene) + ".map";
-            std::error_code ec;
-            return std::filesystem::is_regular_file(folder / name, ec) ||
-                   std::filesystem::is_regular_file(MapPath(scene), ec);
+            std::error_code fileError;
+            return std::filesystem::is_regular_file(folder / name, fileError) ||
+                   std::filesystem::is_regular_file(MapPath(scene), fileError);
         },
         out.errors);
     if (!out.errors.empty()) out.map = {};

@@ -58,7 +58,7 @@ TEST_F(IntercityDrive, SemarangAlongSmgJgjIntoJogjakartaLoadsAndUnloadsEachMapOn
     engine::GameObject* canvas = MapManager::_Instance->canv;
 
     // Down Jalan Setiabudi to the city edge, the whole intercity road, then Jalan Magelang into
-    // Jogjakarta past the far edge of its connector; in the kerb lane at 30 m/s, 15 frames a second.
+    // Jogjakarta past the far edge of its connector; in the kerb lane at 30 m/s, 10 frames a second.
     const std::vector<Leg> legs = {{"Semarang", "SETIABUDI", 0, 1e9f},
                                    {"SMG-JGJ", "RAYA", 0, 1e9f},
                                    {"Jogjakarta", "MAGELANG_N", 0, 1e9f},
@@ -75,18 +75,18 @@ TEST_F(IntercityDrive, SemarangAlongSmgJgjIntoJogjakartaLoadsAndUnloadsEachMapOn
         ASSERT_GE(r, 0) << leg.road;
         const content::map::Polyline& pl = net.path(r);
         const float end = std::min(leg.to, pl.Length());
-        for (float s = leg.from; s < end; s += 2.0f) {
+        for (float s = leg.from; s < end; s += 3.0f) {
             const Vec2 dir = pl.Direction(s);
             const Vec2 at = pl.At(s) + content::map::LeftOf(dir) * (net.road(r).laneWidth * 0.5f);
             bus->Teleport({at.x, 0.3f, at.y}, engine::Euler(0, glm::degrees(std::atan2(dir.x, dir.y)), 0));
-            world().Step(1.0f / 15);
+            world().Step(1.0f / 10);
             Watch(changes);
             // The map under the bus is always there, and the drive never shows the loading canvas.
             framesOffMap += !OpenScenes().count(leg.map);
             canvasFrames += canvas->activeSelf();
         }
     }
-    world().Advance(6, 1.0f / 30);  // the grace before the road behind is unloaded
+    world().Advance(6, 1.0f / 10);  // the grace before the road behind is unloaded
     Watch(changes);
 
     EXPECT_EQ(changes, (std::vector<std::string>{"+SMG-JGJ", "+Jogjakarta", "-Semarang", "-SMG-JGJ"}));

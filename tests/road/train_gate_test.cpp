@@ -169,7 +169,9 @@ TEST_F(TrainGateTest, TheTimetableSendsTheFirstTrainThenOneEveryInterval) {
         const bool running = gate->train->activeSelf();
         if (running && !wasRunning) ++passages;
         wasRunning = running;
-        if (t < 29) EXPECT_FALSE(gate->train->activeSelf()) << t;
+        if (t < 29) {
+            EXPECT_FALSE(gate->train->activeSelf()) << t;
+        }
     }
     EXPECT_EQ(passages, 3);  // sent at 30, 180 and 330 s
     timetable->SetEnabled(false);
