@@ -76,5 +76,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/scenes_front/lobby_publisher.cpp
   content/scenes_essential/environment.cpp
   content/scenes_essential/essential_scene.cpp
+  content/stops/people_prefabs.cpp
+  content/stops/stop_wiring.cpp
 )
 include(content/autopilot/sources.cmake)

@@ -59,7 +59,11 @@ AIWheelDrive* AIManager::GetAI(bool bus) {
 const engine::Prefab* AIManager::Passenger() {
     if (!Instance || Instance->passengers.empty()) return nullptr;
     const int n = static_cast<int>(Instance->passengers.size());
-    return Instance->passengers[static_cast<std::size_t>(Instance->world().random().Range(0, n))];
+    const engine::Prefab* tpl =
+        Instance->passengers[static_cast<std::size_t>(Instance->world().random().Range(0, n))];
+    // Passengers are pooled: a figure back from its ride is handed out again, never rebuilt.
+    if (tpl) ObjectPool::CreatePool(Instance->world(), *tpl);
+    return tpl;
 }
 
 const engine::Prefab* AIManager::Polisi() {

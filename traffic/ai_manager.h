@@ -33,7 +33,8 @@ class AIManager : public engine::Component {
     static AIWheelDrive* AI();
     // A vehicle of index [1, count) (bus) or [2, count) (not), outside the count and the limit.
     static AIWheelDrive* GetAI(bool bus);
-    // A passenger template drawn uniformly, or null when there is no registry or no template.
+    // A passenger template drawn uniformly (its pool made ready), or null when there is no registry or
+    // no template.
     static const engine::Prefab* Passenger();
     static const engine::Prefab* Polisi();
     // Every active traffic vehicle back to the pool; the count back to 0.

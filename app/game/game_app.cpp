@@ -17,6 +17,7 @@
 #include "content/map/map_library.h"
 #include "content/scenes.h"
 #include "content/testdrive/testdrive_scene.h"
+#include "core/bus_element_assistant.h"
 #include "core/easy_save_manager.h"
 #include "frontend/save_trouble_notice.h"
 #include "hud/ui_manager.h"
@@ -172,6 +173,13 @@ bool GameApp::Start(std::string& error) {
     if (first.empty()) return false;
     if (first == "Essential" && IsCity(options_.city))
         engine::Settings().SetString("StartCity", options_.city);
+    if (options_.autopilot) {
+        if (!IsCity(options_.city)) {
+            error = "--autopilot drives in a city, not in " + options_.city;
+            return false;
+        }
+        autopilot_ = std::make_unique<AutopilotDemo>(options_.city);
+    }
     input_ = std::make_unique<InputRouter>(*world_, bindings_, hud_->walker());
     input_->SetControllerBindings(&padBindings_);
     world_->SetRenderHook([this](engine::World& w) { Draw(w); });
@@ -301,6 +309,16 @@ void GameApp::PrintStats(double seconds) {
     drawCalls_ = triangles_ = 0;
 }
 
+void GameApp::AfterStep() {
+    if (options_.view >= 0 && !viewSet_ && BusElementAssistant::_Instance &&
+        BusElementAssistant::_Instance->cam &&
+        BusElementAssistant::_Instance->cam->go().activeInHierarchy()) {
+        viewSet_ = true;
+        BusElementAssistant::_Instance->cam->SwitchCamera(options_.view);
+    }
+    if (autopilot_) autopilot_->Update(*world_);
+}
+
 int GameApp::Run() {
     startTicks_ = SDL_GetPerformanceCounter();  // start-up counts from here: stores, window, scene
     if (!options_.dataDir.empty()) store::SetDataDir(options_.dataDir);
@@ -358,6 +376,8 @@ int GameApp::Run() {
             // A window that never had focus has nothing to lose (a screenshot run under a bare X server).
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !focusedOnce)
                 continue;
+            // Any key ends the autopilot demo; the key then acts as usual.
+            if (e.type == SDL_KEYDOWN && autopilot_ && autopilot_->driving()) autopilot_->Stop();
             input_->Handle(e);
         }
         input_->EndFrame();
@@ -365,6 +385,7 @@ int GameApp::Run() {
         const float realDt = static_cast<float>(static_cast<double>(now - last) / freq);
         last = now;
         world_->Step(options_.fixedDt > 0 ? options_.fixedDt : std::max(realDt, 1e-4f));
+        AfterStep();
         if (auto* cam = world_->FindObjectOfType<engine::Camera>())
             audio::Manager().SetListener(cam->go().position(), cam->go().rotation());
         audio::Manager().Update(world_->deltaTime());

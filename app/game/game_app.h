@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/game/autopilot_demo.h"
 #include "app/game/frame_pacer.h"
 #include "app/game/game_options.h"
 #include "app/game/input_router.h"
@@ -56,6 +57,8 @@ class GameApp {
     int FrameRateNow();
     // The HUD's quality choice reaches the renderer (shadows, lights) as well as the world.
     void OnQualitySet(int level);
+    // Once the bus is in the city: the starting camera view, and the autopilot's trips.
+    void AfterStep();
 
     GameOptions options_;
     std::unique_ptr<render::Window> window_;
@@ -67,6 +70,8 @@ class GameApp {
     KeyBindings padBindings_{BindingKind::Controller};
     WindowBindings controls_{bindings_, padBindings_};
     std::unique_ptr<InputRouter> input_;
+    std::unique_ptr<AutopilotDemo> autopilot_;
+    bool viewSet_ = false;
     bool screenshotDone_ = false;
     bool screenshotFailed_ = false;
     bool firstFrameLogged_ = false;

@@ -5,6 +5,7 @@
 #include "content/city/city_context.h"
 #include "content/city/city_parts.h"
 #include "frontend/map.h"
+#include "passengers/passenger_waypoint.h"
 #include "traffic/waypoint.h"
 
 namespace content::city {
@@ -52,7 +53,8 @@ void Count(const engine::GameObject& o, CityCounts& c,
         else if (!o.GetComponentInParent<engine::Rigidbody>())
             ++c.staticColliders;
     }
-    if (o.GetComponent<Waypoint>()) ++c.waypoints;
+    if (const auto* w = o.GetComponent<Waypoint>(); w && !dynamic_cast<const PassengerWaypoint*>(w))
+        ++c.waypoints;
     for (auto* r : o.GetComponents<engine::MeshRenderer>()) {
         ++c.renderers;
         batches.emplace(r->mesh.get(), r->sharedMaterial().get());

@@ -8,6 +8,7 @@
 #include "content/city/placement_prefabs.h"
 #include "content/models/figures.h"
 #include "content/models/props.h"
+#include "content/stops/stop_wiring.h"
 #include "core/audio_source.h"
 #include "platform/audio.h"
 #include "road/parumba_crowd.h"
@@ -55,16 +56,17 @@ void BuildStop(CityContext& ctx, const map::Placement& p) {
     StaticBox(w, shelter, "Bench", {0, 0, -0.65f}, {4.8f, 0.5f, 0.4f});
     Sign(w, root, "Sign", p.Text("name"), kStopBlue, {-0.5f, g, 5});
 
-    // The bus counts as stopped inside this area; passengers wait on the pavement and board at the
-    // door point, where the front door of a bus standing in the area opens.
-    TriggerBox(w, root, "StopArea", {spot.laneWidth * 0.5f, 0, 0}, {spot.laneWidth, 4, 18});
-    const int places = std::max(1, static_cast<int>(p.Number("places", 8)));
-    for (int i = 0; i < places; ++i) {
-        const float t = places == 1 ? 0.5f : static_cast<float>(i) / static_cast<float>(places - 1);
-        Child(w, root, fmt::format("WaitPoint {}", i),
-              {x - 0.2f + 0.6f * static_cast<float>(i % 2), g, -2.5f + 5 * t});
+    // Passengers wait on the pavement in front of the shelter; the bus counts as stopped inside the
+    // stop's area over the kerb lane (see stop_wiring.h).
+    std::vector<engine::GameObject*> places;
+    const int count = std::max(0, static_cast<int>(p.Number("places", 8)));
+    for (int i = 0; i < count; ++i) {
+        const float t = count == 1 ? 0.5f : static_cast<float>(i) / static_cast<float>(count - 1);
+        places.push_back(Child(w, root, fmt::format("WaitPoint {}", i),
+                               {x + 0.3f + 0.5f * static_cast<float>(i % 2), g, -2.5f + 5 * t}));
     }
     Child(w, root, "DoorPoint", {-0.4f, g, 3.5f});
+    stops::WireHalte(w, root, spot.laneWidth, places);
 }
 
 void BuildTerminal(CityContext& ctx, const map::Placement& p) {
@@ -89,10 +91,10 @@ void BuildTerminal(CityContext& ctx, const map::Placement& p) {
     engine::GameObject* board = Child(w, root, "Sign", {-(pave + 3.9f), g + 2.2f, 0}, 90);
     models::BuildSign(w, p.Text("name"), kTerminalRed, board, 8, 2.6f);
 
-    TriggerBox(w, root, "TerminalArea", {spot.laneWidth * 0.5f, 0, 0}, {spot.laneWidth, 4, 30});
     Child(w, root, "DoorPoint", {-0.4f, g, 3.5f});
-    // Where alighted passengers walk to.
-    Child(w, root, "MeetingPoint", {-(pave + 2), g, 0});
+    // Where alighted passengers walk to: into the hall through the concourse.
+    engine::GameObject* meeting = Child(w, root, "MeetingPoint", {-(pave + 4), std::max(g, 0.05f), 0});
+    stops::WireTerminal(w, root, spot.laneWidth, meeting, p.Text("map", p.Text("name")));
 }
 
 void BuildFuel(CityContext& ctx, const map::Placement& p) {

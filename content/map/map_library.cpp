@@ -26,6 +26,8 @@ MapLoad LoadMapText(std::string_view text, std::string_view file, std::string_vi
     auto net = std::make_shared<RoadNetwork>(*data);
     ValidatePlacements(*data, *net, fileStem, out.errors);
     if (!out.errors.empty()) return out;
+    ValidateTrips(*data, *net, out.errors);
+    if (!out.errors.empty()) return out;
     out.map.data = data;
     // The network refers to the map: one bundle owns both, so the network keeps its map alive.
     struct Bundle {

@@ -26,4 +26,8 @@ void ValidatePlacements(const MapData& map, const RoadNetwork& net, std::string_
 void ValidateConnectors(const MapData& map, const std::function<bool(std::string_view)>& mapExists,
                         std::vector<MapError>& errors);
 
+// Checks what a trip needs of the placements: every stop has standing places, and every terminal can
+// be reached along the lanes from the spawn point. Run after ValidatePlacements found nothing.
+void ValidateTrips(const MapData& map, const RoadNetwork& net, std::vector<MapError>& errors);
+
 }  // namespace content::map

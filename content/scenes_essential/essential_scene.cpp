@@ -9,6 +9,7 @@
 #include "content/scenes_essential/environment.h"
 #include "content/scenes_front/front_scenes.h"
 #include "content/scenes_front/lobby_parts.h"
+#include "content/stops/people_prefabs.h"
 #include "content/test_road/test_road_scene.h"
 #include "content/traffic/traffic_templates.h"
 #include "core/audio_helpers.h"
@@ -100,6 +101,7 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
     registry->ais = traffic::TrafficTemplates();
     registry->maxAI = 10;  // until the HUD's first quality event
     BuildTrafficSpawner(w);
+    registry->passengers = PassengerTemplates();
     engine::GameObject* hud = BuildDrivingHud(w, nullptr, false);
     // The frame-rate label (shown while MiscManager.isFPS is set) and the AI's sensor rays.
     auto* misc = w.CreateObject("MiscManager")->AddComponent<MiscManager>();
@@ -119,6 +121,7 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
     follow->target = bus->GetComponent<vehicle::CarController>();
     follow->cabAnchor = bus->FindDeep("CabEye");
     follow->doorAnchor = bus->FindDeep("DoorView");
+    follow->fixedViews.push_back(bus->Find("CabinView"));
     bus->GetComponent<BusElementAssistant>()->cam = follow;
     bus->SetActive(true);
 

@@ -26,7 +26,15 @@ int TransformWatch::Acquire(GameObject* obj) {
     n.localPosition = obj->localPosition;
     n.localRotation = obj->localRotation;
     n.localScale = obj->localScale;
-    map_.emplace(obj, index);
+    if (spareNodes_.empty()) {
+        map_.emplace(obj, index);
+    } else {
+        Map::node_type node = std::move(spareNodes_.back());
+        spareNodes_.pop_back();
+        node.key() = obj;
+        node.mapped() = index;
+        map_.insert(std::move(node));
+    }
     return index;
 }
 
@@ -35,7 +43,7 @@ void TransformWatch::Release(int index) {
         Node& n = nodes_[static_cast<std::size_t>(index)];
         if (--n.refs > 0) return;
         int parent = n.parent;
-        map_.erase(n.obj);
+        if (auto it = map_.find(n.obj); it != map_.end()) spareNodes_.push_back(map_.extract(it));
         n.obj = n.parentObj = nullptr;
         free_.push_back(index);
         index = parent;

@@ -41,7 +41,11 @@ class TransformWatch {
 
     std::vector<Node> nodes_;
     std::vector<int> free_;
-    std::unordered_map<GameObject*, int> map_;
+    using Map = std::unordered_map<GameObject*, int>;
+    Map map_;
+    // Nodes of erased map entries, reused by the next insertion: watching and unwatching the same
+    // few colliders over and over (passengers boarding) allocates nothing.
+    std::vector<Map::node_type> spareNodes_;
     std::uint32_t round_ = 1;
 };
 

@@ -71,8 +71,8 @@ TEST_F(CityBuilderTest, EveryCityHasItsRoadsWaypointsPlacementsAndScenery) {
         const auto placed = root->Find("Placements")->GetComponentsInChildren<MapPlacement>();
         ASSERT_EQ(placed.size(), load.map.data->placements.size());
         std::map<std::string, std::vector<const char*>> needs = {
-            {"stop", {"StopArea", "DoorPoint", "WaitPoint 0", "Shelter"}},
-            {"terminal", {"TerminalArea", "DoorPoint", "MeetingPoint"}},
+            {"stop", {"Halte", "Approach", "DoorPoint", "WaitPoint 0", "Shelter"}},
+            {"terminal", {"Terminal", "DoorPoint", "MeetingPoint", "Instruction"}},
             {"fuel", {"FuelArea", "PumpPoint"}},
             {"toll-plaza", {"Canopy"}},
             {"crossing",
@@ -191,7 +191,7 @@ TEST_F(CityBuilderTest, WaypointsLieOnTheLanesAndLeadOn) {
         engine::GameObject* root = Build(name);
         ASSERT_NE(root, nullptr);
         int deadEnds = 0;
-        for (Waypoint* w : root->GetComponentsInChildren<Waypoint>()) {
+        for (Waypoint* w : root->Find("Waypoints")->GetComponentsInChildren<Waypoint>()) {
             const map::Vec2 p = Flat(w->go().position());
             EXPECT_TRUE(load.map.network->OnCarriageway(p, 0.5f)) << w->go().name;
             EXPECT_NE(w->go().GetComponent<engine::SphereCollider>(), nullptr);
@@ -216,7 +216,8 @@ TEST_F(CityBuilderTest, BorderLanesJoinWhileBothMapsAreLoadedAndPartAfter) {
     Build("Semarang");
     auto ends = [&](const char* scene) {
         int n = 0;
-        for (Waypoint* w : world().GetScene(scene)->roots().front()->GetComponentsInChildren<Waypoint>())
+        for (Waypoint* w :
+             world().GetScene(scene)->roots().front()->Find("Waypoints")->GetComponentsInChildren<Waypoint>())
             n += w->nextTargets.empty();
         return n;
     };

@@ -133,6 +133,13 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"wrong map name", "map Other\n" + std::string(kGood).substr(9),
                "Test.map: the map is named 'Other' but its file is 'Test'"},
         Broken{"no map line", std::string(kGood).substr(9), "Test.map: no 'map <name>' line"},
+        Broken{"stop without standing places", With("stop H2 road=R2 s=200 side=+ name=\"X\" places=0\n"),
+               "Test.map:9: stop H2: no standing places (places=0); a stop needs 1 or more"},
+        Broken{"terminal no route reaches",
+               With("node D 900 0\nnode E 1200 0\nroad R3 D E street\nterminal T1 road=R3 s=150 side=+ "
+                    "name=\"Ujung\"\n"),
+               "Test.map:12: terminal T1: no route reaches it: its lane cannot be driven to from the spawn "
+               "point (line 7)"},
         Broken{"bad lanes", With("road R3 C A street lanes=0/0\n"),
                "Test.map:9: road R3: lanes must be <forward>/<backward>, 0 to 4 each, got '0/0'"}),
     [](const ::testing::TestParamInfo<Broken>& param) {
