@@ -20,6 +20,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/hud/hud_tips.cpp
   content/hud/rate_popup.cpp
   content/hud/hud_trip_dialogs.cpp
+  content/hud/spbu_dialog.cpp
   content/hud/widget_kit.cpp
   content/traffic/traffic_soak.cpp
   content/traffic/traffic_templates.cpp

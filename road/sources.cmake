@@ -4,6 +4,7 @@ list(APPEND BISKOTA_GAME_SOURCES
   road/check_distance.cpp
   road/parumba_crowd.cpp
   road/parumba_group.cpp
+  road/pom_behaviour.cpp
   road/spbu_manager.cpp
   road/stop_gate.cpp
   road/toll_gate.cpp
