@@ -50,7 +50,9 @@ void SPBUManager::ShowAmount() {
     SPBUManager* m = _Instance;
     if (!m) return;
     const float capacity = BusElementAssistant::MaxFuel();
-    const float f = capacity > 0 ? BusElementAssistant::Fuel() / capacity : 1.0f;
+    // A tank holding more than its capacity (the saved fuel may) counts as full: nothing to buy, and
+    // never a negative amount that would pay the player.
+    const float f = capacity > 0 ? std::clamp(BusElementAssistant::Fuel() / capacity, 0.0f, 1.0f) : 1.0f;
     if (m->amountSlider) m->amountSlider->SetValueWithoutNotify(f);
     m->defaultValue_ = f;
     if (m->refillImage) m->refillImage->fillAmount = f;
@@ -73,7 +75,7 @@ void SPBUManager::CalculateAmount() {
         if (amountSlider && clamped != value) amountSlider->SetValueWithoutNotify(clamped);
         value = clamped;
     }
-    amount_ = (value - defaultValue_) * BusElementAssistant::MaxFuel();
+    amount_ = std::max(0.0f, (value - defaultValue_) * BusElementAssistant::MaxFuel());
     price_ = amount_ * static_cast<float>(pricePerLitre);
     if (amountLabel) amountLabel->text = format::N2(amount_);
     if (priceLabel) priceLabel->text = format::N0(static_cast<double>(price_));
@@ -98,7 +100,8 @@ void SPBUManager::EndTransaction() {
 
 void SPBUManager::SetRefill() {
     const float capacity = BusElementAssistant::MaxFuel();
-    refillTarget_ = capacity > 0 ? (BusElementAssistant::Fuel() + amount_) / capacity : 1.0f;
+    // From the level the dialog opened at (a tank above its capacity counts as full).
+    refillTarget_ = capacity > 0 ? defaultValue_ + amount_ / capacity : 1.0f;
     if (refillImage) {
         // Above the bus, where the main camera sees it.
         engine::GameObject* cam = world().Find("MainCamera");

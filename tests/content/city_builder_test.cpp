@@ -17,6 +17,8 @@
 #include "frontend/spawn_point.h"
 #include "platform/vehicle.h"
 #include "road/parumba_group.h"
+#include "road/pom_behaviour.h"
+#include "road/spbu_manager.h"
 #include "road/town_detector.h"
 #include "road/train_gate.h"
 #include "road/train_timetable.h"
@@ -111,6 +113,16 @@ TEST_F(CityBuilderTest, EveryCityHasItsRoadsWaypointsPlacementsAndScenery) {
                 EXPECT_EQ(gate->speed, p->Number("speed", 25));
                 EXPECT_EQ(gate->train->childCount(), static_cast<std::size_t>(p->Number("cars", 6)));
                 EXPECT_NE(p->go().GetComponent<TrainTimetable>(), nullptr);
+            }
+            if (p->kind == "fuel") {
+                // The forecourt's speed check, served by the city's fuel-station manager at the
+                // station's price.
+                auto* pom = p->go().Find("FuelArea")->GetComponent<PomBehaviour>();
+                ASSERT_NE(pom, nullptr) << p->id;
+                ASSERT_NE(pom->manager, nullptr);
+                EXPECT_EQ(pom->manager->go().scene(), root->scene());
+                EXPECT_EQ(pom->pricePerLitre, static_cast<int>(p->Number("price", 250)));
+                EXPECT_NE(pom->manager->amountSlider, nullptr);
             }
             if (p->kind == "connector") {
                 auto* town = p->go().Find("TownArea")->GetComponent<TownDetector>();

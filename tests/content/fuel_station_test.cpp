@@ -130,4 +130,20 @@ TEST_F(FuelStationTest, ThePriceShowsRoundedAndIsChargedTruncated) {
     EXPECT_EQ(MoneyManager::Money(), before - 1234);
 }
 
+TEST_F(FuelStationTest, ATankAboveItsCapacityBuysNothingAndIsPaidNothing) {
+    BusElementAssistant::Fuel(100);  // a saved level above the 65 of the tank
+    bus->StartEngine();
+    Park(true);
+    bus->ToggleEngine();  // off
+    ASSERT_TRUE(Shown(spbu->spbuAmount));
+    spbu->amountSlider->SetValue(1);
+    EXPECT_EQ(spbu->amountLabel->text, "0.00");
+    EXPECT_EQ(spbu->price(), 0);
+    const int before = MoneyManager::Money();
+    spbu->CheckMoney();
+    EXPECT_EQ(MoneyManager::Money(), before);
+    world().Advance(1, 1.0f / 30);
+    EXPECT_FALSE(SPBUManager::Refilling());
+}
+
 }  // namespace
