@@ -33,6 +33,7 @@ struct JointPose {
 class Rig : public engine::Component {
     BISKOTA_COMPONENT(Rig, Component)
   public:
+    static constexpr engine::ComponentKind kKind = engine::ComponentKind::Rig;
     RigKind kind = RigKind::Figure;
     std::vector<engine::Ref<engine::GameObject>> joints;
     std::vector<JointPose> rest;      // each joint's local pose at rest

@@ -44,6 +44,20 @@ Color Material::GetColor(std::string_view n, Color def) const {
     return it == colors.end() ? def : it->second;
 }
 
+void Renderer::WorldSphere(Vec3& centre, float& radius) const {
+    const GameObject& o = go();
+    centre = o.TransformPoint((boundsMin + boundsMax) * 0.5f);
+    radius = glm::length((boundsMax - boundsMin) * 0.5f * glm::abs(o.lossyScale()));
+}
+
+bool Renderer::isVisible() const {
+    if (go().hasVisibilityListeners() || !isActiveAndEnabled()) return visible_;
+    Vec3 centre;
+    float radius;
+    WorldSphere(centre, radius);
+    return world().SeenInLastPass(centre, radius);
+}
+
 Material& MeshRenderer::material() {
     if (!ownsMaterial_) {
         materials.empty() ? materials.push_back(std::make_shared<Material>())

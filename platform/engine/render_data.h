@@ -56,16 +56,19 @@ struct Material {
 class Renderer : public Component {
     BISKOTA_COMPONENT(Renderer, Component)
   public:
-    bool isVisible() const { return visible_; }
+    static constexpr ComponentKind kKind = ComponentKind::Renderer;
+    // In the view of a camera of the world's last visibility pass.
+    bool isVisible() const;
     // Local-space bounds; a sphere around them is tested against the cameras.
     Vec3 boundsMin{-0.5f}, boundsMax{0.5f};
     bool castShadows = true;
     bool receiveShadows = true;
-    // The world's last visibility pass sets this.
-    void SetVisible(bool v) { visible_ = v; }
+    // The sphere round the bounds in world space.
+    void WorldSphere(Vec3& centre, float& radius) const;
 
   private:
-    bool visible_ = false;
+    friend class World;
+    bool visible_ = false;  // as the last visibility pass told the object's listeners
 };
 
 class MeshRenderer : public Renderer {
@@ -85,6 +88,7 @@ class MeshRenderer : public Renderer {
 class Light : public Component {
     BISKOTA_COMPONENT(Light, Component)
   public:
+    static constexpr ComponentKind kKind = ComponentKind::Light;
     enum class Type { Directional, Point, Spot };
     Type type = Type::Point;
     Color color{1};
@@ -106,6 +110,7 @@ struct ViewVolume {
 class Camera : public Component {
     BISKOTA_COMPONENT(Camera, Component)
   public:
+    static constexpr ComponentKind kKind = ComponentKind::Camera;
     float fieldOfView = 60;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
@@ -128,6 +133,7 @@ class Camera : public Component {
 class ParticleEmitter : public Component {
     BISKOTA_COMPONENT(ParticleEmitter, Component)
   public:
+    static constexpr ComponentKind kKind = ComponentKind::ParticleEmitter;
     enum class Kind { Rain, Flash, Smoke, Sparks };
     Kind kind = Kind::Flash;
     bool emitting = false;
@@ -146,6 +152,7 @@ class ParticleEmitter : public Component {
 class LineRenderer : public Component {
     BISKOTA_COMPONENT(LineRenderer, Component)
   public:
+    static constexpr ComponentKind kKind = ComponentKind::LineRenderer;
     std::vector<Vec3> points;
     float startWidth = 0.1f, endWidth = 0.1f;
     Color startColor{1}, endColor{1};
@@ -157,6 +164,7 @@ class LineRenderer : public Component {
 class BeamProjector : public Component {
     BISKOTA_COMPONENT(BeamProjector, Component)
   public:
+    static constexpr ComponentKind kKind = ComponentKind::BeamProjector;
     float nearClipPlane = 0.1f;
     float farClipPlane = 20;  // reach, metres
     float fieldOfView = 40;

@@ -19,6 +19,7 @@ struct Rect {
 class Canvas : public Component {
     BISKOTA_COMPONENT(Canvas, Component)
   public:
+    static constexpr ComponentKind kKind = ComponentKind::Canvas;
     Vec2 referenceResolution{1280, 720};
     float matchWidthOrHeight = 0.5f;  // 0 width, 1 height
     int sortingOrder = 0;
