@@ -9,6 +9,7 @@ set(BISKOTA_PLATFORM_SOURCES
   platform/engine/random.cpp
   platform/engine/registry.cpp
   platform/engine/render_data.cpp
+  platform/engine/renderer_index.cpp
   platform/engine/static_state.cpp
   platform/engine/widgets.cpp
   platform/engine/world.cpp

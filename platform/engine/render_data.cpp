@@ -34,6 +34,19 @@ void Mesh::RecalculateNormals() {
     }
 }
 
+namespace {
+constexpr std::string_view kShaderNames[] = {"standard", "unlit", "transparent", "sky", "additive"};
+}
+
+MaterialShader::MaterialShader(std::string_view n) {
+    for (std::size_t i = 0; i < std::size(kShaderNames); ++i)
+        if (kShaderNames[i] == n) kind_ = static_cast<ShaderKind>(i);
+}
+
+std::string_view MaterialShader::name() const {
+    return kShaderNames[static_cast<std::size_t>(kind_)];
+}
+
 float Material::GetFloat(std::string_view n, float def) const {
     auto it = floats.find(n);
     return it == floats.end() ? def : it->second;

@@ -34,9 +34,30 @@ struct Mesh {
     void RecalculateNormals();
 };
 
+// How a material is drawn. Set by name ("standard", "unlit", "transparent", "sky", "additive"; any
+// other name draws as "standard"); the renderer reads the kind.
+enum class ShaderKind : std::uint8_t { Standard, Unlit, Transparent, Sky, Additive };
+
+class MaterialShader {
+  public:
+    MaterialShader() = default;
+    MaterialShader(ShaderKind k) : kind_(k) {}
+    MaterialShader(std::string_view name);
+    MaterialShader(const char* name) : MaterialShader(std::string_view(name)) {}
+    MaterialShader(const std::string& name) : MaterialShader(std::string_view(name)) {}
+    ShaderKind kind() const { return kind_; }
+    std::string_view name() const;
+    bool operator==(ShaderKind k) const { return kind_ == k; }
+    bool operator==(std::string_view n) const { return name() == n; }
+    bool operator==(const char* n) const { return name() == n; }
+
+  private:
+    ShaderKind kind_ = ShaderKind::Standard;
+};
+
 struct Material {
     std::string name;
-    std::string shader = "standard";  // standard, unlit, transparent, sky, additive
+    MaterialShader shader;
     std::shared_ptr<Texture> mainTexture;
     Vec2 textureOffset{0};
     Vec2 textureScale{1};
@@ -65,15 +86,26 @@ class Renderer : public Component {
     bool receiveShadows = true;
     // The sphere round the bounds in world space.
     void WorldSphere(Vec3& centre, float& radius) const;
+    // A MeshRenderer (the renderer draws its mesh).
+    bool drawsMesh() const { return drawsMesh_; }
+
+  protected:
+    bool drawsMesh_ = false;
 
   private:
     friend class World;
+    friend class RendererIndex;
+    static constexpr int kNotIndexed = -2;
     bool visible_ = false;  // as the last visibility pass told the object's listeners
+    int indexCell_ = kNotIndexed;
+    int indexSlot_ = -1;
+    std::uint64_t lastMoved_ = 0;
 };
 
 class MeshRenderer : public Renderer {
     BISKOTA_COMPONENT(MeshRenderer, Renderer)
   public:
+    MeshRenderer() { drawsMesh_ = true; }
     std::shared_ptr<Mesh> mesh;
     std::vector<std::shared_ptr<Material>> materials;
     std::shared_ptr<Material> sharedMaterial() const { return materials.empty() ? nullptr : materials[0]; }

@@ -231,6 +231,21 @@ void World::QueueMoved(GameObject* obj) {
         }
 }
 
+const RendererIndex& World::rendererIndex() const {
+    const_cast<World*>(this)->RefreshRendererIndex();  // a cache brought up to date
+    return rendererIndex_;
+}
+
+void World::RefreshRendererIndex() {
+    TakeMoved(GameObject::kVisibilityWatcher, [this](GameObject& o) {
+        const auto& comps = o.components();
+        for (std::size_t i = 0; i < comps.size(); ++i)
+            if (comps[i]->kind_ == ComponentKind::Renderer)
+                rendererIndex_.Moved(*static_cast<Renderer*>(comps[i].get()), frame_);
+    });
+    rendererIndex_.Settle(frame_);
+}
+
 void World::DropMoved(GameObject* obj) {
     if (!obj->poseQueued_) return;
     for (auto& list : moved_) std::erase(list, obj);
@@ -266,6 +281,10 @@ void World::AddLive(Component* c) {
         c->kindSlot_ = static_cast<int>(list.size());
         list.push_back(c);
     }
+    if (c->kind_ == ComponentKind::Renderer) {
+        rendererIndex_.Add(*static_cast<Renderer*>(c), frame_);
+        c->object_->WatchPose(GameObject::kVisibilityWatcher);
+    }
     for (int k = 0; k < 3; ++k)
         if (c->frameCalls_ & (1 << k)) {
             c->frameSlot_[k] = static_cast<int>(frameLists_[k].size());
@@ -282,6 +301,7 @@ void World::RemoveLive(Component* c) {
         kindLists_[static_cast<std::size_t>(c->kind_)][static_cast<std::size_t>(c->kindSlot_)] = nullptr;
         c->kindSlot_ = -1;
     }
+    if (c->kind_ == ComponentKind::Renderer) rendererIndex_.Remove(*static_cast<Renderer*>(c));
     for (int k = 0; k < 3; ++k)
         if (c->frameSlot_[k] >= 0) {
             frameLists_[k][static_cast<std::size_t>(c->frameSlot_[k])] = nullptr;

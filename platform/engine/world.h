@@ -19,6 +19,7 @@
 #include "platform/engine/input.h"
 #include "platform/engine/object.h"
 #include "platform/engine/random.h"
+#include "platform/engine/renderer_index.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/scene.h"
 
@@ -162,6 +163,8 @@ class World : public RoutineClock {
     const std::vector<Component*>& liveOfKind(ComponentKind kind) const {
         return kindLists_[static_cast<std::size_t>(kind)];
     }
+    // The enabled renderers by place, brought up to date with what moved since the last look.
+    const RendererIndex& rendererIndex() const;
     // Whether a world-space sphere is in the view of any camera of the last visibility pass.
     bool SeenInLastPass(const Vec3& centre, float radius) const;
 
@@ -241,6 +244,8 @@ class World : public RoutineClock {
         return w == GameObject::kPhysicsWatcher ? 0 : 1;
     }
     std::vector<GameObject*> moved_[2];
+    void RefreshRendererIndex();
+    RendererIndex rendererIndex_;
     bool liveDirty_ = false;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> startScratch_;

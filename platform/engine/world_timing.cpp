@@ -290,6 +290,7 @@ void World::ResumeRoutines(WaitKind phase) {
 // objects with a component that listens are looked at; any other renderer works out whether it is
 // visible when asked (Renderer::isVisible), against the same cameras.
 void World::VisibilityPass() {
+    RefreshRendererIndex();
     cameraScratch_.clear();
     for (Component* c : kindLists_[static_cast<std::size_t>(ComponentKind::Camera)])
         if (c) cameraScratch_.push_back(static_cast<const Camera*>(c)->viewVolume());
