@@ -12,6 +12,7 @@ set(BISKOTA_PLATFORM_SOURCES
   platform/engine/renderer_index.cpp
   platform/engine/static_state.cpp
   platform/engine/widgets.cpp
+  platform/engine/widget_layout.cpp
   platform/engine/world.cpp
   platform/engine/world_scenes.cpp
   platform/engine/world_timing.cpp

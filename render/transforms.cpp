@@ -63,8 +63,8 @@ void PoseTable::Build(const engine::World& world) {
     const auto& rigs = world.liveOfKind(engine::ComponentKind::Rig);
     for (engine::Component* c : rigs) {
         if (!c) continue;
-        auto* rig = static_cast<models::Rig*>(c);
-        const auto* anim = rig->go().GetComponent<engine::Animator>();
+        auto* rig = static_cast<const engine::AnimationRig*>(c);
+        const engine::Animator* anim = rig->animator();
         if (!anim) continue;
         rig->Evaluate(*anim, time, scratch_);
         for (std::size_t j = 0; j < rig->joints.size() && j < scratch_.size(); ++j)
@@ -79,7 +79,7 @@ void PoseTable::Build(const engine::World& world) {
     engine::Mat4 m;
     for (engine::Component* c : rigs) {
         if (!c) continue;
-        auto* rig = static_cast<models::Rig*>(c);
+        auto* rig = static_cast<const engine::AnimationRig*>(c);
         if (WorldMatrix(rig->go(), m)) PoseBelow(rig->go(), m);
         for (const auto& joint : rig->joints)
             if (engine::GameObject* j = joint.get(); j && !j->IsChildOf(&rig->go()) && WorldMatrix(*j, m))

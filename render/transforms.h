@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "content/models/rig.h"
+#include "platform/engine/animator.h"
 #include "platform/engine/render_data.h"
 #include "platform/engine/world.h"
 
@@ -40,7 +40,7 @@ class PoseTable {
     };
     std::vector<Slot> slots_;
     std::size_t count_ = 0;
-    std::vector<models::JointPose> scratch_;
+    std::vector<engine::JointPose> scratch_;
 };
 
 engine::Mat4 LocalMatrix(const engine::GameObject& o);

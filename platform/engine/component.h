@@ -140,6 +140,14 @@ T* GameObject::GetComponent() const {
 }
 
 template <class T>
+T* GameObject::ComponentOfKind() const {
+    static_assert(T::kKind != ComponentKind::Plain);
+    for (auto& c : components_)
+        if (!c->pendingDestroy_ && c->kind_ == T::kKind) return static_cast<T*>(c.get());
+    return nullptr;
+}
+
+template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)

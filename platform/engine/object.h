@@ -111,6 +111,9 @@ class GameObject {
     T* AddComponent(Args&&... args);
     template <class T>
     T* GetComponent() const;
+    // The first component of T's kind (ComponentKind, no dynamic_cast); T names its own kKind.
+    template <class T>
+    T* ComponentOfKind() const;
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>

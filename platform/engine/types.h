@@ -32,6 +32,12 @@ enum class ComponentKind : std::uint8_t {
     BeamProjector,
     Collider,
     Canvas,
+    RectTransform,
+    CanvasGroup,
+    Image,
+    Text,
+    Selectable,  // buttons and toggles
+    Slider,
     Rig,
     Count
 };

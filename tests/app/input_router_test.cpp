@@ -97,7 +97,7 @@ class InputRouterTest : public testkit::WorldTest {
     engine::Slider* slider_ = nullptr;
     std::vector<engine::Button*> clicks_;
     game::KeyBindings bindings_;
-    render::HudWalker walker_;
+    engine::WidgetWalker walker_;
     std::unique_ptr<game::InputRouter> router_;
 };
 

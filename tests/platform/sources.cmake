@@ -4,4 +4,5 @@ list(APPEND BISKOTA_TEST_SOURCES
   platform/scenes_test.cpp
   platform/timing_test.cpp
   platform/transform_cache_test.cpp
+  platform/widget_layout_test.cpp
 )
