@@ -198,7 +198,7 @@ void HudRenderer::DrawImage(const engine::Image& img, const engine::WidgetNode& 
 void HudRenderer::DrawSlider(const engine::Slider& sl, const engine::WidgetNode& n) {
     // Sliders built without pictures of their own get a track and a handle.
     for (const engine::GameObject* child : sl.go().children())
-        if (child->GetComponent<engine::Image>()) return;
+        if (child->ComponentOfKind<engine::Image>()) return;
     const engine::Rect& r = n.rect;
     const float range = sl.maxValue - sl.minValue;
     const float t = range != 0 ? std::clamp((sl.value() - sl.minValue) / range, 0.0f, 1.0f) : 0.0f;
