@@ -4,7 +4,9 @@
 #include <cmath>
 #include <ostream>
 
+#include "app/sim/bus_values.h"
 #include "app/sim/console.h"
+#include "app/sim/object_paths.h"
 
 namespace sim {
 
@@ -29,9 +31,9 @@ engine::Component* Resolve(Context& ctx, const std::string& target, std::string&
     member = std::string(t.substr(dot + 1));
     engine::Component* c = nullptr;
     if (!objectName.empty()) {
-        engine::GameObject* o = ctx.world.Find(objectName);
+        engine::GameObject* o = FindObject(ctx.world, objectName);
         if (!o) {
-            error = fmt::format("no active object named '{}'", objectName);
+            error = fmt::format("no object named '{}'", objectName);
             return nullptr;
         }
         c = o->GetComponentByName(cls);
@@ -66,7 +68,8 @@ bool NeedArgs(const Args& a, std::size_t lo, std::size_t hi, const char* usage, 
 
 std::string Show(const engine::Value& v) {
     if (auto* f = std::get_if<float>(&v)) return fmt::format("{:.3f}", *f);
-    if (auto* p = std::get_if<engine::Vec3>(&v)) return fmt::format("({:.3f}, {:.3f}, {:.3f})", p->x, p->y, p->z);
+    if (auto* p = std::get_if<engine::Vec3>(&v))
+        return fmt::format("({:.3f}, {:.3f}, {:.3f})", p->x, p->y, p->z);
     if (auto* s = std::get_if<std::string>(&v)) return "\"" + *s + "\"";
     return engine::ToString(v);
 }
@@ -81,29 +84,78 @@ bool Compare(const engine::Value& have, const std::string& op, const engine::Val
                          engine::Convert(want, b) && !std::holds_alternative<std::string>(want);
     if (numeric) {
         const float eps = 1e-4f * std::max(1.0f, std::fabs(b));
-        if (op == "==") ok = std::fabs(a - b) <= eps;
-        else if (op == "!=") ok = std::fabs(a - b) > eps;
-        else if (op == "<") ok = a < b;
-        else if (op == "<=") ok = a <= b + eps;
-        else if (op == ">") ok = a > b;
-        else if (op == ">=") ok = a >= b - eps;
-        else return false;
+        if (op == "==")
+            ok = std::fabs(a - b) <= eps;
+        else if (op == "!=")
+            ok = std::fabs(a - b) > eps;
+        else if (op == "<")
+            ok = a < b;
+        else if (op == "<=")
+            ok = a <= b + eps;
+        else if (op == ">")
+            ok = a > b;
+        else if (op == ">=")
+            ok = a >= b - eps;
+        else
+            return false;
         return true;
     }
     std::string x, y;
     engine::Convert(have, x);
     engine::Convert(want, y);
-    if (op == "==") ok = x == y;
-    else if (op == "!=") ok = x != y;
-    else return false;
+    if (op == "==")
+        ok = x == y;
+    else if (op == "!=")
+        ok = x != y;
+    else
+        return false;
+    return true;
+}
+
+// Within `tolerance`: numbers by their difference, vectors by their distance.
+bool Near(const engine::Value& have, const engine::Value& want, float tolerance, bool& ok) {
+    const auto* hv = std::get_if<engine::Vec3>(&have);
+    const auto* wv = std::get_if<engine::Vec3>(&want);
+    if (hv && wv) {
+        ok = glm::length(*hv - *wv) <= tolerance;
+        return true;
+    }
+    float x = 0, y = 0;
+    if (hv || wv || std::holds_alternative<std::string>(have) || std::holds_alternative<std::string>(want) ||
+        !engine::Convert(have, x) || !engine::Convert(want, y))
+        return false;
+    ok = std::fabs(x - y) <= tolerance;
+    return true;
+}
+
+// What an expect line checks: a registered field, an object's active state ("Path:active"), or one of
+// the values the `bus` command prints ("bus.speed").
+bool ExpectedValue(Context& ctx, const std::string& target, engine::Value& out, std::string& error) {
+    if (target.starts_with("bus.")) return BusValue(target.substr(4), out, error);
+    if (target.ends_with(":active")) {
+        const std::string name = target.substr(0, target.size() - 7);
+        engine::GameObject* obj = FindObject(ctx.world, name);
+        if (!obj) {
+            error = "no object named '" + name + "'";
+            return false;
+        }
+        out = obj->activeInHierarchy();
+        return true;
+    }
+    engine::Component* c = nullptr;
+    const engine::FieldEntry* field = ResolveField(ctx, target, c, error);
+    if (!field) return false;
+    out = field->get(*c);
     return true;
 }
 
 const bool registered = [] {
-    RegisterCommand("scenes", "scenes", "lists the build list with indices", [](Context& ctx, const Args&, std::string&) {
-        for (int i = 0; i < ctx.world.SceneCount(); ++i) ctx.out << i << " " << ctx.world.SceneNameAt(i) << "\n";
-        return true;
-    });
+    RegisterCommand("scenes", "scenes", "lists the build list with indices",
+                    [](Context& ctx, const Args&, std::string&) {
+                        for (int i = 0; i < ctx.world.SceneCount(); ++i)
+                            ctx.out << i << " " << ctx.world.SceneNameAt(i) << "\n";
+                        return true;
+                    });
     RegisterCommand("load", "load <scene>", "replaces the open scenes by a scene of the build list",
                     [](Context& ctx, const Args& a, std::string& error) {
                         if (!NeedArgs(a, 1, 1, "load <scene>", error)) return false;
@@ -115,17 +167,18 @@ const bool registered = [] {
                         ctx.out << "loaded " << a[0] << "\n";
                         return true;
                     });
-    RegisterCommand("step", "step [frames]", "runs frames (default 1)", [](Context& ctx, const Args& a, std::string& error) {
-        if (!NeedArgs(a, 0, 1, "step [frames]", error)) return false;
-        int n = 1;
-        if (!a.empty() && (!engine::Convert(ParseValue(a[0]), n) || n < 0)) {
-            error = "frames must be a whole number >= 0";
-            return false;
-        }
-        for (int i = 0; i < n; ++i) ctx.world.Step(ctx.frameDt);
-        PrintTime(ctx);
-        return true;
-    });
+    RegisterCommand("step", "step [frames]", "runs frames (default 1)",
+                    [](Context& ctx, const Args& a, std::string& error) {
+                        if (!NeedArgs(a, 0, 1, "step [frames]", error)) return false;
+                        int n = 1;
+                        if (!a.empty() && (!engine::Convert(ParseValue(a[0]), n) || n < 0)) {
+                            error = "frames must be a whole number >= 0";
+                            return false;
+                        }
+                        for (int i = 0; i < n; ++i) ctx.world.Step(ctx.frameDt);
+                        PrintTime(ctx);
+                        return true;
+                    });
     RegisterCommand("advance", "advance <seconds>", "runs frames for this many seconds of real time",
                     [](Context& ctx, const Args& a, std::string& error) {
                         if (!NeedArgs(a, 1, 1, "advance <seconds>", error)) return false;
@@ -140,7 +193,8 @@ const bool registered = [] {
                     });
     RegisterCommand("call", "call [Object:]Class.Operation [argument]", "calls a registered operation",
                     [](Context& ctx, const Args& a, std::string& error) {
-                        if (!NeedArgs(a, 1, 2, "call [Object:]Class.Operation [argument]", error)) return false;
+                        if (!NeedArgs(a, 1, 2, "call [Object:]Class.Operation [argument]", error))
+                            return false;
                         std::string op;
                         engine::Component* c = Resolve(ctx, a[0], op, error);
                         if (!c) return false;
@@ -149,13 +203,26 @@ const bool registered = [] {
                             error = fmt::format("{} has no operation '{}'", c->typeName(), op);
                             return false;
                         }
-                        const engine::Value arg = a.size() > 1 ? ParseValue(a[1]) : engine::Value{};
+                        engine::Value arg = a.size() > 1 ? ParseValue(a[1]) : engine::Value{};
+                        // An operation that takes an object gets the one the word names (path or name).
+                        if (e->arg == engine::OpEntry::Arg::Object && a.size() > 1) {
+                            std::string name = a[1];
+                            if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+                                name = name.substr(1, name.size() - 2);
+                            engine::GameObject* obj = FindObject(ctx.world, name);
+                            if (!obj) {
+                                error = "no object named '" + name + "'";
+                                return false;
+                            }
+                            arg = obj;
+                        }
                         if (e->arg != engine::OpEntry::Arg::None && a.size() < 2) {
                             error = fmt::format("{}.{} takes an argument", c->typeName(), op);
                             return false;
                         }
                         if (!e->call(*c, arg)) {
-                            error = fmt::format("{}.{} cannot take '{}'", c->typeName(), op, a.size() > 1 ? a[1] : "");
+                            error = fmt::format("{}.{} cannot take '{}'", c->typeName(), op,
+                                                a.size() > 1 ? a[1] : "");
                             return false;
                         }
                         ctx.out << "ok\n";
@@ -187,26 +254,38 @@ const bool registered = [] {
                         ctx.out << "ok\n";
                         return true;
                     });
-    RegisterCommand("expect", "expect [Object:]Class.field <op> <value>",
-                    "fails unless the field compares so (==, !=, <, <=, >, >=)",
-                    [](Context& ctx, const Args& a, std::string& error) {
-                        if (!NeedArgs(a, 3, 3, "expect [Object:]Class.field <op> <value>", error)) return false;
-                        engine::Component* c = nullptr;
-                        const engine::FieldEntry* field = ResolveField(ctx, a[0], c, error);
-                        if (!field) return false;
-                        const engine::Value have = field->get(*c);
-                        bool ok = false;
-                        if (!Compare(have, a[1], ParseValue(a[2]), ok)) {
-                            error = "unknown comparison '" + a[1] + "'";
-                            return false;
-                        }
-                        if (!ok) {
-                            error = fmt::format("expected {} {} {}, but it is {}", a[0], a[1], a[2], Show(have));
-                            return false;
-                        }
-                        ctx.out << "passed\n";
-                        return true;
-                    });
+    RegisterCommand(
+        "expect", "expect <[Object:]Class.field|Object:active|bus.value> <op> <value> [tolerance]",
+        "fails unless it compares so (==, !=, <, <=, >, >=, ~= within the tolerance, default 0.01)",
+        [](Context& ctx, const Args& a, std::string& error) {
+            if (!NeedArgs(a, 3, 4, "expect <target> <op> <value> [tolerance]", error)) return false;
+            engine::Value have;
+            if (!ExpectedValue(ctx, a[0], have, error)) return false;
+            bool ok = false;
+            if (a[1] == "~=") {
+                float tolerance = 0.01f;
+                if (a.size() == 4 && (!engine::Convert(ParseValue(a[3]), tolerance) || tolerance < 0)) {
+                    error = "the tolerance must be a number >= 0";
+                    return false;
+                }
+                if (!Near(have, ParseValue(a[2]), tolerance, ok)) {
+                    error = fmt::format("~= compares numbers or vectors, not {}", Show(have));
+                    return false;
+                }
+            } else if (a.size() == 4) {
+                error = "only ~= takes a tolerance";
+                return false;
+            } else if (!Compare(have, a[1], ParseValue(a[2]), ok)) {
+                error = "unknown comparison '" + a[1] + "'";
+                return false;
+            }
+            if (!ok) {
+                error = fmt::format("expected {} {} {}, but it is {}", a[0], a[1], a[2], Show(have));
+                return false;
+            }
+            ctx.out << "passed\n";
+            return true;
+        });
     RegisterCommand("describe", "describe <Class>", "lists a live component's operations and fields",
                     [](Context& ctx, const Args& a, std::string& error) {
                         if (!NeedArgs(a, 1, 1, "describe <Class>", error)) return false;
@@ -215,50 +294,65 @@ const bool registered = [] {
                             error = "no live component of class '" + a[0] + "'";
                             return false;
                         }
-                        for (auto& [n, op] : c->Info().ops) ctx.out << "op " << n << (op.message ? " (message)" : "") << "\n";
-                        for (auto& [n, f] : c->Info().fields) ctx.out << "field " << n << " = " << Show(f.get(*c)) << "\n";
+                        for (auto& [n, op] : c->Info().ops)
+                            ctx.out << "op " << n << (op.message ? " (message)" : "") << "\n";
+                        for (auto& [n, f] : c->Info().fields)
+                            ctx.out << "field " << n << " = " << Show(f.get(*c)) << "\n";
                         for (auto& [n, r] : c->Info().routines) ctx.out << "routine " << n << "\n";
                         return true;
                     });
-    RegisterCommand("find", "find <object>", "prints an active object's state", [](Context& ctx, const Args& a, std::string& error) {
-        if (!NeedArgs(a, 1, 1, "find <object>", error)) return false;
-        engine::GameObject* o = ctx.world.Find(a[0]);
-        if (!o) {
-            error = "no active object named '" + a[0] + "'";
-            return false;
-        }
-        const auto p = o->position();
-        const auto e = o->eulerAngles();
-        ctx.out << fmt::format("{} tag={} layer={} position=({:.3f}, {:.3f}, {:.3f}) rotation=({:.1f}, {:.1f}, {:.1f})\n",
-                               o->name, o->tag, o->layer, p.x, p.y, p.z, e.x, e.y, e.z);
-        for (auto& c : o->components()) ctx.out << "  " << c->typeName() << (c->enabled() ? "" : " (disabled)") << "\n";
-        return true;
-    });
-    RegisterCommand("timescale", "timescale <scale>", "sets the global time scale", [](Context& ctx, const Args& a, std::string& error) {
-        float s = 0;
-        if (!NeedArgs(a, 1, 1, "timescale <scale>", error)) return false;
-        if (!engine::Convert(ParseValue(a[0]), s) || s < 0 || s > 100) {
-            error = "scale must be a number from 0 to 100";
-            return false;
-        }
-        ctx.world.SetTimeScale(s);
-        ctx.out << "ok\n";
-        return true;
-    });
-    RegisterCommand("time", "time", "prints the game time and frame", [](Context& ctx, const Args&, std::string&) {
-        PrintTime(ctx);
-        return true;
-    });
-    RegisterCommand("log", "log [lines]", "prints the end of the diagnostic log", [](Context& ctx, const Args& a, std::string& error) {
-        int n = 20;
-        if (!NeedArgs(a, 0, 1, "log [lines]", error)) return false;
-        if (!a.empty() && (!engine::Convert(ParseValue(a[0]), n) || n < 0)) {
-            error = "lines must be a whole number >= 0";
-            return false;
-        }
-        for (auto& l : engine::log::Tail(static_cast<std::size_t>(n))) ctx.out << "| " << l << "\n";
-        return true;
-    });
+    RegisterCommand(
+        "find", "find <object or path>", "prints an object's state (path, pose, components)",
+        [](Context& ctx, const Args& a, std::string& error) {
+            if (!NeedArgs(a, 1, 1, "find <object>", error)) return false;
+            engine::GameObject* o = FindObject(ctx.world, a[0]);
+            if (!o) {
+                error = "no object named '" + a[0] + "'";
+                return false;
+            }
+            const auto p = o->position();
+            const auto e = o->eulerAngles();
+            ctx.out << fmt::format(
+                "{} tag={} layer={} position=({:.3f}, {:.3f}, {:.3f}) rotation=({:.1f}, {:.1f}, {:.1f}){}\n",
+                PathOf(*o), o->tag, o->layer, p.x, p.y, p.z, e.x, e.y, e.z,
+                o->activeInHierarchy() ? "" : " (inactive)");
+            for (auto& c : o->components())
+                ctx.out << "  " << c->typeName() << (c->enabled() ? "" : " (disabled)") << "\n";
+            return true;
+        });
+    RegisterCommand("timescale", "timescale [scale]", "prints the global time scale in force, or sets it",
+                    [](Context& ctx, const Args& a, std::string& error) {
+                        float s = 0;
+                        if (!NeedArgs(a, 0, 1, "timescale [scale]", error)) return false;
+                        if (a.empty()) {
+                            ctx.out << fmt::format("timescale = {:.3f}\n", ctx.world.timeScale());
+                            return true;
+                        }
+                        if (!engine::Convert(ParseValue(a[0]), s) || s < 0 || s > 100) {
+                            error = "scale must be a number from 0 to 100";
+                            return false;
+                        }
+                        ctx.world.SetTimeScale(s);
+                        ctx.out << fmt::format("timescale = {:.3f}\n", ctx.world.timeScale());
+                        return true;
+                    });
+    RegisterCommand("time", "time", "prints the game time and frame",
+                    [](Context& ctx, const Args&, std::string&) {
+                        PrintTime(ctx);
+                        return true;
+                    });
+    RegisterCommand("log", "log [lines]", "prints the end of the diagnostic log",
+                    [](Context& ctx, const Args& a, std::string& error) {
+                        int n = 20;
+                        if (!NeedArgs(a, 0, 1, "log [lines]", error)) return false;
+                        if (!a.empty() && (!engine::Convert(ParseValue(a[0]), n) || n < 0)) {
+                            error = "lines must be a whole number >= 0";
+                            return false;
+                        }
+                        for (auto& l : engine::log::Tail(static_cast<std::size_t>(n)))
+                            ctx.out << "| " << l << "\n";
+                        return true;
+                    });
     RegisterCommand("echo", "echo <text>", "prints its text", [](Context& ctx, const Args& a, std::string&) {
         for (std::size_t i = 0; i < a.size(); ++i) ctx.out << (i ? " " : "") << a[i];
         ctx.out << "\n";
