@@ -11,7 +11,8 @@
 // ones the bus needs from 60 m to about 125 m. The city cases run as many.
 //
 // BM_SimulatedSecondInCity drives the bus the same way in each shipped city and in "JakartaTwin", a
-// synthetic city twice the size of Jakarta (its map built twice, the copy 20 km away), and reports the
+// synthetic city twice the size of Jakarta (a second copy of its map built into the loaded city's
+// scene, 20 km away), and reports the
 // CPU time of one simulated second (60 frames): a frame's cost should follow what moves and what is
 // seen, not how much of the city exists.
 #include <benchmark/benchmark.h>
@@ -52,17 +53,20 @@ struct Setup {
     // Drive the start city (added by the driving scene) instead of the test road.
     bool city = false;
     std::string cityName = "Jakarta";
+    // A second copy of the city's map in its scene, far out of sight: twice the city.
+    bool twin = false;
 };
 
-// Jakarta's map built twice in one scene, the second copy far out of sight.
-constexpr const char* kTwinCity = "JakartaTwin";
 constexpr float kTwinOffset = 20000;
-void BuildTwinCity(engine::World& world, engine::Scene&) {
-    const content::map::MapLoad load = content::map::LoadShippedMap("Jakarta");
-    if (!load.ok()) return;
-    content::city::BuildCity(world, load.map);
+void AddTwin(engine::World& world, const std::string& city) {
+    const content::map::MapLoad load = content::map::LoadShippedMap(city);
+    engine::Scene* scene = world.GetScene(city);
+    if (!load.ok() || !scene) return;
+    engine::Scene* active = world.activeScene();
+    world.SetActiveScene(scene);
     engine::GameObject* copy = content::city::BuildCity(world, load.map);
     copy->localPosition += engine::Vec3(kTwinOffset, 0, 0);
+    world.SetActiveScene(active);
 }
 
 constexpr float kCityWarmUpSeconds = 20;
@@ -87,8 +91,8 @@ class DrivingWorld {
         openAl_ = sound == Sound::OpenAl;
         world_ = std::make_unique<engine::World>(seed);
         content::RegisterScenes(*world_);
-        world_->RegisterScene(kTwinCity, BuildTwinCity);
         city_ = setup.cityName;
+        twin_ = setup.twin;
         if (setup.city)
             EnterCity();
         else
@@ -139,6 +143,7 @@ class DrivingWorld {
         engine::Settings().SetString("StartCity", city_);
         world_->LoadSceneNow("Essential");
         for (int i = 0; i < 60 && !world_->GetScene(city_); ++i) world_->Step(kFrameDt);
+        if (twin_) AddTwin(*world_, city_);
         world_->Step(kFrameDt);
         car_ = BusElementAssistant::Vehicle();
         auto* routeObj = world_->CreateObject("PlayerRoute");
@@ -191,6 +196,7 @@ class DrivingWorld {
 
     std::unique_ptr<engine::World> world_;
     std::string city_;
+    bool twin_ = false;
     vehicle::CarController* car_ = nullptr;
     audio::Voice engineLoop_;
     bool openAl_ = false;
@@ -242,7 +248,8 @@ BENCHMARK(BM_DriveCity)->Unit(benchmark::kMicrosecond)->Iterations(kMeasuredFram
 void BM_SimulatedSecondInCity(benchmark::State& state) {
     const auto& maps = content::map::ShippedMapNames();
     const auto index = static_cast<std::size_t>(state.range(0));
-    Setup setup{Sound::Recording, false, true, index < maps.size() ? maps[index] : kTwinCity};
+    const bool twin = index >= maps.size();
+    Setup setup{Sound::Recording, false, true, twin ? "Jakarta" : maps[index], twin};
     DrivingWorld drive(7, setup);
     const engine::Vec3 start = drive.car().go().position();
     const auto before = bench::Allocations();
@@ -251,7 +258,7 @@ void BM_SimulatedSecondInCity(benchmark::State& state) {
         for (int i = 0; i < 60; ++i) drive.Frame();
         frames += 60;
     }
-    state.SetLabel(setup.cityName + " (one simulated second)");
+    state.SetLabel((twin ? std::string("JakartaTwin") : setup.cityName) + " (one simulated second)");
     state.counters["allocs_per_frame"] =
         static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames);
     state.counters["components"] = static_cast<double>(drive.world().liveComponents().size());
