@@ -86,6 +86,7 @@ void MeshRenderer::SetMesh(std::shared_ptr<Mesh> m) {
         boundsMin = mesh->boundsMin;
         boundsMax = mesh->boundsMax;
     }
+    if (gameObject()) world().RendererResized(*this);  // its sphere in the renderer index changes
 }
 
 float Camera::aspect() const {

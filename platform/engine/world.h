@@ -165,6 +165,8 @@ class World : public RoutineClock {
     }
     // The enabled renderers by place, brought up to date with what moved since the last look.
     const RendererIndex& rendererIndex() const;
+    // A renderer's bounds changed (a new mesh): the index files it again.
+    void RendererResized(Renderer& r) { rendererIndex_.Moved(r, frame_); }
     // Whether a world-space sphere is in the view of any camera of the last visibility pass.
     bool SeenInLastPass(const Vec3& centre, float radius) const;
 

@@ -2,6 +2,7 @@
 // and everything below it, and the world must hand a moved object once to each watcher.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine.h"
@@ -131,6 +132,54 @@ TEST_F(TransformCache, RenderersWithoutListenersStillTellWhetherTheyAreSeen) {
     EXPECT_FALSE(plain->isVisible());
     EXPECT_TRUE(watcher->isVisible());
     EXPECT_EQ(watcher->shown, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The renderers the index hands out for a box test round `at` (half size `half`), by object name.
+std::vector<std::string> Near(const engine::World& w, engine::Vec3 at, float half) {
+    std::vector<std::string> names;
+    w.rendererIndex().Query(
+        [&](const engine::Vec3& c, float r) {
+            const engine::Vec3 d = glm::abs(c - at);
+            return d.x <= half + r && d.y <= half + r && d.z <= half + r;
+        },
+        [&](engine::Renderer& r) { names.push_back(r.go().name); });
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(TransformCache, TheRendererIndexFindsStillAndMovingRenderersWhereTheyAre) {
+    auto* group = world().CreateObject("group");
+    engine::GameObject* parts[3];
+    for (int i = 0; i < 3; ++i) {
+        parts[i] = world().CreateObject(std::string("part") + char('0' + i), group);
+        parts[i]->localPosition = engine::Vec3(static_cast<float>(i) * 200, 0, 0);  // cells apart
+        parts[i]->AddComponent<engine::MeshRenderer>();
+    }
+    auto* far = world().CreateObject("far");
+    far->localPosition = {5000, 0, 0};
+    far->AddComponent<engine::MeshRenderer>();
+    Frames(4);  // all of them still long enough to be filed in the grid
+    EXPECT_EQ(world().rendererIndex().movingCount(), 0u);
+    EXPECT_EQ(Near(world(), {200, 0, 0}, 10), (std::vector<std::string>{"part1"}));
+
+    group->localPosition = {0, 0, 1000};  // a parent moves: its renderers with it
+    EXPECT_TRUE(Near(world(), {200, 0, 0}, 10).empty());
+    EXPECT_EQ(Near(world(), {400, 0, 1000}, 10), (std::vector<std::string>{"part2"}));
+    EXPECT_EQ(world().rendererIndex().movingCount(), 3u);
+    Frames(4);
+    EXPECT_EQ(world().rendererIndex().movingCount(), 0u) << "still again, back in the grid";
+    EXPECT_EQ(Near(world(), {400, 0, 1000}, 10), (std::vector<std::string>{"part2"}));
+
+    parts[2]->SetActive(false);  // disabled and destroyed renderers leave the index
+    world().DestroyImmediate(parts[0]);
+    EXPECT_TRUE(Near(world(), {400, 0, 1000}, 10).empty());
+    EXPECT_EQ(Near(world(), {2500, 0, 500}, 3000), (std::vector<std::string>{"far", "part1"}));
+    parts[2]->SetActive(true);
+    EXPECT_EQ(Near(world(), {400, 0, 1000}, 10), (std::vector<std::string>{"part2"}));
 }
 
 }  // namespace
