@@ -28,7 +28,6 @@
 #include "content/map/map_library.h"
 #include "content/scenes.h"
 #include "content/test_road/test_road_scene.h"
-#include "content/wallet/wallet_panels.h"
 #include "core/bus_element_assistant.h"
 #include "core/easy_save_manager.h"
 #include "platform/audio.h"
@@ -97,7 +96,6 @@ class DrivingWorld {
             EnterCity();
         else
             EnterTestRoad();
-        if (auto* hud = world_->Find(content::hud::kRoot)) content::BuildWallet(*world_, hud);
         for (int i = 0; i < 30; ++i) world_->Step(kFrameDt);  // settle on the suspension
         if (setup.everything) EverythingOn();
         car_->StartEngine();

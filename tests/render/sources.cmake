@@ -1,5 +1,6 @@
 # Tests of render/: atlases, poses, and headless drawing (offscreen EGL).
 list(APPEND BISKOTA_TEST_SOURCES
+  render/city_sky_test.cpp
   render/gl_fixture.cpp
   render/hud_draw_test.cpp
   render/atlas_test.cpp
