@@ -183,6 +183,7 @@ void BM_NoonAndNightRain(benchmark::State& state) {
         Draw(gl, w);
     }
     const std::uint64_t before = bench::Allocations();
+    const double cpuBefore = MainThreadCpuMs();
     std::int64_t frames = 0;
     for (auto _ : state) {
         w.Step(1.0f / 60);
@@ -190,6 +191,7 @@ void BM_NoonAndNightRain(benchmark::State& state) {
         ++frames;
     }
     const std::uint64_t allocs = bench::Allocations() - before;
+    state.counters["main_ms"] = frames ? (MainThreadCpuMs() - cpuBefore) / static_cast<double>(frames) : 0;
     HoldSky(w, false);  // the other benchmarks draw Jakarta at noon
     state.SetLabel(nightRain ? "Jakarta night+rain" : "Jakarta noon");
     state.counters["draw_calls"] = gl.scene->stats().drawCalls + gl.hud->stats().drawCalls;
