@@ -96,6 +96,15 @@ INSTANTIATE_TEST_SUITE_P(
                "Test.map:9: road R3: via must be x,z;x,z;... within -20000 and 20000 m, got '1e30,0'"},
         Broken{"a bend point beyond the world", With("road R3 C A street via=1e8,0\n"),
                "Test.map:9: road R3: via must be x,z;x,z;... within -20000 and 20000 m, got '1e8,0'"},
+        Broken{"too many bend points",
+               With("road R3 C A street via=" +
+                    [] {
+                        std::string v = "1,1";
+                        for (int i = 0; i < 256; ++i) v += ";1,1";
+                        return v;
+                    }() +
+                    "\n"),
+               "Test.map:9: road R3: via has 257 points, at most 256 are taken"},
         Broken{"a node beyond the world", With("node D 0 -30000\nroad R3 C D street\n"),
                "Test.map:9: node D: x and z must lie within -20000 and 20000 m, got 0 -30000"},
         Broken{"a road zigzagging longer than any road",
