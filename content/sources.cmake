@@ -21,6 +21,8 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/hud/rate_popup.cpp
   content/hud/hud_trip_dialogs.cpp
   content/hud/widget_kit.cpp
+  content/traffic/traffic_soak.cpp
+  content/traffic/traffic_templates.cpp
   content/icon/app_icon.cpp
   content/models/buildings.cpp
   content/models/bus_body.cpp
@@ -41,6 +43,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/models/strobe_patterns.cpp
   content/models/textures.cpp
   content/models/train.cpp
+  content/models/two_wheelers.cpp
   content/models/vehicles.cpp
   content/models/wheel_poses.cpp
   content/testdrive/primitives.cpp
@@ -58,6 +61,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/city/road_geometry.cpp
   content/city/road_builder.cpp
   content/city/border_lanes.cpp
+  content/city/traffic_builder.cpp
   content/city/waypoint_builder.cpp
   content/city/placement_builder.cpp
   content/city/kerbside_prefabs.cpp

@@ -10,9 +10,7 @@
 namespace content::city {
 
 engine::GameObject* BuildCity(engine::World& world, const map::CityMap& city) {
-    CityContext ctx{world,   *city.data, *city.network, Assets(), engine::Random(city.data->seed),
-                    nullptr, nullptr,    nullptr,       nullptr,  nullptr,
-                    {}};
+    CityContext ctx{world, *city.data, *city.network, Assets(), engine::Random(city.data->seed)};
     ctx.root = world.CreateObject(city.data->name);
     // Built inactive, so that every component's scene data is in place before it wakes.
     ctx.root->SetActive(false);
@@ -21,8 +19,10 @@ engine::GameObject* BuildCity(engine::World& world, const map::CityMap& city) {
     ctx.waypoints = world.CreateObject("Waypoints", ctx.root);
     ctx.placements = world.CreateObject("Placements", ctx.root);
     ctx.scenery = world.CreateObject("Scenery", ctx.root);
+    ctx.traffic = world.CreateObject("Traffic", ctx.root);
     BuildRoads(ctx);
     BuildWaypoints(ctx);
+    BuildTrafficSpawners(ctx);
     BuildPlacements(ctx);  // before the scenery, which keeps clear of the placements
     BuildScenery(ctx);
     ctx.root->SetActive(true);

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "content/city/city_assets.h"
+#include "content/map/lane_graph.h"
 #include "content/map/road_network.h"
 #include "platform/engine.h"
+
+class Waypoint;
 
 namespace content::city {
 
@@ -22,7 +25,11 @@ struct CityContext {
     engine::GameObject* placements = nullptr;
     engine::GameObject* scenery = nullptr;
     // Where scenery may not stand: placements (with room around them) and rail lines.
-    std::vector<map::Footprint> keepClear;
+    std::vector<map::Footprint> keepClear{};
+    // The lanes' graph and the Waypoint made for each of its points (filled by BuildWaypoints).
+    map::LaneGraph lanes{};
+    std::vector<Waypoint*> laneWaypoints{};
+    engine::GameObject* traffic = nullptr;
 };
 
 }  // namespace content::city

@@ -10,6 +10,7 @@
 #include "content/scenes_front/front_scenes.h"
 #include "content/scenes_front/lobby_parts.h"
 #include "content/test_road/test_road_scene.h"
+#include "content/traffic/traffic_templates.h"
 #include "core/audio_helpers.h"
 #include "core/bus_element_assistant.h"
 #include "core/game_manager.h"
@@ -18,6 +19,9 @@
 #include "platform/vehicle.h"
 #include "platform/vehicle/bus_tuning.h"
 #include "traffic/ai_manager.h"
+#include "traffic/spawn_check.h"
+#include "traffic/spawn_sphere.h"
+#include "traffic/traffic_layers.h"
 #include "world/misc_manager.h"
 
 namespace content {
@@ -37,6 +41,35 @@ void SpawnArea(engine::World& w, engine::GameObject* bus, const char* name, cons
     auto* sphere = o->AddComponent<engine::SphereCollider>();
     sphere->SetTrigger(true);
     sphere->SetRadius(radius);
+}
+
+// The probe's box: a lane wide, from 24 m behind the spot to 10 m ahead of it, so that a vehicle
+// standing there or coming up the lane close enough that it could not stop for a new one takes it.
+const engine::Vec3 kProbeSize{3.0f, 2.0f, 34.0f};
+constexpr float kProbeCentre = -7;
+
+// The continuous spawner and its probe (inactive while idle; it hears only vehicles and the bus).
+void BuildTrafficSpawner(engine::World& w) {
+    engine::GameObject* root = w.CreateObject("SpawnSphere");
+    root->SetActive(false);
+    auto* sphere = root->AddComponent<SpawnSphere>();
+    engine::GameObject* probe = w.CreateObject("SpawnCheck", root);
+    probe->SetActive(false);
+    probe->layer = ::traffic::kProbeLayer;
+    auto* box = probe->AddComponent<engine::BoxCollider>();
+    box->SetSize(kProbeSize);
+    box->SetCenter({0, kProbeSize.y * 0.5f, kProbeCentre});
+    box->SetTrigger(true);
+    probe->AddComponent<engine::Rigidbody>()->SetKinematic(true);
+    sphere->checker = probe->AddComponent<SpawnCheck>();
+    root->SetActive(true);
+}
+
+// The player's bus on the "Player" layer, where traffic's probes and player volumes hear it.
+void PutOnPlayerLayer(engine::World& w, engine::GameObject* bus) {
+    bus->layer = w.NameToLayer("Player");
+    for (const char* part : {"Hull", "WheelFL", "WheelFR", "WheelRL", "WheelRR"})
+        if (engine::GameObject* o = bus->Find(part)) o->layer = bus->layer;
 }
 
 }  // namespace
@@ -63,7 +96,10 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
     w.CreateObject("GameManager")->AddComponent<GameManager>();
     // Plays audio items for scene controls for the whole run (one copy survives scene loads).
     w.CreateObject("AudioManager")->AddComponent<AudioManager>();
-    w.CreateObject("AIManager")->AddComponent<AIManager>();
+    auto* registry = w.CreateObject("AIManager")->AddComponent<AIManager>();
+    registry->ais = traffic::TrafficTemplates();
+    registry->maxAI = 10;  // until the HUD's first quality event
+    BuildTrafficSpawner(w);
     engine::GameObject* hud = BuildDrivingHud(w, nullptr, false);
     // The frame-rate label (shown while MiscManager.isFPS is set) and the AI's sensor rays.
     auto* misc = w.CreateObject("MiscManager")->AddComponent<MiscManager>();
@@ -72,6 +108,7 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
     hud::BuildRatePopup(w, hud);
     lobby::AddNotificationManager(w);                // the one from the lobby stays, when there was one
     engine::GameObject* bus = BuildTestBus(w, hud);  // built inactive
+    PutOnPlayerLayer(w, bus);
     AddSpawnAreas(w, bus);
 
     // The camera follows the bus; the city's spawn point shows it (and the HUD) with the bus.

@@ -8,6 +8,8 @@ list(APPEND BISKOTA_TEST_SOURCES
   content/controls_menu_test.cpp
   content/hud_bus_test.cpp
   content/models_test.cpp
+  content/traffic_templates_test.cpp
+  content/traffic_city_test.cpp
   content/bus_signals_test.cpp
   content/city_builder_test.cpp
 )

@@ -6,5 +6,6 @@ list(APPEND BISKOTA_TEST_SOURCES
   render/atlas_test.cpp
   render/material_test.cpp
   render/pose_test.cpp
+  render/traffic_views_test.cpp
   render/views_test.cpp
 )
