@@ -19,6 +19,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/hud/hud_option_panel.cpp
   content/hud/hud_tips.cpp
   content/hud/rate_popup.cpp
+  content/hud/tutorial_overlay.cpp
   content/hud/hud_trip_dialogs.cpp
   content/hud/spbu_dialog.cpp
   content/hud/widget_kit.cpp
@@ -66,6 +67,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/city/waypoint_builder.cpp
   content/city/placement_builder.cpp
   content/city/kerbside_prefabs.cpp
+  content/city/lesson_trigger.cpp
   content/city/road_prefabs.cpp
   content/city/scenery_builder.cpp
   content/city/city_builder.cpp
@@ -74,6 +76,8 @@ list(APPEND BISKOTA_CONTENT_SOURCES
 list(APPEND BISKOTA_CONTENT_SOURCES
   content/scenes_front/front_scenes.cpp
   content/scenes_front/lobby_gift.cpp
+  content/scenes_front/lobby_garage.cpp
+  content/scenes_front/lobby_menus.cpp
   content/scenes_front/lobby_publisher.cpp
   content/scenes_essential/environment.cpp
   content/scenes_essential/essential_scene.cpp

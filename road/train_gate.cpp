@@ -53,7 +53,11 @@ void TrainGate::StartOpening() {
 
 void TrainGate::SetGateHeight(float y) {
     for (engine::GameObject* g : gate)
-        if (g) g->localPosition.y = y;
+        if (g) {
+            engine::Vec3 p = g->localPosition;
+            p.y = y;
+            g->localPosition = p;
+        }
 }
 
 engine::Routine TrainGate::ClosingRoutine() {

@@ -19,6 +19,8 @@
 #include "content/testdrive/testdrive_scene.h"
 #include "core/bus_element_assistant.h"
 #include "core/easy_save_manager.h"
+#include "frontend/loading_manager.h"
+#include "frontend/lobby_manager.h"
 #include "frontend/save_trouble_notice.h"
 #include "hud/ui_manager.h"
 #include "platform/audio.h"
@@ -235,8 +237,45 @@ void GameApp::ApplyClockOptions(engine::World& world) {
         if (auto* weather = dynamic_cast<WeatherManager*>(&sky)) weather->SetRainNow();
 }
 
+void GameApp::NoteStartMilestones(engine::World& world) {
+    if (driveShown_) return;
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const auto ms = [](std::uint64_t ticks) {
+        return static_cast<double>(ticks) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+    };
+    if (!lobbySeen_ && LobbyManager::Instance) {
+        lobbySeen_ = true;
+        lobby_ = LobbyManager::Instance.get();
+        const double wait = LoadingManager::kWaitSeconds * 1000.0;
+        engine::log::Info("lobby: first frame {:.0f} ms after start ({:.0f} ms of it the title card's wait)",
+                          ms(now - startTicks_), wait);
+        if (options_.showStats)
+            std::printf("lobby: first frame %.0f ms after start (%.0f ms of it the title card's wait)\n",
+                        ms(now - startTicks_), wait);
+    }
+    if (lobbySeen_ && !lobbyLeft_ && !lobby_) {
+        lobbyLeft_ = true;
+        lobbyLeftTicks_ = now;
+    }
+    if (lobbyLeft_ && UIManager::Instance && UIManager::Instance->isActiveAndEnabled() &&
+        world.FindComponentByClass("Map")) {
+        driveShown_ = true;
+        const double wait = LoadingManager::kWaitSeconds * 1000.0;
+        engine::log::Info(
+            "drive: first drivable frame {:.0f} ms after leaving the lobby ({:.0f} ms of it the "
+            "loading card's wait)",
+            ms(now - lobbyLeftTicks_), wait);
+        if (options_.showStats)
+            std::printf(
+                "drive: first drivable frame %.0f ms after leaving the lobby (%.0f ms of it the loading "
+                "card's wait)\n",
+                ms(now - lobbyLeftTicks_), wait);
+    }
+}
+
 void GameApp::Draw(engine::World& world) {
     ApplyClockOptions(world);
+    NoteStartMilestones(world);
     const int w = window_->width(), h = window_->height();
     scene_->Render(world, w, h);
     hud_->Render(world, w, h);

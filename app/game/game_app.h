@@ -49,6 +49,8 @@ class GameApp {
     // Puts the clock, the weather, the quality groups and the frame-rate label where --time, --weather,
     // --quality and --fps ask, once the city, its clock and the HUD are up.
     void ApplyClockOptions(engine::World& world);
+    // Logs (and with --stats prints) the lobby's first frame and the first drivable frame after it.
+    void NoteStartMilestones(engine::World& world);
     bool SaveScreenshot(const std::string& path);
     // Shows on screen for a moment that a screenshot was saved.
     void ConfirmScreenshot(engine::World& world);
@@ -75,6 +77,9 @@ class GameApp {
     bool screenshotDone_ = false;
     bool screenshotFailed_ = false;
     bool firstFrameLogged_ = false;
+    bool lobbySeen_ = false, lobbyLeft_ = false, driveShown_ = false;
+    std::uint64_t lobbyLeftTicks_ = 0;
+    engine::Ref<engine::Component> lobby_;  // reads as null once the lobby is gone
     bool clockApplied_ = false;
     int readyFrames_ = 0;
     std::uint64_t startTicks_ = 0;

@@ -5,12 +5,15 @@
 #include <algorithm>
 
 #include "content/city/city_objects.h"
+#include "content/city/lesson_trigger.h"
 #include "content/city/placement_prefabs.h"
 #include "content/models/figures.h"
 #include "content/models/props.h"
 #include "content/stops/stop_wiring.h"
 #include "core/audio_source.h"
+#include "passengers/halte_behaviour.h"
 #include "platform/audio.h"
+#include "presentation/tutorial_manager.h"
 #include "road/parumba_crowd.h"
 #include "road/parumba_group.h"
 #include "road/pom_behaviour.h"
@@ -68,7 +71,9 @@ void BuildStop(CityContext& ctx, const map::Placement& p) {
                                {x + 0.3f + 0.5f * static_cast<float>(i % 2), g, -2.5f + 5 * t}));
     }
     Child(w, root, "DoorPoint", {-0.4f, g, 3.5f});
-    stops::WireHalte(w, root, spot.laneWidth, places);
+    // The stop's area (its speed-check volume) also starts the stop lesson.
+    if (HalteBehaviour* halte = stops::WireHalte(w, root, spot.laneWidth, places))
+        AddLessonTrigger(&halte->go(), &TutorialManager::HalteTutorial);
 }
 
 void BuildTerminal(CityContext& ctx, const map::Placement& p) {
@@ -135,6 +140,7 @@ void BuildFuel(CityContext& ctx, const map::Placement& p) {
     auto* pom = area->AddComponent<PomBehaviour>();
     pom->manager = ctx.spbu;
     pom->pricePerLitre = static_cast<int>(p.Number("price", SPBUManager::kDefaultPricePerLitre));
+    AddLessonTrigger(area, &TutorialManager::SPBUTutorial);
     Child(w, root, "PumpPoint", {-1.0f, g, 0});
 }
 

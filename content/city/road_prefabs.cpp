@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "content/city/city_objects.h"
+#include "content/city/lesson_trigger.h"
 #include "content/city/mesh_builder.h"
 #include "content/city/placement_prefabs.h"
 #include "content/models/facilities.h"
@@ -16,6 +17,7 @@
 #include "frontend/spawn_point.h"
 #include "platform/audio.h"
 #include "platform/vehicle.h"
+#include "presentation/tutorial_manager.h"
 #include "road/check_distance.h"
 #include "road/toll_gate.h"
 #include "road/town_detector.h"
@@ -185,7 +187,8 @@ void BuildLights(CityContext& ctx, const map::Placement& p) {
             engine::GameObject* zone = TriggerBox(w, ap, "RedZone", {span * 0.5f, 0, -1.5f}, {span, 4, 3});
             zone->tag = "TrafficLamp";
             zone->SetActive(false);
-            TriggerBox(w, ap, "DetectorIn", {span * 0.5f, 0, -8}, {span, 4, 6});
+            AddLessonTrigger(TriggerBox(w, ap, "DetectorIn", {span * 0.5f, 0, -8}, {span, 4, 6}),
+                             &TutorialManager::TrafficLampTutorial);
             TriggerBox(w, ap, "DetectorOut", {span * 0.5f, 0, 4}, {span, 4, 4});
             engine::GameObject* spot = Child(w, ap, "TilangSpot", {span * 0.5f, 0, -20});
             spot->localRotation = engine::Euler(90, 0, 0);

@@ -4,6 +4,7 @@
 #include "content/city/city_objects.h"
 #include "content/hud/driving_hud.h"
 #include "content/hud/rate_popup.h"
+#include "content/hud/tutorial_overlay.h"
 #include "content/hud/widget_kit.h"
 #include "content/map/map_library.h"
 #include "content/scenes_essential/environment.h"
@@ -19,6 +20,7 @@
 #include "frontend/map_manager.h"
 #include "platform/vehicle.h"
 #include "platform/vehicle/bus_tuning.h"
+#include "presentation/minimap_camera.h"
 #include "traffic/ai_manager.h"
 #include "traffic/spawn_check.h"
 #include "traffic/spawn_sphere.h"
@@ -91,6 +93,26 @@ engine::GameObject* BuildPlayerBus(engine::World& w) {
     return bus;
 }
 
+namespace {
+
+// The minimap: a camera high over the bus looking down, the bus's front up, drawn in a corner at
+// the left of the screen (clear of the HUD's controls).
+void AddMinimap(engine::World& w, engine::GameObject* bus) {
+    engine::GameObject* o = w.CreateObject("MinimapCamera", bus);
+    o->localPosition = {0, 90, 0};
+    o->localRotation = engine::Euler(90, 0, 0);
+    auto* cam = o->AddComponent<engine::Camera>();
+    cam->fieldOfView = 45;
+    cam->nearClipPlane = 40;
+    cam->farClipPlane = 100;
+    cam->depth = 1;
+    cam->viewport = {0.012f, 0.4f, 0.15f, 0.27f};
+    cam->backgroundColor = {0.3f, 0.45f, 0.3f, 1};
+    o->AddComponent<MinimapCamera>();
+}
+
+}  // namespace
+
 void BuildEssentialScene(engine::World& w, engine::Scene&) {
     // Objects are assembled inactive and switched on once their scene data is set, as a loaded scene's
     // objects wake with their data in place.
@@ -108,6 +130,7 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
     misc->fpsLabel = hud::Readout(w, hud, "FpsLabel", hud::Place{{0, 1}, {140, -100}, {220, 28}}, "", 20);
     misc->fpsLabel->alignment = engine::Text::Align::Left;
     hud::BuildRatePopup(w, hud);
+    hud::BuildTutorial(w, hud);
     lobby::AddNotificationManager(w);                // the one from the lobby stays, when there was one
     engine::GameObject* bus = BuildTestBus(w, hud);  // built inactive
     PutOnPlayerLayer(w, bus);
@@ -123,6 +146,7 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
     follow->doorAnchor = bus->FindDeep("DoorView");
     follow->fixedViews.push_back(bus->Find("CabinView"));
     bus->GetComponent<BusElementAssistant>()->cam = follow;
+    AddMinimap(w, bus);
     bus->SetActive(true);
 
     engine::GameObject* sun = w.CreateObject("Sun");

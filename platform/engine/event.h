@@ -95,6 +95,8 @@ class StaticEvent {
         for (const auto& h : *snapshot) h(args...);
     }
     std::size_t Count() const { return list_ ? list_->size() : 0; }
+    // Drops every handler.
+    void Clear() { list_.reset(); }
 
   private:
     std::shared_ptr<const List> list_;

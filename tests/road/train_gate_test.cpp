@@ -143,8 +143,8 @@ TEST_F(TrainGateTest, SkippingDuringTheWaitKeepsTheTrainBackAndOpensAfterASecond
 
 TEST_F(TrainGateTest, ATrainWhoseLastCarNeverPassesTheClearancePointStillOpensTheRoadAtTheEnd) {
     // Clearance points beyond the ends of the line: the last car never comes near them.
-    gate->rightPos->localPosition.x = 1000;
-    gate->leftPos->localPosition.x = -1000;
+    gate->rightPos->localPosition = {1000, 0, 0};
+    gate->leftPos->localPosition = {-1000, 0, 0};
     gate->SetTrain();
     world().Advance(17.1f);
     ASSERT_TRUE(gate->isProcess);
