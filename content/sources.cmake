@@ -22,6 +22,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/hud/rate_popup.cpp
   content/hud/tutorial_overlay.cpp
   content/hud/hud_trip_dialogs.cpp
+  content/hud/spbu_dialog.cpp
   content/hud/widget_kit.cpp
   content/traffic/traffic_soak.cpp
   content/traffic/traffic_templates.cpp

@@ -21,7 +21,7 @@ float StickValue(Sint16 v) {
 }
 }  // namespace
 
-InputRouter::InputRouter(engine::World& world, KeyBindings& bindings, render::HudWalker& walker)
+InputRouter::InputRouter(engine::World& world, KeyBindings& bindings, engine::WidgetWalker& walker)
     : world_(world), bindings_(bindings), walker_(walker) {
     world_.input().touches.reserve(16);
     world_.input().touchSupported = SDL_GetNumTouchDevices() > 0;
@@ -195,7 +195,7 @@ void InputRouter::PointerDown(std::int64_t id, engine::Vec2 p) {
     slot->down = true;
     slot->id = id;
     slot->position = p;
-    const render::HudHit hit = render::HitTest(walker_, world_, drawW_, drawH_, p);
+    const engine::WidgetHit hit = engine::HitTest(walker_, world_, drawW_, drawH_, p);
     if (!hit.object) return;
     // The steering wheel takes drags on itself.
     for (const engine::GameObject* o = hit.object; o; o = o->parent())

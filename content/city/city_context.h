@@ -11,6 +11,8 @@
 
 class Waypoint;
 
+class SPBUManager;
+
 namespace content::city {
 
 struct CityContext {
@@ -24,6 +26,7 @@ struct CityContext {
     engine::GameObject* waypoints = nullptr;
     engine::GameObject* placements = nullptr;
     engine::GameObject* scenery = nullptr;
+    SPBUManager* spbu = nullptr;  // the fuel stations' manager, when the city has a station
     // Where scenery may not stand: placements (with room around them) and rail lines.
     std::vector<map::Footprint> keepClear{};
     // The lanes' graph and the Waypoint made for each of its points (filled by BuildWaypoints).

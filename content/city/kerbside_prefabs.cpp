@@ -16,6 +16,8 @@
 #include "presentation/tutorial_manager.h"
 #include "road/parumba_crowd.h"
 #include "road/parumba_group.h"
+#include "road/pom_behaviour.h"
+#include "road/spbu_manager.h"
 #include "world/audio_behaviour.h"
 
 namespace content::city {
@@ -127,8 +129,17 @@ void BuildFuel(CityContext& ctx, const map::Placement& p) {
              {6, 3.2f, 10});
     Sign(w, root, "Totem", "SPBU", kFuelRed, {-(pave + 1), 0, 14}, 1.6f, 4.5f);
 
-    engine::GameObject* area =
-        TriggerBox(w, root, "FuelArea", {spot.laneWidth * 0.5f, 0, 0}, {spot.laneWidth, 4, 16});
+    // The forecourt's speed check. Its local -y is the way the bus must face the pumps (towards the
+    // road, the root's +x): the box is turned a quarter about z, so its height runs along local x.
+    engine::GameObject* area = Child(w, root, "FuelArea", {spot.laneWidth * 0.5f, 0, 0});
+    area->localRotation = glm::angleAxis(glm::radians(90.0f), Vec3{0, 0, 1});
+    auto* box = area->AddComponent<engine::BoxCollider>();
+    box->SetTrigger(true);
+    box->SetSize({4, spot.laneWidth, 16});
+    box->SetCenter({2, 0, 0});
+    auto* pom = area->AddComponent<PomBehaviour>();
+    pom->manager = ctx.spbu;
+    pom->pricePerLitre = static_cast<int>(p.Number("price", SPBUManager::kDefaultPricePerLitre));
     AddLessonTrigger(area, &TutorialManager::SPBUTutorial);
     Child(w, root, "PumpPoint", {-1.0f, g, 0});
 }

@@ -181,6 +181,19 @@ void ValidatePlacements(const MapData& map, const RoadNetwork& net, std::string_
     }
 }
 
+void ValidateConnectors(const MapData& map, const std::function<bool(std::string_view)>& mapExists,
+                        std::vector<MapError>& errors) {
+    for (const Placement& p : map.placements) {
+        if (p.kind != PlacementKind::Connector) continue;
+        const std::string scene = p.Text("scene");
+        if (scene == map.name)
+            Add(errors, map, p.line, Element(p), fmt::format("scene '{}' is this map itself", scene));
+        else if (!mapExists(scene))
+            Add(errors, map, p.line, Element(p),
+                fmt::format("scene '{}' has no map file ({}.map)", scene, scene));
+    }
+}
+
 void ValidateTrips(const MapData& map, const RoadNetwork& net, std::vector<MapError>& errors) {
     for (const Placement* p : map.OfKind(PlacementKind::Stop))
         if (p->Number("places", 8) < 1)

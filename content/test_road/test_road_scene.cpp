@@ -9,8 +9,8 @@
 #include "content/models/animation_events.h"
 #include "content/models/bus_model.h"
 #include "content/models/textures.h"
-#include "content/stops/people_prefabs.h"
 #include "content/models/wheel_poses.h"
+#include "content/stops/people_prefabs.h"
 #include "content/test_road/cab_instruments.h"
 #include "content/test_road/test_road_stop.h"
 #include "content/test_road/tilang_rig.h"
@@ -194,6 +194,8 @@ void ShowRoad(engine::World& w) {
 engine::GameObject* BuildTestBus(engine::World& w, engine::GameObject* hud) {
     auto* bus = w.CreateObject("Bus");
     bus->tag = "Player";
+    // The layer facilities tell the player's bus by (toll barriers); the hull takes it over.
+    bus->layer = w.NameToLayer("Player");
     bus->SetActive(false);
     models::BusOptions options;
     options.seatRows = kSeats / 4;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "content/city/horn_answer.h"
 #include "content/models/vehicles.h"
 #include "traffic/lod_detector.h"
 #include "traffic/stall_detector.h"
@@ -152,6 +153,9 @@ engine::GameObject* BuildTrafficVehicle(engine::World& w, const TrafficVehicleDa
     auto* stall = root->AddComponent<StallDetector>();
     stall->stallTime = kStallRecycleTime;
     stall->OnStall.AddBound([ai] { ai->StartRecycle(0); });
+
+    // Drivers answer the bus's musical horn with one of their own while the vehicle is out.
+    AddParumbaAnswer(*root);
 
     root->SetActive(true);
     return root;

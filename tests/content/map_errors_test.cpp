@@ -174,5 +174,24 @@ TEST(MapErrors, OnlyARegularFileOfAMapsSizeIsRead) {
               huge.string() + ": larger than 1048576 bytes, too large for a map file\n");
 }
 
+TEST(MapErrors, AConnectorsSceneNeedsAMapFile) {
+    testkit::TempDir dir;
+    auto write = [&](const std::string& scene) {
+        std::ofstream(dir.path() / "Test.map")
+            << kGood << "connector C1 road=R2 s=200 scene=" << scene << " area=0,0,300,300\n";
+        return LoadMapFile(dir.path() / "Test.map");
+    };
+    const MapLoad missing = write("Nowhere");
+    EXPECT_FALSE(missing.ok());
+    EXPECT_EQ(missing.map.data, nullptr);
+    EXPECT_EQ(missing.ErrorText(),
+              "Test.map:9: connector C1: scene 'Nowhere' has no map file (Nowhere.map)\n");
+    EXPECT_EQ(write("Test").ErrorText(), "Test.map:9: connector C1: scene 'Test' is this map itself\n");
+    // A shipped map, or a map beside the file.
+    EXPECT_TRUE(write("Semarang").ok()) << write("Semarang").ErrorText();
+    std::ofstream(dir.path() / "Nowhere.map") << "map Nowhere\n";
+    EXPECT_TRUE(write("Nowhere").ok());
+}
+
 }  // namespace
 }  // namespace content::map

@@ -12,6 +12,9 @@ list(APPEND BISKOTA_TEST_SOURCES
   content/traffic_city_test.cpp
   content/bus_signals_test.cpp
   content/city_builder_test.cpp
+  content/intercity_drive_test.cpp
+  content/toll_plaza_test.cpp
+  content/fuel_station_test.cpp
 )
 list(APPEND BISKOTA_TEST_SOURCES
   content/autopilot_route_test.cpp

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "road/ai_parumba.h"
 #include "testkit/testkit.h"
 #include "traffic/ai_manager.h"
 #include "traffic/stall_detector.h"
@@ -59,6 +60,7 @@ TEST_F(TrafficTemplatesTest, EveryTemplateDrivesOffAndStopsBehindAStandingVehicl
         EXPECT_GT(gap, 0.5f * (d.hull.z + 4.4f)) << d.name << " ran into the vehicle ahead";
         EXPECT_LT(std::fabs(car->go().position().x), 0.5f) << d.name;
         EXPECT_GT(lowestUp, 0.98f) << d.name << " stays upright all the way";
+        EXPECT_NE(car->go().GetComponent<AIParumba>(), nullptr) << d.name << " answers the musical horn";
         world().DestroyImmediate(&ahead->go());
         world().DestroyImmediate(&car->go());
     }

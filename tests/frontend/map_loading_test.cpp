@@ -145,13 +145,14 @@ TEST_F(MapLoadingTest, DisablingTheLoaderForgetsEveryListedMap) {
     EXPECT_EQ(MapManager::loadedMap.get(), (std::vector<std::string>{"Jakarta"}));
 }
 
-TEST_F(MapLoadingTest, TwoRequestsInOneFrameBothLoad) {
+TEST_F(MapLoadingTest, TwoRequestsInOneFrameBothLoadBehindTheDrive) {
     engine::Settings().SetString("StartCity", "Semarang");
     Drive();
     MapManager::AddScene("SMG-JGJ", false);
     MapManager::AddScene("Jogjakarta", false);
     Frames(2);
-    EXPECT_TRUE(MapManager::_Instance->canv->activeSelf());
+    // Maps added on the way load with no loading canvas over the drive.
+    EXPECT_FALSE(MapManager::_Instance->canv->activeSelf());
     Frames(10);
     EXPECT_EQ(Open("SMG-JGJ"), 1);
     EXPECT_EQ(Open("Jogjakarta"), 1);
