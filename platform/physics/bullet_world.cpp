@@ -238,7 +238,8 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
             break;
         case ColliderRole::BodyPart:
             ListRemove(p->body->parts, p);
-            if (!p->body->dirty) {
+            // A body on its way out (RemoveBody) is not rebuilt: it may be freed before the next sync.
+            if (p->body->registered && !p->body->dirty) {
                 p->body->dirty = true;
                 dirtyBodies_.push_back(p->body);
             }
