@@ -102,9 +102,15 @@ TEST_F(Bodies, DestroyingABodyWithCollidersOnChildrenAndSteppingIsSafe) {
         // Something still to build in the same sync as the destroyed body.
         auto* other = physics_test::FloatingBall(world(), "Other", {5, 2, 0});
         switch (how) {
-            case How::EndOfFrame: world().Destroy(car); break;
-            case How::Immediate: world().DestroyImmediate(car); break;
-            case How::BodyOnly: world().Destroy(rb); break;
+            case How::EndOfFrame:
+                world().Destroy(car);
+                break;
+            case How::Immediate:
+                world().DestroyImmediate(car);
+                break;
+            case How::BodyOnly:
+                world().Destroy(rb);
+                break;
         }
         Steps(world(), 3);
         other->AddForce({0, 0, 1}, ForceMode::VelocityChange);
