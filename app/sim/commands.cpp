@@ -66,7 +66,8 @@ bool NeedArgs(const Args& a, std::size_t lo, std::size_t hi, const char* usage, 
 
 std::string Show(const engine::Value& v) {
     if (auto* f = std::get_if<float>(&v)) return fmt::format("{:.3f}", *f);
-    if (auto* p = std::get_if<engine::Vec3>(&v)) return fmt::format("({:.3f}, {:.3f}, {:.3f})", p->x, p->y, p->z);
+    if (auto* p = std::get_if<engine::Vec3>(&v))
+        return fmt::format("({:.3f}, {:.3f}, {:.3f})", p->x, p->y, p->z);
     if (auto* s = std::get_if<std::string>(&v)) return "\"" + *s + "\"";
     return engine::ToString(v);
 }
@@ -81,29 +82,41 @@ bool Compare(const engine::Value& have, const std::string& op, const engine::Val
                          engine::Convert(want, b) && !std::holds_alternative<std::string>(want);
     if (numeric) {
         const float eps = 1e-4f * std::max(1.0f, std::fabs(b));
-        if (op == "==") ok = std::fabs(a - b) <= eps;
-        else if (op == "!=") ok = std::fabs(a - b) > eps;
-        else if (op == "<") ok = a < b;
-        else if (op == "<=") ok = a <= b + eps;
-        else if (op == ">") ok = a > b;
-        else if (op == ">=") ok = a >= b - eps;
-        else return false;
+        if (op == "==")
+            ok = std::fabs(a - b) <= eps;
+        else if (op == "!=")
+            ok = std::fabs(a - b) > eps;
+        else if (op == "<")
+            ok = a < b;
+        else if (op == "<=")
+            ok = a <= b + eps;
+        else if (op == ">")
+            ok = a > b;
+        else if (op == ">=")
+            ok = a >= b - eps;
+        else
+            return false;
         return true;
     }
     std::string x, y;
     engine::Convert(have, x);
     engine::Convert(want, y);
-    if (op == "==") ok = x == y;
-    else if (op == "!=") ok = x != y;
-    else return false;
+    if (op == "==")
+        ok = x == y;
+    else if (op == "!=")
+        ok = x != y;
+    else
+        return false;
     return true;
 }
 
 const bool registered = [] {
-    RegisterCommand("scenes", "scenes", "lists the build list with indices", [](Context& ctx, const Args&, std::string&) {
-        for (int i = 0; i < ctx.world.SceneCount(); ++i) ctx.out << i << " " << ctx.world.SceneNameAt(i) << "\n";
-        return true;
-    });
+    RegisterCommand("scenes", "scenes", "lists the build list with indices",
+                    [](Context& ctx, const Args&, std::string&) {
+                        for (int i = 0; i < ctx.world.SceneCount(); ++i)
+                            ctx.out << i << " " << ctx.world.SceneNameAt(i) << "\n";
+                        return true;
+                    });
     RegisterCommand("load", "load <scene>", "replaces the open scenes by a scene of the build list",
                     [](Context& ctx, const Args& a, std::string& error) {
                         if (!NeedArgs(a, 1, 1, "load <scene>", error)) return false;
@@ -115,17 +128,18 @@ const bool registered = [] {
                         ctx.out << "loaded " << a[0] << "\n";
                         return true;
                     });
-    RegisterCommand("step", "step [frames]", "runs frames (default 1)", [](Context& ctx, const Args& a, std::string& error) {
-        if (!NeedArgs(a, 0, 1, "step [frames]", error)) return false;
-        int n = 1;
-        if (!a.empty() && (!engine::Convert(ParseValue(a[0]), n) || n < 0)) {
-            error = "frames must be a whole number >= 0";
-            return false;
-        }
-        for (int i = 0; i < n; ++i) ctx.world.Step(ctx.frameDt);
-        PrintTime(ctx);
-        return true;
-    });
+    RegisterCommand("step", "step [frames]", "runs frames (default 1)",
+                    [](Context& ctx, const Args& a, std::string& error) {
+                        if (!NeedArgs(a, 0, 1, "step [frames]", error)) return false;
+                        int n = 1;
+                        if (!a.empty() && (!engine::Convert(ParseValue(a[0]), n) || n < 0)) {
+                            error = "frames must be a whole number >= 0";
+                            return false;
+                        }
+                        for (int i = 0; i < n; ++i) ctx.world.Step(ctx.frameDt);
+                        PrintTime(ctx);
+                        return true;
+                    });
     RegisterCommand("advance", "advance <seconds>", "runs frames for this many seconds of real time",
                     [](Context& ctx, const Args& a, std::string& error) {
                         if (!NeedArgs(a, 1, 1, "advance <seconds>", error)) return false;
@@ -140,7 +154,8 @@ const bool registered = [] {
                     });
     RegisterCommand("call", "call [Object:]Class.Operation [argument]", "calls a registered operation",
                     [](Context& ctx, const Args& a, std::string& error) {
-                        if (!NeedArgs(a, 1, 2, "call [Object:]Class.Operation [argument]", error)) return false;
+                        if (!NeedArgs(a, 1, 2, "call [Object:]Class.Operation [argument]", error))
+                            return false;
                         std::string op;
                         engine::Component* c = Resolve(ctx, a[0], op, error);
                         if (!c) return false;
@@ -155,7 +170,8 @@ const bool registered = [] {
                             return false;
                         }
                         if (!e->call(*c, arg)) {
-                            error = fmt::format("{}.{} cannot take '{}'", c->typeName(), op, a.size() > 1 ? a[1] : "");
+                            error = fmt::format("{}.{} cannot take '{}'", c->typeName(), op,
+                                                a.size() > 1 ? a[1] : "");
                             return false;
                         }
                         ctx.out << "ok\n";
@@ -190,7 +206,8 @@ const bool registered = [] {
     RegisterCommand("expect", "expect [Object:]Class.field <op> <value>",
                     "fails unless the field compares so (==, !=, <, <=, >, >=)",
                     [](Context& ctx, const Args& a, std::string& error) {
-                        if (!NeedArgs(a, 3, 3, "expect [Object:]Class.field <op> <value>", error)) return false;
+                        if (!NeedArgs(a, 3, 3, "expect [Object:]Class.field <op> <value>", error))
+                            return false;
                         engine::Component* c = nullptr;
                         const engine::FieldEntry* field = ResolveField(ctx, a[0], c, error);
                         if (!field) return false;
@@ -201,7 +218,8 @@ const bool registered = [] {
                             return false;
                         }
                         if (!ok) {
-                            error = fmt::format("expected {} {} {}, but it is {}", a[0], a[1], a[2], Show(have));
+                            error =
+                                fmt::format("expected {} {} {}, but it is {}", a[0], a[1], a[2], Show(have));
                             return false;
                         }
                         ctx.out << "passed\n";
@@ -215,50 +233,60 @@ const bool registered = [] {
                             error = "no live component of class '" + a[0] + "'";
                             return false;
                         }
-                        for (auto& [n, op] : c->Info().ops) ctx.out << "op " << n << (op.message ? " (message)" : "") << "\n";
-                        for (auto& [n, f] : c->Info().fields) ctx.out << "field " << n << " = " << Show(f.get(*c)) << "\n";
+                        for (auto& [n, op] : c->Info().ops)
+                            ctx.out << "op " << n << (op.message ? " (message)" : "") << "\n";
+                        for (auto& [n, f] : c->Info().fields)
+                            ctx.out << "field " << n << " = " << Show(f.get(*c)) << "\n";
                         for (auto& [n, r] : c->Info().routines) ctx.out << "routine " << n << "\n";
                         return true;
                     });
-    RegisterCommand("find", "find <object>", "prints an active object's state", [](Context& ctx, const Args& a, std::string& error) {
-        if (!NeedArgs(a, 1, 1, "find <object>", error)) return false;
-        engine::GameObject* o = ctx.world.Find(a[0]);
-        if (!o) {
-            error = "no active object named '" + a[0] + "'";
-            return false;
-        }
-        const auto p = o->position();
-        const auto e = o->eulerAngles();
-        ctx.out << fmt::format("{} tag={} layer={} position=({:.3f}, {:.3f}, {:.3f}) rotation=({:.1f}, {:.1f}, {:.1f})\n",
-                               o->name, o->tag, o->layer, p.x, p.y, p.z, e.x, e.y, e.z);
-        for (auto& c : o->components()) ctx.out << "  " << c->typeName() << (c->enabled() ? "" : " (disabled)") << "\n";
-        return true;
-    });
-    RegisterCommand("timescale", "timescale <scale>", "sets the global time scale", [](Context& ctx, const Args& a, std::string& error) {
-        float s = 0;
-        if (!NeedArgs(a, 1, 1, "timescale <scale>", error)) return false;
-        if (!engine::Convert(ParseValue(a[0]), s) || s < 0 || s > 100) {
-            error = "scale must be a number from 0 to 100";
-            return false;
-        }
-        ctx.world.SetTimeScale(s);
-        ctx.out << "ok\n";
-        return true;
-    });
-    RegisterCommand("time", "time", "prints the game time and frame", [](Context& ctx, const Args&, std::string&) {
-        PrintTime(ctx);
-        return true;
-    });
-    RegisterCommand("log", "log [lines]", "prints the end of the diagnostic log", [](Context& ctx, const Args& a, std::string& error) {
-        int n = 20;
-        if (!NeedArgs(a, 0, 1, "log [lines]", error)) return false;
-        if (!a.empty() && (!engine::Convert(ParseValue(a[0]), n) || n < 0)) {
-            error = "lines must be a whole number >= 0";
-            return false;
-        }
-        for (auto& l : engine::log::Tail(static_cast<std::size_t>(n))) ctx.out << "| " << l << "\n";
-        return true;
-    });
+    RegisterCommand(
+        "find", "find <object>", "prints an active object's state",
+        [](Context& ctx, const Args& a, std::string& error) {
+            if (!NeedArgs(a, 1, 1, "find <object>", error)) return false;
+            engine::GameObject* o = ctx.world.Find(a[0]);
+            if (!o) {
+                error = "no active object named '" + a[0] + "'";
+                return false;
+            }
+            const auto p = o->position();
+            const auto e = o->eulerAngles();
+            ctx.out << fmt::format(
+                "{} tag={} layer={} position=({:.3f}, {:.3f}, {:.3f}) rotation=({:.1f}, {:.1f}, {:.1f})\n",
+                o->name, o->tag, o->layer, p.x, p.y, p.z, e.x, e.y, e.z);
+            for (auto& c : o->components())
+                ctx.out << "  " << c->typeName() << (c->enabled() ? "" : " (disabled)") << "\n";
+            return true;
+        });
+    RegisterCommand("timescale", "timescale <scale>", "sets the global time scale",
+                    [](Context& ctx, const Args& a, std::string& error) {
+                        float s = 0;
+                        if (!NeedArgs(a, 1, 1, "timescale <scale>", error)) return false;
+                        if (!engine::Convert(ParseValue(a[0]), s) || s < 0 || s > 100) {
+                            error = "scale must be a number from 0 to 100";
+                            return false;
+                        }
+                        ctx.world.SetTimeScale(s);
+                        ctx.out << "ok\n";
+                        return true;
+                    });
+    RegisterCommand("time", "time", "prints the game time and frame",
+                    [](Context& ctx, const Args&, std::string&) {
+                        PrintTime(ctx);
+                        return true;
+                    });
+    RegisterCommand("log", "log [lines]", "prints the end of the diagnostic log",
+                    [](Context& ctx, const Args& a, std::string& error) {
+                        int n = 20;
+                        if (!NeedArgs(a, 0, 1, "log [lines]", error)) return false;
+                        if (!a.empty() && (!engine::Convert(ParseValue(a[0]), n) || n < 0)) {
+                            error = "lines must be a whole number >= 0";
+                            return false;
+                        }
+                        for (auto& l : engine::log::Tail(static_cast<std::size_t>(n)))
+                            ctx.out << "| " << l << "\n";
+                        return true;
+                    });
     RegisterCommand("echo", "echo <text>", "prints its text", [](Context& ctx, const Args& a, std::string&) {
         for (std::size_t i = 0; i < a.size(); ++i) ctx.out << (i ? " " : "") << a[i];
         ctx.out << "\n";

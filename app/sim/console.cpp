@@ -74,10 +74,12 @@ engine::Value ParseValue(std::string_view t) {
         return engine::Vec3(v[0], v[1], v[2]);
     }
     int i = 0;
-    if (auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), i); ec == std::errc() && p == t.data() + t.size())
+    if (auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), i);
+        ec == std::errc() && p == t.data() + t.size())
         return i;
     float f = 0;
-    if (auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), f); ec == std::errc() && p == t.data() + t.size())
+    if (auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), f);
+        ec == std::errc() && p == t.data() + t.size())
         return f;
     return std::string(t);
 }

@@ -32,7 +32,7 @@ engine::Value ParseValue(std::string_view text);
 std::vector<std::string> SplitWords(std::string_view line);
 
 class Console {
-public:
+  public:
     Console(engine::World& world, std::ostream& out);
     // Runs one line; false with `error` set on failure (nothing is changed then).
     bool Execute(std::string_view line, std::string& error);
@@ -40,7 +40,7 @@ public:
     int Run(std::istream& in, std::ostream& err, bool stopOnError);
     Context& context() { return ctx_; }
 
-private:
+  private:
     Context ctx_;
 };
 

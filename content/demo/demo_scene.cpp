@@ -12,19 +12,24 @@ void DemoShuttle::Expose(engine::Exposer& e) {
     e.Op("Reverse", &DemoShuttle::Reverse);
 }
 
-void DemoShuttle::Start() { StartCoroutine(Shuttle()); }
+void DemoShuttle::Start() {
+    StartCoroutine(Shuttle());
+}
 
 void DemoShuttle::Update() {
     position += direction_ * speed * world().deltaTime();
     go().localPosition.z = position;
 }
 
-void DemoShuttle::Reverse() { direction_ = -direction_; }
+void DemoShuttle::Reverse() {
+    direction_ = -direction_;
+}
 
 engine::Routine DemoShuttle::Shuttle() {
     for (;;) {
         // Drive until an end of the 100 m road, dwell two seconds, turn round.
-        co_await engine::WaitUntil([this] { return (direction_ > 0 && position >= 100) || (direction_ < 0 && position <= 0); });
+        co_await engine::WaitUntil(
+            [this] { return (direction_ > 0 && position >= 100) || (direction_ < 0 && position <= 0); });
         const float dwellSpeed = speed;
         speed = 0;
         co_await engine::WaitForSeconds(2);
@@ -40,7 +45,9 @@ void DemoClock::Expose(engine::Exposer& e) {
     e.Op("Depart", &DemoClock::Depart);
 }
 
-void DemoClock::Start() { InvokeRepeating("Depart", 10, 10); }
+void DemoClock::Start() {
+    InvokeRepeating("Depart", 10, 10);
+}
 
 void DemoClock::Depart() {
     ++departures;

@@ -78,7 +78,8 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
 
     engine::GameObject* loader = w.CreateObject("MapManager");
     loader->SetActive(false);
-    engine::GameObject* canvas = TitleCanvas(w, "LoadingMapCanvas", "Memuat kota...", loader, "Loading the city...");
+    engine::GameObject* canvas =
+        TitleCanvas(w, "LoadingMapCanvas", "Memuat kota...", loader, "Loading the city...");
     canvas->SetActive(false);
     auto* maps = loader->AddComponent<MapManager>();
     maps->loadMap = true;

@@ -1,13 +1,14 @@
+#include "app/sim/console.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "app/sim/console.h"
 #include "content/scenes.h"
 #include "testkit/testkit.h"
 
 class ConsoleTest : public testkit::WorldTest {
-protected:
+  protected:
     void SetUp() override {
         WorldTest::SetUp();
         content::RegisterScenes(world());
