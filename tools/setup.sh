@@ -16,6 +16,10 @@ packages=(
   # fonts, software rendering and the tests that drive a real window
   fonts-wqy-microhei libgl1-mesa-dri libegl-mesa0 xvfb xauth xdotool
 )
+# CI (.ci/run) checks the format and runs clang-tidy too.
+if [[ -n "${BISKOTA_CI:-}" ]]; then
+  packages+=(clang-format clang-tidy)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
