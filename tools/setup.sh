@@ -11,7 +11,7 @@ packages=(
   # build
   cmake g++ pkg-config ninja-build
   # libraries
-  libsdl2-dev libbullet-dev libopenal-dev libsqlite3-dev libglm-dev nlohmann-json3-dev libstb-dev
+  libsdl2-dev libbullet-dev libopenal-dev libsqlite3-dev libglm-dev libstb-dev
   libfmt-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   # fonts, software rendering and the tests that drive a real window
   fonts-wqy-microhei libgl1-mesa-dri libegl-mesa0 xvfb xauth xdotool

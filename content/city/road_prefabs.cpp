@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "content/city/city_objects.h"
-#include "content/city/mesh_builder.h"
+#include "content/models/mesh_builder.h"
 #include "content/city/placement_prefabs.h"
 #include "content/models/props.h"
 #include "core/check_point.h"
@@ -156,7 +156,7 @@ void BuildCrossing(CityContext& ctx, const map::Placement& p) {
         Part(w, track, "Rail", a.unitBox, a.rail, {x, 0, 0}, {0.08f, 0.07f, 2 * kRailHalf});
     MeshBuilder sleepers("sleepers");
     for (float z = -kRailHalf; z < kRailHalf; z += 0.75f)
-        sleepers.Box({-1.2f, 0, z - 0.12f}, {1.2f, 0.04f, z + 0.12f});
+        sleepers.BlockBox({-1.2f, 0, z - 0.12f}, {1.2f, 0.04f, z + 0.12f});
     Part(w, track, "Sleepers", sleepers.Finish(), a.wood, {0, 0, 0});
     Child(w, root, "TrainStart")->SetPosition(At(spot.centre - rail * kRailHalf));
     Child(w, root, "TrainEnd")->SetPosition(At(spot.centre + rail * kRailHalf));
