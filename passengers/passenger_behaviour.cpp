@@ -18,7 +18,7 @@ void PassengerBehaviour::SitOnBus() {
 
 void PassengerBehaviour::GetOffBus() {
     target_ = BusElementAssistant::Stair(2);
-    go().layer = 0;
+    go().layer = engine::kDefaultLayer;
     isDrop = true;
     speed_ = stairSpeed;
     isWalk = true;

@@ -5,8 +5,8 @@
 
 #include "content/city/city_objects.h"
 #include "content/city/city_parts.h"
-#include "content/models/mesh_builder.h"
 #include "content/city/road_geometry.h"
+#include "content/models/mesh_builder.h"
 
 namespace content::city {
 
@@ -14,7 +14,7 @@ namespace {
 
 using map::RoadKind;
 
-constexpr int kRoadLayer = 11;  // "Road"
+using engine::kRoadLayer;
 constexpr float kKerbHeight = 0.15f;
 constexpr float kMarkingY = 0.02f;
 constexpr float kJunctionY = 0.01f;

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "content/city/city_objects.h"
-#include "content/models/mesh_builder.h"
 #include "content/city/placement_prefabs.h"
+#include "content/models/mesh_builder.h"
 #include "content/models/props.h"
 #include "core/check_point.h"
 #include "frontend/spawn_point.h"

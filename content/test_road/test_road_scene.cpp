@@ -4,9 +4,9 @@
 
 #include "content/city/city_assets.h"
 #include "content/city/city_objects.h"
-#include "content/models/mesh_builder.h"
 #include "content/hud/driving_hud.h"
 #include "content/models/bus_model.h"
+#include "content/models/mesh_builder.h"
 #include "content/models/textures.h"
 #include "content/test_road/test_road_stop.h"
 #include "core/bus_element_assistant.h"

@@ -47,7 +47,9 @@ class GameObject {
     GameObject* root();
     // Finds a direct child by name, or a descendant by a path "A/B/C".
     GameObject* Find(std::string_view path) const;
-    // Depth-first search of all descendants by name.
+    // The first descendant named `name` (not being destroyed): a direct child of that name first,
+    // otherwise the same search inside each direct child in order. The one search by name below an
+    // object.
     GameObject* FindDeep(std::string_view name) const;
     bool IsChildOf(const GameObject* ancestor) const;
     int siblingIndex() const;
