@@ -14,10 +14,13 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/wallet/wallet_panels.cpp
   content/hud/driving_hud.cpp
   content/hud/hud_behaviours.cpp
+  content/hud/controls_menu.cpp
   content/hud/hud_option_panel.cpp
   content/hud/hud_tips.cpp
+  content/hud/rate_popup.cpp
   content/hud/hud_trip_dialogs.cpp
   content/hud/widget_kit.cpp
+  content/icon/app_icon.cpp
   content/models/buildings.cpp
   content/models/bus_body.cpp
   content/models/bus_bumpers.cpp
@@ -60,6 +63,8 @@ list(APPEND BISKOTA_CONTENT_SOURCES
 )
 list(APPEND BISKOTA_CONTENT_SOURCES
   content/scenes_front/front_scenes.cpp
+  content/scenes_front/lobby_gift.cpp
+  content/scenes_front/lobby_publisher.cpp
   content/scenes_essential/essential_scene.cpp
 )
 include(content/autopilot/sources.cmake)

@@ -6,6 +6,7 @@
 
 #include "core/easy_save_manager.h"
 #include "core/game_manager.h"
+#include "core/money_manager.h"
 #include "hud/ui_manager.h"
 #include "passengers/intererior_chair.h"
 #include "passengers/passenger_behaviour.h"
@@ -24,6 +25,14 @@ using Bus = BusElementAssistant;
 constexpr float kFuelPerSpeedSecond = 3.5f / 1800.0f;
 constexpr float kSecondsPerHour = 3600.0f;
 constexpr float kDropOffInterval = 0.5f;
+// What EasySaveManager::Fuel() gives when nothing is saved.
+constexpr float kFreshTank = 100.0f;
+
+// A payment as the wallet can hold it: 0 up to its ceiling (NaN pays nothing).
+int MoneyCeiling(double amount) {
+    if (!(amount > 0)) return 0;
+    return static_cast<int>(std::min(amount, static_cast<double>(MoneyManager::MAX_MONEY)));
+}
 
 template <class T>
 bool InRange(const std::vector<T>& v, int i) {
@@ -38,6 +47,8 @@ void ShowDoorButtonPicture(bool doorNowOpen) {
 }
 
 }  // namespace
+
+static_assert(Bus::kMaxParumbaCount == MoneyManager::MAX_MONEY / Bus::kParumbaBonus);
 
 // --- Static read-outs ---------------------------------------------------------------------------------
 
@@ -56,14 +67,14 @@ int Bus::TotalPassenger() {
     return static_cast<int>(c->chairs.size()) - static_cast<int>(c->availableChairs.size());
 }
 int Bus::PassengerBonus() {
-    return _Instance ? TotalPassenger() * _Instance->passengerFee : 0;
+    return _Instance ? MoneyCeiling(static_cast<double>(TotalPassenger()) * _Instance->passengerFee) : 0;
 }
 int Bus::ParumbaBonus() {
-    return ParumbaCount() * kParumbaBonus;
+    return MoneyCeiling(static_cast<double>(ParumbaCount()) * kParumbaBonus);
 }
 int Bus::DistanceBonus() {
     if (!_Instance) return 0;
-    return static_cast<int>(TotalDistance() * static_cast<float>(_Instance->bonusDistance));
+    return MoneyCeiling(static_cast<double>(TotalDistance()) * _Instance->bonusDistance);
 }
 PassengerWaypoint* Bus::Driver() {
     return _Instance ? _Instance->driverSeat : nullptr;
@@ -109,7 +120,10 @@ void Bus::ToggleDoorButton(bool b) {
 }
 
 void Bus::IncreaseParumbaScore(int i) {
-    if (_Instance) _Instance->parumbaCount += i;
+    // Only ever up, and never beyond what the wallet can pay out.
+    if (!_Instance || i <= 0) return;
+    _Instance->parumbaCount = static_cast<int>(
+        std::min<long long>(static_cast<long long>(_Instance->parumbaCount) + i, kMaxParumbaCount));
 }
 
 void Bus::SpawnBus(const engine::Vec3& pos, const engine::Quat& rot) {
@@ -125,14 +139,18 @@ void Bus::SpawnBus(const engine::Vec3& pos, const engine::Quat& rot) {
 void Bus::ContinueLastSession() {
     if (!_Instance) return;
     auto& store = save::Store();
-    _Instance->totalDistance = store.LoadFloat(ESM::LAST_DISTANCE).value_or(0.0f);
-    const int n = store.LoadInt(ESM::LAST_PASSENGER).value_or(0);
+    // The saved trip is trusted no further than the bus can hold.
+    _Instance->totalDistance = std::max(0.0f, store.LoadFloat(ESM::LAST_DISTANCE).value_or(0.0f));
+    const auto* chairs = _Instance->chairs;
+    const int seats =
+        chairs ? std::max(0, static_cast<int>(chairs->availableChairs.size()) - chairs->Limit()) : 0;
+    const int n = std::clamp(store.LoadInt(ESM::LAST_PASSENGER).value_or(0), 0, seats);
     for (int i = 0; i < n; ++i) {
         const engine::Prefab* tpl = AIManager::Passenger();
         if (!tpl) break;
         if (auto* p = ObjectPool::Spawn<PassengerBehaviour>(_Instance->world(), *tpl)) p->SitOnBus();
     }
-    _Instance->parumbaCount = store.LoadInt(ESM::LAST_PARUMBA).value_or(0);
+    _Instance->parumbaCount = std::clamp(store.LoadInt(ESM::LAST_PARUMBA).value_or(0), 0, kMaxParumbaCount);
     SpawnBus(ESM::LastPosition(), ESM::LastRotation());
 }
 
@@ -243,7 +261,9 @@ void Bus::OnOutsideView() {
 }
 
 void Bus::Start() {
+    // A saved fuel below empty or beyond a fresh tank is not believed: a fresh tank it is.
     fuel = ESM::Fuel();
+    if (fuel < 0 || fuel > std::max(maxFuel, kFreshTank)) fuel = kFreshTank;
     FuelStep(world().deltaTime());
     startPlayTime = local_time::Now();
     started_ = true;

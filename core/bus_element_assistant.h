@@ -36,6 +36,8 @@ class BusElementAssistant : public engine::Component {
     static constexpr int kFareSDD = 350;
     static constexpr int kFareSHD = 225;
     static constexpr int kParumbaBonus = 100;
+    // The most Parumba scores a trip counts: their bonus reaches the wallet's ceiling.
+    static constexpr int kMaxParumbaCount = 999999999 / kParumbaBonus;
     // The shown and paid distance is the integrated distance times this.
     static constexpr float kDistanceScale = 16.0f;
     // Beam reaches, metres.

@@ -2,9 +2,13 @@
 list(APPEND BISKOTA_GAME_SOURCES
   core/bus_controls.cpp
   core/bus_element_assistant.cpp
+  core/bus_sim_free_gift.cpp
   core/check_point.cpp
   core/easy_save_manager.cpp
+  core/free_gift.cpp
   core/game_manager.cpp
   core/money_manager.cpp
+  core/notification_manager.cpp
+  core/rate_manager.cpp
   core/strobo_controller.cpp
 )

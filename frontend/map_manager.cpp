@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/easy_save_manager.h"
+#include "core/settings_keys.h"
 #include "frontend/player_bus.h"
 #include "platform/vehicle.h"
 
@@ -70,7 +71,18 @@ void MapManager::Awake() {
 
 void MapManager::OnEnable() {
     if (!loadMap) return;
-    startMap = engine::Settings().GetString("StartCity", "Jakarta");
+    const std::string fallback(SettingsKeys::START_CITY_DEFAULT);
+    startMap = engine::Settings().GetString(SettingsKeys::START_CITY, fallback);
+    if (!cities.empty() && std::find(cities.begin(), cities.end(), startMap) == cities.end()) {
+        // Any text may stand in the settings file: name it only in part and without control bytes.
+        std::string shown = startMap.substr(0, 40);
+        for (char& c : shown)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+        engine::log::Warn("the saved start city '{}'{} is not a city; starting in {}", shown,
+                          startMap.size() > shown.size() ? "..." : "", fallback);
+        startMap = fallback;
+        engine::Settings().SetString(SettingsKeys::START_CITY, startMap);
+    }
     AddScene(startMap, true);
 }
 

@@ -18,7 +18,10 @@ class MapManager : public engine::Component {
     static engine::StaticValue<std::vector<std::string>> loadedMap;
 
     bool loadMap = true;  // enabling the loader loads the start map
-    bool start = false;   // the map requested last was the start map
+    // The maps a trip can start in (scene data); a saved start city not among them is replaced by the
+    // default one. Empty: any scene name is taken.
+    std::vector<std::string> cities;
+    bool start = false;  // the map requested last was the start map
     std::string startMap;
     std::string targetMap = "BDG";
     std::string lastMap;

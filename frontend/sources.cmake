@@ -8,4 +8,5 @@ list(APPEND BISKOTA_GAME_SOURCES
   frontend/scene_navigation.cpp
   frontend/test_game.cpp
   frontend/start_city_choice.cpp
+  frontend/save_trouble_notice.cpp
 )

@@ -21,14 +21,14 @@ FontAtlas::~FontAtlas() {
     if (texture_ && gl::Loaded()) gl::DeleteTextures(1, &texture_);
 }
 
-bool FontAtlas::Load(const std::string& path, std::string* error) {
+bool FontAtlas::Load(const std::string& path, std::string* error, int index) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "cannot open font " + path;
         return false;
     }
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
+    const int offset = stbtt_GetFontOffsetForIndex(data.data(), index);
     auto* info = new stbtt_fontinfo;
     if (offset < 0 || !stbtt_InitFont(info, data.data(), offset)) {
         delete info;

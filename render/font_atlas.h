@@ -34,8 +34,8 @@ class FontAtlas {
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
 
-    // Loads a font file (a .ttc's first face); false with a reason when it cannot be used.
-    bool Load(const std::string& path, std::string* error);
+    // Loads a font file (face `index` of a .ttc); false with a reason when it cannot be used.
+    bool Load(const std::string& path, std::string* error, int index = 0);
     bool loaded() const { return !file_.empty(); }
 
     // The glyph of a code point (the replacement box for one the font lacks).

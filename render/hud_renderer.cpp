@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "render/font_lookup.h"
 #include "render/shaders.h"
 
 namespace render {
@@ -82,7 +83,14 @@ HudRenderer::~HudRenderer() {
 
 bool HudRenderer::Init(std::string* error, const std::string& fontPath) {
     if (!program_.Build(dialect_, shaders::kUiVertex, shaders::kUiFragment, error)) return false;
-    if (!font_.Load(fontPath.empty() ? FontAtlas::kDefaultFont : fontPath, error)) return false;
+    if (!fontPath.empty()) {
+        if (!font_.Load(fontPath, error)) return false;
+    } else {
+        const FontFace face = FindInterfaceFont();
+        if (!font_.Load(face.path, error, face.index) &&
+            (face.path == FontAtlas::kDefaultFont || !font_.Load(FontAtlas::kDefaultFont, error)))
+            return false;
+    }
     gl::GenVertexArrays(1, &vao_);
     gl::GenBuffers(1, &vbo_);
     gl::BindVertexArray(vao_);

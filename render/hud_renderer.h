@@ -32,7 +32,8 @@ class HudRenderer {
     HudRenderer(const HudRenderer&) = delete;
     HudRenderer& operator=(const HudRenderer&) = delete;
 
-    // Builds the program and loads the font (FontAtlas::kDefaultFont unless `fontPath` is given).
+    // Builds the program and loads the font (the one fontconfig finds, see font_lookup.h, unless
+    // `fontPath` is given).
     bool Init(std::string* error, const std::string& fontPath = {});
     void Render(const engine::World& world, int width, int height);
     const HudStats& stats() const { return stats_; }

@@ -1,6 +1,7 @@
 # Sources of render/.
 list(APPEND BISKOTA_RENDER_SOURCES
   render/font_atlas.cpp
+  render/font_lookup.cpp
   render/gl.cpp
   render/gpu_cache.cpp
   render/hud_layout.cpp

@@ -59,7 +59,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& opts, std::string* err
     }
     win->dialect_ = es ? Dialect::Es300 : Dialect::Core33;
     SDL_GL_MakeCurrent(win->window_, win->context_);
-    SDL_GL_SetSwapInterval(opts.vsync ? 1 : 0);
+    win->vsync_ = opts.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!win->vsync_) SDL_GL_SetSwapInterval(0);
     const char* missing = nullptr;
     if (!gl::Load(&LoadProc, &missing)) {
         if (error) *error = std::string("OpenGL entry point missing: ") + (missing ? missing : "?");

@@ -37,6 +37,8 @@ class Window {
     SDL_Window* sdl() const { return window_; }
     std::uint32_t id() const;
     void Swap();
+    // Whether the driver accepted waiting for the display's refresh on swap.
+    bool vsync() const { return vsync_; }
     void SetFullscreen(bool on);
 
     // The back buffer as RGBA rows from the top (read it before Swap()).
@@ -47,6 +49,7 @@ class Window {
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     Dialect dialect_ = Dialect::Core33;
+    bool vsync_ = false;
 };
 
 // Writes RGBA rows (from the top) as a PNG file; false on failure.

@@ -1,5 +1,7 @@
 #include "traffic/object_pool.h"
 
+#include <algorithm>
+
 engine::StaticValue<engine::Ref<ObjectPool>> ObjectPool::_instance;
 
 namespace {
@@ -99,6 +101,24 @@ int ObjectPool::Count(engine::World& world, const Template& tpl) {
     ObjectPool& pool = instance(world);
     auto it = pool.objectLookup.find(&tpl);
     return it == pool.objectLookup.end() ? 0 : it->second.size();
+}
+
+std::vector<ObjectPool::PoolCounts> ObjectPool::Describe(const engine::World& world) {
+    std::vector<PoolCounts> out;
+    ObjectPool* pool = _instance.get().get();
+    if (!pool || &pool->world() != &world) return out;
+    std::vector<const Template*> templates;
+    auto slot = [&](const Template* tpl) -> PoolCounts& {
+        for (std::size_t i = 0; i < templates.size(); ++i)
+            if (templates[i] == tpl) return out[i];
+        templates.push_back(tpl);
+        return out.emplace_back(PoolCounts{tpl->name, 0, 0});
+    };
+    for (const auto& [tpl, idle] : pool->objectLookup) slot(tpl).idle = idle.size();
+    for (const auto& [id, tpl] : pool->instanceLookup) ++slot(tpl).handedOut;
+    std::sort(out.begin(), out.end(),
+              [](const PoolCounts& a, const PoolCounts& b) { return a.name < b.name; });
+    return out;
 }
 
 void ObjectPool::Clear(engine::World& world) {

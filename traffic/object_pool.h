@@ -59,6 +59,14 @@ class ObjectPool : public engine::Component {
     // Idle entries of the template, dead ones included; 0 when it has no pool.
     static int Count(engine::World& world, const Template& tpl);
 
+    // Each pool's template name, idle entries (dead ones included) and instances handed out, for tools;
+    // nothing when the world has no pool yet (none is created for asking).
+    struct PoolCounts {
+        std::string name;
+        int idle = 0, handedOut = 0;
+    };
+    static std::vector<PoolCounts> Describe(const engine::World& world);
+
     // Forgets every pool and every handed-out instance; touches no instance.
     static void Clear(engine::World& world);
 

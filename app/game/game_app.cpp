@@ -1,6 +1,7 @@
 #include "app/game/game_app.h"
 
 #include <SDL.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -8,17 +9,48 @@
 #include <filesystem>
 #include <iostream>
 
+#include "content/icon/app_icon.h"
 #include "content/map/map_library.h"
 #include "content/scenes.h"
 #include "content/testdrive/testdrive_scene.h"
 #include "core/easy_save_manager.h"
+#include "frontend/save_trouble_notice.h"
 #include "hud/ui_manager.h"
 #include "platform/audio.h"
 #include "platform/data_dir.h"
 #include "platform/desktop/publisher.h"
+#include "platform/notify.h"
 #include "platform/store/player_stores.h"
 
 namespace game {
+
+namespace {
+
+// CPU time of the whole process (all threads: the software rasterizer's too), in seconds.
+double ProcessCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto secs = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return secs(u.ru_utime) + secs(u.ru_stime);
+}
+
+void SetWindowIcon(SDL_Window* window) {
+    constexpr int kSize = 64;
+    std::vector<std::uint8_t> pixels = content::DrawAppIcon(kSize);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kSize, kSize, 32, kSize * 4,
+                                                           SDL_PIXELFORMAT_ABGR8888);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+bool IsMenuScene(const std::string& name) {
+    return name == "Splash" || name == "Loading" || name == "Home";
+}
+
+}  // namespace
 
 void RegisterGameScenes(engine::World& world) {
     content::RegisterScenes(world);
@@ -54,6 +86,7 @@ GameApp::~GameApp() {
     // The GL objects go before the context, the world before the sound.
     input_.reset();
     world_.reset();
+    notify::Install(nullptr);  // drops the reminders still pending, while the log is there
     capture_.reset();
     hud_.reset();
     scene_.reset();
@@ -91,6 +124,17 @@ bool GameApp::Start(std::string& error) {
     window_ = render::Window::Open(wo, &error);
     lap("window");
     if (!window_) return false;
+    SetWindowIcon(window_->sdl());
+    {
+        SDL_DisplayMode mode{};
+        const int display = SDL_GetWindowDisplayIndex(window_->sdl());
+        const int refresh =
+            display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+        fullRate_ = FramePacer::ChooseRate(options_.fpsCap, refresh);
+        pacer_.SetRate(fullRate_);
+        engine::log::Info("frame rate: at most {} per second (vsync {})", fullRate_,
+                          window_->vsync() ? "on" : "off");
+    }
     scene_ = std::make_unique<render::SceneRenderer>(window_->dialect());
     if (!scene_->Init(&error)) return false;
     hud_ = std::make_unique<render::HudRenderer>(window_->dialect());
@@ -104,15 +148,19 @@ bool GameApp::Start(std::string& error) {
     world_ = std::make_unique<engine::World>(options_.seed);
     capture_ = std::make_unique<render::WindowCapture>(*window_);
     world_->SetService<engine::ScreenCapture>(capture_.get());
+    world_->SetService<content::hud::BindingsSource>(&controls_);
     world_->renderSettings().qualityLevel = std::clamp(EasySaveManager::Quality(), 0, 2);
     UIManager::OnQualitySet.Add(engine::Handler<int>::Bind<&GameApp::OnQualitySet>(this));
     RegisterGameScenes(*world_);
+    SaveTroubleNotice::Install(*world_);
     desktop::InstallPublisher(*world_, *desktop::ChoosePublisherMode("", desktop::PublisherMode::Simulate));
+    notify::Install(notify::MakeDesktopNotifier());
     const std::string first = ChooseStartScene(*world_, options_.city, &error);
     if (first.empty()) return false;
     if (first == "Essential" && IsCity(options_.city))
         engine::Settings().SetString("StartCity", options_.city);
     input_ = std::make_unique<InputRouter>(*world_, bindings_, hud_->walker());
+    input_->SetControllerBindings(&padBindings_);
     world_->SetRenderHook([this](engine::World& w) { Draw(w); });
     world_->screenWidth = window_->width();
     world_->screenHeight = window_->height();
@@ -174,10 +222,23 @@ bool GameApp::SaveScreenshot(const std::string& path) {
     return ok;
 }
 
+int GameApp::FrameRateNow() {
+    const engine::Scene* active = world_->activeScene();
+    if (active != lastActive_) {
+        lastActive_ = active;
+        menuShown_ = active && IsMenuScene(active->name());
+    }
+    const bool paused = world_->timeScale() < 0.1f;
+    return menuShown_ || paused ? std::min(fullRate_, FramePacer::kIdleRate) : fullRate_;
+}
+
 void GameApp::PrintStats(double seconds) {
     if (frames_ == 0) return;
-    std::printf("fps %.1f  draw calls %ld  triangles %ld  quality %d\n", frames_ / seconds,
-                drawCalls_ / frames_, triangles_ / frames_, world_->renderSettings().qualityLevel);
+    const double cpu = ProcessCpuSeconds();
+    std::printf("fps %.1f (cap %d)  cpu %.0f%%  draw calls %ld  triangles %ld  quality %d\n",
+                frames_ / seconds, pacer_.rate(), 100.0 * (cpu - cpuFrom_) / seconds, drawCalls_ / frames_,
+                triangles_ / frames_, world_->renderSettings().qualityLevel);
+    cpuFrom_ = cpu;
     std::fflush(stdout);
     frames_ = 0;
     drawCalls_ = triangles_ = 0;
@@ -188,14 +249,19 @@ int GameApp::Run() {
     if (!options_.dataDir.empty()) store::SetDataDir(options_.dataDir);
     // A damaged store is moved aside and reported by the store itself, on stderr and in the log.
     store::OpenPlayerStores(store::DataDir());
-    bindings_.Load(engine::Settings());
+    bindings_.Load(engine::Settings(), &InputRouter::IsKnownKey);
+    padBindings_.Load(engine::Settings(), &InputRouter::IsKnownPadButton);
     for (const std::string& b : options_.bindings) {
         const auto eq = b.find('=');
         Action a;
+        // Controller buttons ("pad_a") go to the controller's bindings, keys to the keyboard's.
+        const bool pad = eq != std::string::npos && b.compare(eq + 1, kPadPrefix.size(), kPadPrefix) == 0;
+        KeyBindings& target = pad ? padBindings_ : bindings_;
         if (eq == std::string::npos || !ActionByName(b.substr(0, eq), a) ||
-            !bindings_.Set(engine::Settings(), a, b.substr(eq + 1), &InputRouter::IsKnownKey)) {
+            !target.Set(engine::Settings(), a, b.substr(eq + 1),
+                        pad ? &InputRouter::IsKnownPadButton : &InputRouter::IsKnownKey)) {
             std::cerr << "biskota: --bind wants ACTION=KEY[,KEY] with a known action and key names, not '"
-                      << b << "' (see --list-keys)\n";
+                      << b.substr(0, 100) << (b.size() > 100 ? "..." : "") << "' (see --list-keys)\n";
             return 2;
         }
     }
@@ -204,7 +270,9 @@ int GameApp::Run() {
             const auto a = static_cast<Action>(i);
             std::string keys;
             for (const auto& k : bindings_.Keys(a)) keys += (keys.empty() ? "" : ",") + k;
-            std::printf("%-12s %s\n", Info(a).name, keys.c_str());
+            std::string pads;
+            for (const auto& k : padBindings_.Keys(a)) pads += (pads.empty() ? "" : ",") + k;
+            std::printf("%-12s %-16s %s\n", Info(a).name, keys.c_str(), pads.c_str());
         }
         return 0;
     }
@@ -216,6 +284,7 @@ int GameApp::Run() {
     }
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     std::uint64_t last = SDL_GetPerformanceCounter(), statsFrom = last;
+    cpuFrom_ = ProcessCpuSeconds();
     bool focusedOnce = false;
     while (!input_->quitRequested() && !world_->quitRequested()) {
         int ww = 0, wh = 0;
@@ -250,11 +319,8 @@ int GameApp::Run() {
                 statsFrom = SDL_GetPerformanceCounter();
             }
         }
-        if (options_.fpsCap > 0) {
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-            const double wait = 1.0 / options_.fpsCap - spent;
-            if (wait > 0.0005) SDL_Delay(static_cast<Uint32>(wait * 1000));
-        }
+        if (const int rate = FrameRateNow(); rate != pacer_.rate()) pacer_.SetRate(rate);
+        pacer_.Wait();
     }
     if (const engine::GameObject* bus = world_->FindWithTag("Player")) {
         const engine::Vec3 p = bus->position();

@@ -5,9 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "app/game/frame_pacer.h"
 #include "app/game/game_options.h"
 #include "app/game/input_router.h"
 #include "app/game/key_bindings.h"
+#include "app/game/window_bindings.h"
 #include "platform/engine.h"
 #include "render/hud_renderer.h"
 #include "render/scene_renderer.h"
@@ -43,6 +45,8 @@ class GameApp {
     void Draw(engine::World& world);
     bool SaveScreenshot(const std::string& path);
     void PrintStats(double seconds);
+    // The frame rate for what is on screen: menus and the pause screen are drawn at a lower rate.
+    int FrameRateNow();
     // The HUD's quality choice reaches the renderer (shadows, lights) as well as the world.
     void OnQualitySet(int level);
 
@@ -53,14 +57,21 @@ class GameApp {
     std::unique_ptr<render::HudRenderer> hud_;
     std::unique_ptr<engine::World> world_;
     KeyBindings bindings_;
+    KeyBindings padBindings_{BindingKind::Controller};
+    WindowBindings controls_{bindings_, padBindings_};
     std::unique_ptr<InputRouter> input_;
     bool screenshotDone_ = false;
     bool screenshotFailed_ = false;
     bool firstFrameLogged_ = false;
     std::uint64_t startTicks_ = 0;
+    FramePacer pacer_{FramePacer::kFallbackRate};
+    int fullRate_ = FramePacer::kFallbackRate;
+    const engine::Scene* lastActive_ = nullptr;
+    bool menuShown_ = false;
     // Stats over the last second.
     int frames_ = 0;
     long drawCalls_ = 0, triangles_ = 0;
+    double cpuFrom_ = 0;  // process CPU seconds at the start of the stats period
 };
 
 }  // namespace game

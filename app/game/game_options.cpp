@@ -1,11 +1,18 @@
 #include "app/game/game_options.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <ostream>
+
+#include "app/flag_checks.h"
+#include "app/version.h"
 
 namespace game {
 
 namespace {
+
+// A screenshot run waits at most a day of game time.
+constexpr float kMaxScreenshotAfter = 86400;
 
 bool ParseSize(const std::string& s, int& w, int& h) {
     const auto x = s.find_first_of("xX");
@@ -31,16 +38,19 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& o, std::
     app.add_flag("--windowed", windowed, "play in a window (the default)");
     app.add_flag("--fullscreen", o.fullscreen, "play full screen");
     app.add_option("--size", size, "window size in pixels, WxH (default 1280x720)");
-    app.add_flag("--vsync", o.vsync, "wait for the display's refresh");
-    app.add_option("--fps-cap", o.fpsCap, "most frames per second (0: no cap)")->check(CLI::Range(0, 1000));
+    bool noVsync = false;
+    app.add_flag("--vsync", o.vsync, "wait for the display's refresh (the default)");
+    app.add_flag("--no-vsync", noVsync, "do not wait for the display's refresh (frames stay capped)");
+    app.add_option("--fps-cap", o.fpsCap, "most frames per second (default: the display's rate, else 60)")
+        ->check(CLI::Range(0, 1000));
     app.add_option("--data-dir", o.dataDir, "keep the save, settings, log and screenshots in this folder");
-    app.add_option("--seed", o.seed, "seed of the world's random generator");
+    app.add_option("--seed", o.seed, "seed of the world's random generator")->check(flags::SeedCheck());
     app.add_option("--city", o.city, "start driving in this city at once (or TestDrive, the test street)");
     app.add_option("--screenshot-after", shot, "write a PNG screenshot after SECONDS of game time, then exit")
         ->expected(2)
         ->type_name("SECONDS FILE");
     app.add_option("--fixed-dt", o.fixedDt, "advance every frame by this many seconds (reproducible runs)")
-        ->check(CLI::Range(0.001f, 0.25f));
+        ->check(flags::FiniteRange(0.001, 0.25));
     app.add_option("--quality", o.quality, "graphics quality 0 (low), 1 (medium) or 2 (high)")
         ->check(CLI::Range(0, 2));
     app.add_flag("--gles", o.preferEs, "ask for OpenGL ES 3.0 before desktop OpenGL");
@@ -48,17 +58,23 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& o, std::
     app.add_option("--bind", o.bindings,
                    "bind keys to an action and save it, ACTION=KEY[,KEY] (see --list-keys)");
     app.add_flag("--list-keys", o.listKeys, "print every action with its keys and exit");
+    app.set_version_flag("--version", std::string("biskota ") + BISKOTA_VERSION,
+                         "print the version and exit");
     app.get_formatter()->column_width(34);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         out << app.help();
         return 0;
+    } catch (const CLI::CallForVersion& v) {
+        out << v.what() << "\n";
+        return 0;
     } catch (const CLI::ParseError& e) {
         err << "biskota: " << e.what() << "\n"
             << "Run with --help for the options.\n";
         return 2;
     }
+    if (noVsync) o.vsync = false;
     if (windowed && o.fullscreen) {
         err << "biskota: --windowed and --fullscreen exclude each other\n";
         return 2;
@@ -72,10 +88,12 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& o, std::
         try {
             std::size_t used = 0;
             o.screenshotAfter = std::stof(shot[0], &used);
-            if (used != shot[0].size() || o.screenshotAfter < 0) throw std::invalid_argument(shot[0]);
+            if (used != shot[0].size() || !std::isfinite(o.screenshotAfter) || o.screenshotAfter < 0 ||
+                o.screenshotAfter > kMaxScreenshotAfter)
+                throw std::invalid_argument(shot[0]);
         } catch (const std::exception&) {
-            err << "biskota: --screenshot-after wants SECONDS (a number >= 0) and FILE, not '" << shot[0]
-                << "'\n";
+            err << "biskota: --screenshot-after wants SECONDS (a number from 0 to 86400) and FILE, not '"
+                << shot[0] << "'\n";
             return 2;
         }
         o.screenshotFile = shot[1];

@@ -12,8 +12,8 @@ namespace game {
 struct GameOptions {
     bool fullscreen = false;
     int width = 1280, height = 720;
-    bool vsync = false;
-    int fpsCap = 0;  // frames per second, 0: none
+    bool vsync = true;
+    int fpsCap = 0;  // most frames per second; 0: the display's refresh rate, else 60
     std::string dataDir;
     std::uint64_t seed = 1;
     std::string city;            // start straight in this scene (a city, or "TestDrive")

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "content/hud/controls_menu.h"
 #include "content/hud/hud_names.h"
 
 namespace game {
@@ -53,8 +54,18 @@ std::string InputRouter::KeyName(SDL_Keycode k) {
 }
 
 bool InputRouter::IsKnownKey(std::string_view name) {
+    // SDL takes any single character as a key of its own, control characters too.
+    if (name.empty() || name.size() > 32) return false;
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
     const std::string n(name);
     return SDL_GetKeyFromName(n.c_str()) != SDLK_UNKNOWN;
+}
+
+bool InputRouter::IsKnownPadButton(std::string_view name) {
+    if (!name.starts_with(kPadPrefix)) return false;
+    const std::string button(name.substr(kPadPrefix.size()));
+    return SDL_GameControllerGetButtonFromString(button.c_str()) != SDL_CONTROLLER_BUTTON_INVALID;
 }
 
 void InputRouter::BeginFrame() {
@@ -73,8 +84,30 @@ engine::GameObject* InputRouter::FindControl(const char* name) const {
     engine::GameObject* found = nullptr;
     if (engine::GameObject* root = world_.Find(content::hud::kRoot)) found = root->FindDeep(name);
     if (!found) found = world_.Find(name);
-    return found && found->activeInHierarchy() ? found : nullptr;
+    return found;
 }
+
+namespace {
+
+// A hidden control acts for its key when its own flags allow it: what a click would do if its panel
+// were shown.
+bool ClickHidden(engine::Button& button, bool held) {
+    if (!button.interactable || !button.enabled() || !engine::GroupInteractable(button.go())) return false;
+    if (held) {
+        button.pressed = true;
+        button.onPointerDown.Invoke();
+    }
+    button.onClick.Invoke();
+    return true;
+}
+
+bool ClickHidden(engine::Toggle& toggle) {
+    if (!toggle.interactable || !toggle.enabled() || !engine::GroupInteractable(toggle.go())) return false;
+    toggle.SetIsOn(!toggle.isOn());
+    return true;
+}
+
+}  // namespace
 
 void InputRouter::ActionDown(Action a) {
     const std::size_t i = static_cast<std::size_t>(a);
@@ -83,8 +116,20 @@ void InputRouter::ActionDown(Action a) {
     const ActionInfo& info = Info(a);
     if (!info.control) return;  // driving: read as axes in EndFrame
     engine::GameObject* obj = FindControl(info.control);
-    if (!obj) {
+    if (!obj || (!obj->activeInHierarchy() && !info.whileHidden)) {
         engine::log::Info("input: {} does nothing, {} is hidden", info.name, info.control);
+        return;
+    }
+    if (!obj->activeInHierarchy()) {
+        bool acted = false;
+        if (auto* button = obj->GetComponent<engine::Button>()) {
+            acted = ClickHidden(*button, info.held);
+            if (acted && info.held) heldButtons_[i] = button;
+        } else if (auto* toggle = obj->GetComponent<engine::Toggle>()) {
+            acted = ClickHidden(*toggle);
+        }
+        engine::log::Info("input: {} {} {} (hidden)", info.name, acted ? "acts on" : "does nothing,",
+                          info.control);
         return;
     }
     if (auto* button = obj->GetComponent<engine::Button>()) {
@@ -231,50 +276,16 @@ void InputRouter::OpenController(int deviceIndex) {
 }
 
 void InputRouter::ControllerButton(std::uint8_t button, bool down) {
-    Action a;
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_A:
-            a = Action::Door;
-            break;
-        case SDL_CONTROLLER_BUTTON_B:
-            a = Action::Horn;
-            break;
-        case SDL_CONTROLLER_BUTTON_X:
-            a = Action::Lights;
-            break;
-        case SDL_CONTROLLER_BUTTON_Y:
-            a = Action::Camera;
-            break;
-        case SDL_CONTROLLER_BUTTON_START:
-            a = Action::Pause;
-            break;
-        case SDL_CONTROLLER_BUTTON_BACK:
-            a = Action::Engine;
-            break;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-            a = Action::WinkerLeft;
-            break;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-            a = Action::WinkerRight;
-            break;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            a = Action::Parumba1;
-            break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            a = Action::Parumba2;
-            break;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            a = Action::Hazard;
-            break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            a = Action::Wiper;
-            break;
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
-            a = Action::Gear;
-            break;
-        default:
-            return;
+    const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button));
+    if (!name) return;
+    keyScratch_.assign(kPadPrefix);
+    keyScratch_ += name;
+    if (auto* menu = content::hud::ControlsMenu::Listening(); menu && down) {
+        menu->Assign(keyScratch_, true);
+        return;
     }
+    Action a;
+    if (!pads_->Find(keyScratch_, a)) return;
     down ? ActionDown(a) : ActionUp(a);
 }
 
@@ -302,6 +313,11 @@ void InputRouter::Handle(const SDL_Event& e) {
             keyScratch_ = SDL_GetKeyName(e.key.keysym.sym);
             for (char& c : keyScratch_) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             if (e.key.repeat) break;
+            // The controls screen takes the next key press for itself.
+            if (auto* menu = content::hud::ControlsMenu::Listening(); menu && down) {
+                menu->Assign(keyScratch_, false);
+                break;
+            }
             in.SetKey(keyScratch_, down);
             Action a;
             if (bindings_.Find(keyScratch_, a)) {

@@ -2,8 +2,8 @@
 // Turns the window's events into the world's input and into HUD actions:
 // - keyboard: key states for the engine, the driving axes from the bound driving keys, and every
 //   other bound key acting through the HUD control it stands for (a press is a click; held
-//   controls are held while the key is; nothing happens while the control is hidden or not
-//   interactable);
+//   controls are held while the key is; nothing happens while the control is not interactable, and
+//   a hidden control acts only where hiding it does not forbid the action, see ActionInfo);
 // - mouse and touch: each pointer presses the HUD control under it (buttons held and clicked on
 //   release over them, toggles, sliders, the steering wheel); the mouse position and buttons and
 //   the touches also reach the engine for gestures and the cab look;
@@ -51,6 +51,11 @@ class InputRouter {
     // Lower-case SDL name of a key ("left", "e", "escape").
     static std::string KeyName(SDL_Keycode k);
     static bool IsKnownKey(std::string_view name);
+    // "pad_" + SDL's name of a controller button ("pad_a", "pad_leftshoulder").
+    static bool IsKnownPadButton(std::string_view name);
+
+    // The controller's button bindings (the defaults until set; the caller keeps them alive).
+    void SetControllerBindings(KeyBindings* pads) { pads_ = pads ? pads : &defaultPads_; }
 
   private:
     struct Pointer {
@@ -74,6 +79,8 @@ class InputRouter {
 
     engine::World& world_;
     KeyBindings& bindings_;
+    KeyBindings defaultPads_{BindingKind::Controller};
+    KeyBindings* pads_ = &defaultPads_;
     render::HudWalker& walker_;
     int windowW_ = 1, windowH_ = 1, drawW_ = 1, drawH_ = 1;
     std::array<Pointer, 11> pointers_{};

@@ -4,30 +4,52 @@
 #include <cctype>
 
 #include "content/hud/hud_names.h"
+#include "platform/engine/log.h"
 
 namespace game {
 
 namespace {
 
 const ActionInfo kActions[kActionCount] = {
-    {Action::Accelerate, "Accelerate", "up,w", nullptr, false},
-    {Action::Brake, "Brake", "down,s", nullptr, false},
-    {Action::SteerLeft, "SteerLeft", "left,a", nullptr, false},
-    {Action::SteerRight, "SteerRight", "right,d", nullptr, false},
-    {Action::Door, "Door", "f", content::hud::kDoor, false},
-    {Action::Horn, "Horn", "h", content::hud::kHorn, true},
-    {Action::Parumba1, "Parumba1", "1", content::hud::kParumba1, true},
-    {Action::Parumba2, "Parumba2", "2", content::hud::kParumba2, true},
-    {Action::Lights, "Lights", "l", content::hud::kLights, false},
-    {Action::WinkerLeft, "WinkerLeft", "q", content::hud::kWinkerLeft, false},
-    {Action::WinkerRight, "WinkerRight", "e", content::hud::kWinkerRight, false},
-    {Action::Hazard, "Hazard", "z", content::hud::kHazard, false},
-    {Action::Wiper, "Wiper", "x", content::hud::kWiper, false},
-    {Action::Strobe, "Strobe", "b", content::hud::kStrobe, false},
-    {Action::Engine, "Engine", "i", content::hud::kPower, false},
-    {Action::Gear, "Gear", "r", content::hud::kGear, false},
-    {Action::Camera, "Camera", "c", content::hud::kCamera, false},
-    {Action::Pause, "Pause", "escape,p", content::hud::kPause, false},
+    {Action::Accelerate, "Accelerate", "up,w", nullptr, false, false},
+    {Action::Brake, "Brake", "down,s", nullptr, false, false},
+    {Action::SteerLeft, "SteerLeft", "left,a", nullptr, false, false},
+    {Action::SteerRight, "SteerRight", "right,d", nullptr, false, false},
+    {Action::Door, "Door", "f", content::hud::kDoor, false, false},
+    {Action::Horn, "Horn", "h", content::hud::kHorn, true, true},
+    {Action::Parumba1, "Parumba1", "1", content::hud::kParumba1, true, true},
+    {Action::Parumba2, "Parumba2", "2", content::hud::kParumba2, true, true},
+    {Action::Lights, "Lights", "l", content::hud::kLights, false, true},
+    {Action::WinkerLeft, "WinkerLeft", "q", content::hud::kWinkerLeft, false, true},
+    {Action::WinkerRight, "WinkerRight", "e", content::hud::kWinkerRight, false, true},
+    {Action::Hazard, "Hazard", "z", content::hud::kHazard, false, true},
+    {Action::Wiper, "Wiper", "x", content::hud::kWiper, false, true},
+    {Action::Strobe, "Strobe", "b", content::hud::kStrobe, false, true},
+    {Action::Engine, "Engine", "i", content::hud::kPower, false, true},
+    {Action::Gear, "Gear", "r", content::hud::kGear, false, true},
+    {Action::Camera, "Camera", "c", content::hud::kCamera, false, true},
+    {Action::Pause, "Pause", "escape,p", content::hud::kPause, false, false},
+};
+
+// The controller's buttons until the player changes them. Actions not listed have none.
+struct PadDefault {
+    Action action;
+    const char* buttons;
+};
+const PadDefault kPadDefaults[] = {
+    {Action::Door, "pad_a"},
+    {Action::Horn, "pad_b"},
+    {Action::Lights, "pad_x"},
+    {Action::Camera, "pad_y"},
+    {Action::Pause, "pad_start"},
+    {Action::Engine, "pad_back"},
+    {Action::WinkerLeft, "pad_leftshoulder"},
+    {Action::WinkerRight, "pad_rightshoulder"},
+    {Action::Parumba1, "pad_dpup"},
+    {Action::Parumba2, "pad_dpdown"},
+    {Action::Hazard, "pad_dpleft"},
+    {Action::Wiper, "pad_dpright"},
+    {Action::Gear, "pad_leftstick"},
 };
 
 std::string Lower(std::string_view s) {
@@ -55,8 +77,20 @@ bool ActionByName(std::string_view name, Action& out) {
     return false;
 }
 
-KeyBindings::KeyBindings() {
-    for (const ActionInfo& i : kActions) keys_[static_cast<std::size_t>(i.action)] = Split(i.defaults);
+KeyBindings::KeyBindings(BindingKind kind) : kind_(kind) {
+    for (const ActionInfo& i : kActions)
+        keys_[static_cast<std::size_t>(i.action)] = Split(Defaults(i.action));
+}
+
+std::string_view KeyBindings::Defaults(Action a) const {
+    if (kind_ == BindingKind::Keyboard) return Info(a).defaults;
+    for (const PadDefault& d : kPadDefaults)
+        if (d.action == a) return d.buttons;
+    return "";
+}
+
+std::string KeyBindings::StoreKey(Action a) const {
+    return kind_ == BindingKind::Keyboard ? SettingsKey(a) : std::string("Pad.") + Info(a).name;
 }
 
 std::string KeyBindings::SettingsKey(Action a) {
@@ -78,14 +112,26 @@ std::vector<std::string> KeyBindings::Split(std::string_view keys) {
     return out;
 }
 
-void KeyBindings::Load(engine::SettingsStore& store) {
+void KeyBindings::Load(engine::SettingsStore& store, bool (*isKnownKey)(std::string_view)) {
     for (const ActionInfo& i : kActions) {
-        const std::string key = SettingsKey(i.action);
+        const std::string key = StoreKey(i.action);
         if (!store.HasKey(key)) continue;
-        std::vector<std::string> keys = Split(store.GetString(key));
-        // A damaged entry (an empty name) keeps the default.
-        if (std::none_of(keys.begin(), keys.end(), [](const std::string& k) { return k.empty(); }))
-            keys_[static_cast<std::size_t>(i.action)] = std::move(keys);
+        const std::vector<std::string> saved = Split(store.GetString(key));
+        std::vector<std::string> keys;
+        for (const std::string& k : saved) {
+            if (!k.empty() && (!isKnownKey || isKnownKey(k))) {
+                keys.push_back(k);
+                continue;
+            }
+            // Any text may stand in the settings file: show it cut and without control bytes.
+            std::string shown = k.substr(0, 32);
+            for (char& c : shown)
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+            engine::log::Warn("settings {}: '{}'{} is not a key name; dropped", key, shown,
+                              k.size() > shown.size() ? "..." : "");
+        }
+        if (keys.empty() && !saved.empty()) continue;  // nothing usable: the default stays
+        keys_[static_cast<std::size_t>(i.action)] = std::move(keys);
     }
 }
 
@@ -103,17 +149,17 @@ bool KeyBindings::Set(engine::SettingsStore& store, Action action, std::string_v
         std::erase_if(other, [&](const std::string& k) {
             return std::find(parsed.begin(), parsed.end(), k) != parsed.end();
         });
-        if (other.size() != before) store.SetString(SettingsKey(static_cast<Action>(a)), Join(other));
+        if (other.size() != before) store.SetString(StoreKey(static_cast<Action>(a)), Join(other));
     }
-    store.SetString(SettingsKey(action), Join(parsed));
+    store.SetString(StoreKey(action), Join(parsed));
     keys_[static_cast<std::size_t>(action)] = std::move(parsed);
     return true;
 }
 
 void KeyBindings::ResetToDefaults(engine::SettingsStore& store) {
     for (const ActionInfo& i : kActions) {
-        keys_[static_cast<std::size_t>(i.action)] = Split(i.defaults);
-        store.DeleteKey(SettingsKey(i.action));
+        keys_[static_cast<std::size_t>(i.action)] = Split(Defaults(i.action));
+        store.DeleteKey(StoreKey(i.action));
     }
 }
 

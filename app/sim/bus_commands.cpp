@@ -103,17 +103,42 @@ const bool registered = [] {
                         return true;
                     });
     RegisterCommand(
-        "sounds", "sounds [n]", "prints the last sounds played (default 5)",
+        "sounds", "sounds [n]|counts|clear",
+        "prints the last sounds played (default 5); counts: how often each was played and the categories "
+        "stopped; clear: forgets them",
         [](Context& ctx, const Args& a, std::string& error) {
             int n = 5;
-            if (a.size() > 1 || (a.size() == 1 && (!engine::Convert(ParseValue(a[0]), n) || n < 0))) {
-                error = "usage: sounds [n]";
+            const bool counts = a.size() == 1 && a[0] == "counts", clear = a.size() == 1 && a[0] == "clear";
+            if (a.size() > 1 ||
+                (a.size() == 1 && !counts && !clear && (!engine::Convert(ParseValue(a[0]), n) || n < 0))) {
+                error = "usage: sounds [n]|counts|clear";
                 return false;
             }
             auto* rec = dynamic_cast<audio::RecordingBackend*>(&audio::Manager());
             if (!rec) {
                 error = "the sound backend keeps no record";
                 return false;
+            }
+            if (clear) {
+                rec->played.clear();
+                rec->stoppedCategories.clear();
+                ctx.out << "ok\n";
+                return true;
+            }
+            if (counts) {
+                std::vector<std::pair<std::string, int>> tally;
+                for (const auto& p : rec->played) {
+                    auto it = std::find_if(tally.begin(), tally.end(),
+                                           [&](const auto& t) { return t.first == p.item; });
+                    if (it == tally.end())
+                        tally.emplace_back(p.item, 1);
+                    else
+                        ++it->second;
+                }
+                std::sort(tally.begin(), tally.end());
+                for (const auto& [item, times] : tally) ctx.out << item << " x" << times << "\n";
+                for (const auto& c : rec->stoppedCategories) ctx.out << "stopped " << c << "\n";
+                return true;
             }
             const auto& played = rec->played;
             const std::size_t from = played.size() - std::min(played.size(), static_cast<std::size_t>(n));

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <ostream>
 
+#include "app/sim/bus_values.h"
 #include "app/sim/console.h"
+#include "app/sim/object_paths.h"
 
 namespace sim {
 
@@ -29,9 +31,9 @@ engine::Component* Resolve(Context& ctx, const std::string& target, std::string&
     member = std::string(t.substr(dot + 1));
     engine::Component* c = nullptr;
     if (!objectName.empty()) {
-        engine::GameObject* o = ctx.world.Find(objectName);
+        engine::GameObject* o = FindObject(ctx.world, objectName);
         if (!o) {
-            error = fmt::format("no active object named '{}'", objectName);
+            error = fmt::format("no object named '{}'", objectName);
             return nullptr;
         }
         c = o->GetComponentByName(cls);
@@ -110,6 +112,43 @@ bool Compare(const engine::Value& have, const std::string& op, const engine::Val
     return true;
 }
 
+// Within `tolerance`: numbers by their difference, vectors by their distance.
+bool Near(const engine::Value& have, const engine::Value& want, float tolerance, bool& ok) {
+    const auto* hv = std::get_if<engine::Vec3>(&have);
+    const auto* wv = std::get_if<engine::Vec3>(&want);
+    if (hv && wv) {
+        ok = glm::length(*hv - *wv) <= tolerance;
+        return true;
+    }
+    float x = 0, y = 0;
+    if (hv || wv || std::holds_alternative<std::string>(have) || std::holds_alternative<std::string>(want) ||
+        !engine::Convert(have, x) || !engine::Convert(want, y))
+        return false;
+    ok = std::fabs(x - y) <= tolerance;
+    return true;
+}
+
+// What an expect line checks: a registered field, an object's active state ("Path:active"), or one of
+// the values the `bus` command prints ("bus.speed").
+bool ExpectedValue(Context& ctx, const std::string& target, engine::Value& out, std::string& error) {
+    if (target.starts_with("bus.")) return BusValue(target.substr(4), out, error);
+    if (target.ends_with(":active")) {
+        const std::string name = target.substr(0, target.size() - 7);
+        engine::GameObject* obj = FindObject(ctx.world, name);
+        if (!obj) {
+            error = "no object named '" + name + "'";
+            return false;
+        }
+        out = obj->activeInHierarchy();
+        return true;
+    }
+    engine::Component* c = nullptr;
+    const engine::FieldEntry* field = ResolveField(ctx, target, c, error);
+    if (!field) return false;
+    out = field->get(*c);
+    return true;
+}
+
 const bool registered = [] {
     RegisterCommand("scenes", "scenes", "lists the build list with indices",
                     [](Context& ctx, const Args&, std::string&) {
@@ -164,7 +203,19 @@ const bool registered = [] {
                             error = fmt::format("{} has no operation '{}'", c->typeName(), op);
                             return false;
                         }
-                        const engine::Value arg = a.size() > 1 ? ParseValue(a[1]) : engine::Value{};
+                        engine::Value arg = a.size() > 1 ? ParseValue(a[1]) : engine::Value{};
+                        // An operation that takes an object gets the one the word names (path or name).
+                        if (e->arg == engine::OpEntry::Arg::Object && a.size() > 1) {
+                            std::string name = a[1];
+                            if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+                                name = name.substr(1, name.size() - 2);
+                            engine::GameObject* obj = FindObject(ctx.world, name);
+                            if (!obj) {
+                                error = "no object named '" + name + "'";
+                                return false;
+                            }
+                            arg = obj;
+                        }
                         if (e->arg != engine::OpEntry::Arg::None && a.size() < 2) {
                             error = fmt::format("{}.{} takes an argument", c->typeName(), op);
                             return false;
@@ -203,28 +254,38 @@ const bool registered = [] {
                         ctx.out << "ok\n";
                         return true;
                     });
-    RegisterCommand("expect", "expect [Object:]Class.field <op> <value>",
-                    "fails unless the field compares so (==, !=, <, <=, >, >=)",
-                    [](Context& ctx, const Args& a, std::string& error) {
-                        if (!NeedArgs(a, 3, 3, "expect [Object:]Class.field <op> <value>", error))
-                            return false;
-                        engine::Component* c = nullptr;
-                        const engine::FieldEntry* field = ResolveField(ctx, a[0], c, error);
-                        if (!field) return false;
-                        const engine::Value have = field->get(*c);
-                        bool ok = false;
-                        if (!Compare(have, a[1], ParseValue(a[2]), ok)) {
-                            error = "unknown comparison '" + a[1] + "'";
-                            return false;
-                        }
-                        if (!ok) {
-                            error =
-                                fmt::format("expected {} {} {}, but it is {}", a[0], a[1], a[2], Show(have));
-                            return false;
-                        }
-                        ctx.out << "passed\n";
-                        return true;
-                    });
+    RegisterCommand(
+        "expect", "expect <[Object:]Class.field|Object:active|bus.value> <op> <value> [tolerance]",
+        "fails unless it compares so (==, !=, <, <=, >, >=, ~= within the tolerance, default 0.01)",
+        [](Context& ctx, const Args& a, std::string& error) {
+            if (!NeedArgs(a, 3, 4, "expect <target> <op> <value> [tolerance]", error)) return false;
+            engine::Value have;
+            if (!ExpectedValue(ctx, a[0], have, error)) return false;
+            bool ok = false;
+            if (a[1] == "~=") {
+                float tolerance = 0.01f;
+                if (a.size() == 4 && (!engine::Convert(ParseValue(a[3]), tolerance) || tolerance < 0)) {
+                    error = "the tolerance must be a number >= 0";
+                    return false;
+                }
+                if (!Near(have, ParseValue(a[2]), tolerance, ok)) {
+                    error = fmt::format("~= compares numbers or vectors, not {}", Show(have));
+                    return false;
+                }
+            } else if (a.size() == 4) {
+                error = "only ~= takes a tolerance";
+                return false;
+            } else if (!Compare(have, a[1], ParseValue(a[2]), ok)) {
+                error = "unknown comparison '" + a[1] + "'";
+                return false;
+            }
+            if (!ok) {
+                error = fmt::format("expected {} {} {}, but it is {}", a[0], a[1], a[2], Show(have));
+                return false;
+            }
+            ctx.out << "passed\n";
+            return true;
+        });
     RegisterCommand("describe", "describe <Class>", "lists a live component's operations and fields",
                     [](Context& ctx, const Args& a, std::string& error) {
                         if (!NeedArgs(a, 1, 1, "describe <Class>", error)) return false;
@@ -241,33 +302,38 @@ const bool registered = [] {
                         return true;
                     });
     RegisterCommand(
-        "find", "find <object>", "prints an active object's state",
+        "find", "find <object or path>", "prints an object's state (path, pose, components)",
         [](Context& ctx, const Args& a, std::string& error) {
             if (!NeedArgs(a, 1, 1, "find <object>", error)) return false;
-            engine::GameObject* o = ctx.world.Find(a[0]);
+            engine::GameObject* o = FindObject(ctx.world, a[0]);
             if (!o) {
-                error = "no active object named '" + a[0] + "'";
+                error = "no object named '" + a[0] + "'";
                 return false;
             }
             const auto p = o->position();
             const auto e = o->eulerAngles();
             ctx.out << fmt::format(
-                "{} tag={} layer={} position=({:.3f}, {:.3f}, {:.3f}) rotation=({:.1f}, {:.1f}, {:.1f})\n",
-                o->name, o->tag, o->layer, p.x, p.y, p.z, e.x, e.y, e.z);
+                "{} tag={} layer={} position=({:.3f}, {:.3f}, {:.3f}) rotation=({:.1f}, {:.1f}, {:.1f}){}\n",
+                PathOf(*o), o->tag, o->layer, p.x, p.y, p.z, e.x, e.y, e.z,
+                o->activeInHierarchy() ? "" : " (inactive)");
             for (auto& c : o->components())
                 ctx.out << "  " << c->typeName() << (c->enabled() ? "" : " (disabled)") << "\n";
             return true;
         });
-    RegisterCommand("timescale", "timescale <scale>", "sets the global time scale",
+    RegisterCommand("timescale", "timescale [scale]", "prints the global time scale in force, or sets it",
                     [](Context& ctx, const Args& a, std::string& error) {
                         float s = 0;
-                        if (!NeedArgs(a, 1, 1, "timescale <scale>", error)) return false;
+                        if (!NeedArgs(a, 0, 1, "timescale [scale]", error)) return false;
+                        if (a.empty()) {
+                            ctx.out << fmt::format("timescale = {:.3f}\n", ctx.world.timeScale());
+                            return true;
+                        }
                         if (!engine::Convert(ParseValue(a[0]), s) || s < 0 || s > 100) {
                             error = "scale must be a number from 0 to 100";
                             return false;
                         }
                         ctx.world.SetTimeScale(s);
-                        ctx.out << "ok\n";
+                        ctx.out << fmt::format("timescale = {:.3f}\n", ctx.world.timeScale());
                         return true;
                     });
     RegisterCommand("time", "time", "prints the game time and frame",

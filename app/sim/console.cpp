@@ -1,6 +1,9 @@
 #include "app/sim/console.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
+#include <cmath>
 #include <istream>
 #include <map>
 #include <ostream>
@@ -22,7 +25,59 @@ std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
     return s;
 }
+// A decimal number that is NaN, infinite or too large for a float ("nan", "-inf", "1e39").
+bool IsNonFiniteNumber(std::string_view t) {
+    t = Trim(t);
+    double v = 0;
+    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (t.empty() || p != t.data() + t.size()) return false;
+    return ec == std::errc::result_out_of_range ||
+           (ec == std::errc() && !std::isfinite(static_cast<float>(v)));
+}
+
+// The word of a line that is or holds a non-finite number, or empty.
+std::string_view NonFiniteWord(const std::vector<std::string>& words) {
+    for (const std::string& w : words) {
+        std::string_view t = w;
+        if (t.size() >= 2 && t.front() == '(' && t.back() == ')') {
+            std::string_view rest = t.substr(1, t.size() - 2);
+            for (std::size_t comma; !rest.empty(); rest.remove_prefix(comma + 1)) {
+                comma = rest.find(',');
+                if (IsNonFiniteNumber(rest.substr(0, comma))) return w;
+                if (comma == std::string_view::npos) break;
+            }
+        } else if (IsNonFiniteNumber(t)) {
+            return w;
+        }
+    }
+    return {};
+}
+
 }  // namespace
+
+Console::LineRead Console::ReadLine(std::istream& in, std::string& line, bool skipRest) {
+    line.clear();
+    std::streambuf* buf = in.rdbuf();
+    if (!buf || !in.good()) return LineRead::End;
+    using Traits = std::char_traits<char>;
+    for (;;) {
+        const int c = buf->sbumpc();
+        if (Traits::eq_int_type(c, Traits::eof())) {
+            in.setstate(std::ios::eofbit);
+            return line.empty() ? LineRead::End : LineRead::Line;
+        }
+        if (c == '\n') return LineRead::Line;
+        if (line.size() >= kMaxLine) {
+            // The rest of it is dropped unread when the run stops here (an endless stream has no end).
+            if (skipRest) {
+                for (int d = c; !Traits::eq_int_type(d, Traits::eof()) && d != '\n'; d = buf->sbumpc()) {
+                }
+            }
+            return LineRead::TooLong;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+}
 
 bool RegisterCommand(std::string name, std::string usage, std::string help, CommandFn fn) {
     Commands()[std::move(name)] = Command{std::move(usage), std::move(help), std::move(fn)};
@@ -62,7 +117,7 @@ engine::Value ParseValue(std::string_view t) {
         for (int k = 0; k < 3; ++k) {
             rest = Trim(rest);
             auto [p, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), v[k]);
-            if (ec != std::errc()) return std::string(t);
+            if (ec != std::errc() || !std::isfinite(v[k])) return std::string(t);
             rest.remove_prefix(static_cast<std::size_t>(p - rest.data()));
             rest = Trim(rest);
             if (k < 2) {
@@ -79,7 +134,7 @@ engine::Value ParseValue(std::string_view t) {
         return i;
     float f = 0;
     if (auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), f);
-        ec == std::errc() && p == t.data() + t.size())
+        ec == std::errc() && p == t.data() + t.size() && std::isfinite(f))
         return f;
     return std::string(t);
 }
@@ -87,7 +142,32 @@ engine::Value ParseValue(std::string_view t) {
 Console::Console(engine::World& world, std::ostream& out) : ctx_{world, out} {}
 
 bool Console::Execute(std::string_view line, std::string& error) {
-    line = Trim(line);
+    const bool ok = Dispatch(line, error);
+    // A message names what it could not use, which may be a whole (huge) argument.
+    if (error.size() > kMaxMessage) {
+        std::size_t cut = kMaxMessage;
+        while (cut > 0 && (static_cast<unsigned char>(error[cut]) & 0xc0) == 0x80) --cut;  // whole UTF-8
+        error.resize(cut);
+        error += "... (cut)";
+    }
+    return ok;
+}
+
+// The line without a comment that follows the command ("step 10  # ten frames"); a # inside
+// "quoted text" is text.
+static std::string_view WithoutComment(std::string_view line) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"')
+            quoted = !quoted;
+        else if (line[i] == '#' && !quoted && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t'))
+            return line.substr(0, i);
+    }
+    return line;
+}
+
+bool Console::Dispatch(std::string_view line, std::string& error) {
+    line = Trim(WithoutComment(line));
     if (line.empty() || line.front() == '#') return true;
     auto words = SplitWords(line);
     const std::string name = words.front();
@@ -103,6 +183,13 @@ bool Console::Execute(std::string_view line, std::string& error) {
         error = "unknown command '" + name + "' (try 'help')";
         return false;
     }
+    // No command takes NaN or infinity: they would pass every range check.
+    if (name != "echo") {
+        if (auto word = NonFiniteWord(words); !word.empty()) {
+            error = "'" + std::string(word) + "' is not a finite number";
+            return false;
+        }
+    }
     return it->second.fn(ctx_, words, error);
 }
 
@@ -110,12 +197,19 @@ int Console::Run(std::istream& in, std::ostream& err, bool stopOnError) {
     int errors = 0;
     std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    for (LineRead read; (read = ReadLine(in, line, !stopOnError)) != LineRead::End;) {
         ++number;
         std::string error;
         const auto trimmed = Trim(line);
-        if (!trimmed.empty() && trimmed.front() != '#') ctx_.out << "> " << trimmed << "\n";
-        if (!Execute(line, error)) {
+        bool ok = false;
+        if (read == LineRead::TooLong) {
+            error = fmt::format("the line is longer than {} characters", kMaxLine);
+        } else {
+            const auto command = Trim(WithoutComment(trimmed));
+            if (!command.empty()) ctx_.out << "> " << command << "\n";
+            ok = Execute(line, error);
+        }
+        if (!ok) {
             ++errors;
             err << "error: line " << number << ": " << error << "\n";
             ctx_.out.flush();

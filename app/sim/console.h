@@ -33,14 +33,25 @@ std::vector<std::string> SplitWords(std::string_view line);
 
 class Console {
   public:
+    // The longest line a script may hold, and the longest error message printed (a longer one is cut).
+    static constexpr std::size_t kMaxLine = 16384;
+    static constexpr std::size_t kMaxMessage = 300;
+
     Console(engine::World& world, std::ostream& out);
     // Runs one line; false with `error` set on failure (nothing is changed then).
     bool Execute(std::string_view line, std::string& error);
     // Runs every line; stops at the first error when `stopOnError`. Returns the number of errors.
+    // A line longer than kMaxLine is an error.
     int Run(std::istream& in, std::ostream& err, bool stopOnError);
     Context& context() { return ctx_; }
 
   private:
+    enum class LineRead { Line, TooLong, End };
+    // Reads up to the next newline, keeping at most kMaxLine characters; after a longer line the rest
+    // of it is skipped when `skipRest`, else left unread.
+    static LineRead ReadLine(std::istream& in, std::string& line, bool skipRest);
+    bool Dispatch(std::string_view line, std::string& error);
+
     Context ctx_;
 };
 

@@ -2,11 +2,14 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "app/flag_checks.h"
 #include "app/sim/console.h"
+#include "app/version.h"
 #include "content/scenes.h"
 #include "platform/data_dir.h"
 #include "platform/desktop/publisher.h"
@@ -25,14 +28,16 @@ int main(int argc, char** argv) {
     app.add_option("--scene", scene, "scene to load first (see the 'scenes' command)");
     app.add_option("--script", script,
                    "file of commands to run ('-' for standard input); default: standard input");
-    app.add_option("--seed", seed, "seed of the world's random generator");
-    app.add_option("--frame-dt", frameDt, "seconds per frame")->check(CLI::Range(0.001f, 0.5f));
+    app.add_option("--seed", seed, "seed of the world's random generator")->check(flags::SeedCheck());
+    app.add_option("--frame-dt", frameDt, "seconds per frame")->check(flags::FiniteRange(0.001, 0.5));
     app.add_option("--publisher", publisher,
                    "publisher layer: script (default here), simulate or off; else the setting PublisherLayer")
         ->check(CLI::IsMember({"script", "simulate", "off"}));
     app.add_flag("--demo", demo, "run the built-in demo scene and show what happened");
     app.add_option("--data-dir", dataDir, "keep the save, settings and log in this folder");
     app.add_flag("--player-data", playerData, "use the player's own data folder (default: stores in memory)");
+    app.set_version_flag("--version", std::string("biskota-sim ") + BISKOTA_VERSION,
+                         "print the version and exit");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -68,6 +73,17 @@ int main(int argc, char** argv) {
         // Interactive when standard input is a terminal: keep going after an error.
         const bool scriptMode = !script.empty() || !isatty(0);
         return console.Run(std::cin, std::cerr, scriptMode) == 0 ? 0 : 1;
+    }
+    // Only a regular file: a folder reads as nothing, a device or a pipe may never end.
+    std::error_code ec;
+    const auto status = std::filesystem::status(script, ec);
+    if (std::filesystem::is_directory(status)) {
+        std::cerr << "error: the script '" << script << "' is a folder, not a file of commands\n";
+        return 2;
+    }
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        std::cerr << "error: the script '" << script << "' is not a regular file\n";
+        return 2;
     }
     std::ifstream file(script);
     if (!file) {

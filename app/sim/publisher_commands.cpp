@@ -36,6 +36,9 @@ void PrintState(Context& ctx) {
             case SimulatedPublisher::Showing::Card:
                 ctx.out << fmt::format("publisher simulate: card, {:.1f} s left\n", simulated->secondsLeft());
                 break;
+            case SimulatedPublisher::Showing::Page:
+                ctx.out << "publisher simulate: page, until closed\n";
+                break;
         }
     } else {
         ctx.out << "publisher off\n";

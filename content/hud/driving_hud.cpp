@@ -5,6 +5,7 @@
 #include "content/hud/hud_panels.h"
 #include "content/hud/widget_kit.h"
 #include "core/bus_element_assistant.h"
+#include "hud/share_image.h"
 #include "hud/ui_manager.h"
 #include "platform/vehicle.h"
 #include "presentation/localization_manager.h"
@@ -182,8 +183,14 @@ void BuildTopBar(engine::World& w, engine::GameObject* root, UIManager* ui) {
     auto* fill = AddImage(gauge, "hud_fuel_bar", engine::Color{1, 0.75f, 0.1f, 1});
     fill->type = engine::Image::Type::Filled;
 
+    auto* speed = Node(w, root, "SpeedPanel", Place{kTopRight, {-90, -118}, {150, 44}});
+    AddImage(speed, "hud_panel", engine::Color{0, 0, 0, 0.5f});
+    auto* readout = speed->AddComponent<SpeedReadout>();
+    readout->label = Readout(w, speed, kSpeedLabel, Fill(), "0 km/h", 26);
+
     auto* share = MakeButton(w, root, kShare, Place{kTopRight, {-50, -50}, {64, 64}}, "hud_share");
     CallClassOnClick(share, "ShareImage", "shareImage");
+    w.CreateObject("ShareImage", root)->AddComponent<ShareImage>();
     auto* trees = MakeButton(w, root, kTrees, Place{kTopRight, {-130, -50}, {64, 64}}, "hud_trees");
     CallOnClick(Clicky(trees), ui, "ToggleTree");
 
@@ -225,6 +232,9 @@ engine::Prefab DrivingHudPrefab() {
 
 void ConnectHudToCar(engine::GameObject& hud, vehicle::CarController& car) {
     auto button = [&hud](const char* name) { return Find<engine::Button>(hud, name); };
+    if (auto* readout = hud.FindDeep("SpeedPanel")) {
+        if (auto* s = readout->GetComponent<SpeedReadout>()) s->car = &car;
+    }
     car.gasPedal = button(kGasPedal);
     car.brakePedal = button(kBrakePedal);
     car.steerLeftButton = button(kSteerLeft);

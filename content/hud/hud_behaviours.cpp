@@ -1,6 +1,8 @@
 #include "content/hud/hud_behaviours.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "hud/ui_manager.h"
 
@@ -55,6 +57,16 @@ void SteeringWheelLayout::OnDisable() {
 
 void SteeringWheelLayout::OnReverse(bool reversed) {
     if (wheel) wheel->OnLayoutChanged(reversed);
+}
+
+void SpeedReadout::Update() {
+    if (!label || !car) return;
+    const int kmh = static_cast<int>(std::lround(car->speed));
+    if (kmh == shown_) return;
+    shown_ = kmh;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d km/h", kmh);
+    label->text = text;  // short enough for the string's own buffer: no allocation
 }
 
 }  // namespace content::hud

@@ -1,6 +1,7 @@
 #pragma once
 // Behaviours of the HUD prefab itself: fitting the canvas to the window, sliding the dashboard,
-// showing the steering control of the chosen method, and passing layout changes to the wheel.
+// showing the steering control of the chosen method, passing layout changes to the wheel, and the
+// speed read-out.
 
 #include "platform/engine.h"
 #include "platform/vehicle.h"
@@ -58,6 +59,18 @@ class SteeringWheelLayout : public engine::Component {
 
   private:
     void OnReverse(bool reversed);
+};
+
+// Shows the bus's speed as "NN km/h", rewriting the label only when the whole number changes.
+class SpeedReadout : public engine::Component {
+    BISKOTA_COMPONENT(SpeedReadout, engine::Component)
+  public:
+    engine::Text* label = nullptr;
+    vehicle::CarController* car = nullptr;
+    void Update() override;
+
+  private:
+    int shown_ = -1;
 };
 
 }  // namespace content::hud

@@ -1,9 +1,9 @@
 #pragma once
 // Stable object names of the driving HUD's controls: the one list that the prefab, the window's
 // keyboard and gamepad layer and the tests share. The input layer finds a control by its name under
-// the HUD root and acts through it (a key press is a click, a held key holds the pedal or horn), so
-// a key does nothing while its control is hidden or not interactable. Names are unique under the
-// root.
+// the HUD root and acts through it (a key press is a click, a held key holds the pedal or horn): a
+// key does nothing while its control is not interactable, nor while the door or pause control is
+// hidden; the others act with their panel hidden too (the cab view). Names are unique under the root.
 
 namespace content::hud {
 
@@ -69,6 +69,7 @@ inline constexpr const char* kSeatLabel = "SeatLabel";
 inline constexpr const char* kSeatLabel2 = "SeatLabel2";
 inline constexpr const char* kFuelGauge = "FuelGauge";
 inline constexpr const char* kFuelGauge2 = "FuelGauge2";
+inline constexpr const char* kSpeedLabel = "SpeedLabel";
 inline constexpr const char* kWinkerLeftIndicator = "WinkerLeftIndicator";
 inline constexpr const char* kWinkerRightIndicator = "WinkerRightIndicator";
 inline constexpr const char* kAIRemovalNotice = "AIRemovalNotice";
@@ -140,6 +141,7 @@ inline constexpr const char* kAllNames[] = {
     kSeatLabel2,
     kFuelGauge,
     kFuelGauge2,
+    kSpeedLabel,
     kWinkerLeftIndicator,
     kWinkerRightIndicator,
     kAIRemovalNotice,

@@ -1,3 +1,4 @@
+#include "content/hud/controls_menu.h"
 #include "content/hud/hud_names.h"
 #include "content/hud/hud_panels.h"
 #include "content/hud/hud_tips.h"
@@ -105,6 +106,16 @@ void BuildOptionPanel(engine::World& w, engine::GameObject* root, UIManager* ui)
         const int lobby = ui->world().SceneIndex("Home");
         if (lobby >= 0) ui->Call("ChangeScebe", lobby);
     });
+
+    // The controls screen, over the panel; only where something keeps the bindings (the game window).
+    ControlsMenu* controls = BuildControlsPanel(w, root);
+    if (!controls->rows.empty()) {
+        auto* open =
+            MakeButton(w, window, kControlsButton, Place{Vec2{1, 1}, {-110, -45}, {180, 50}}, "hud_button");
+        Label(w, &open->go(), "Text", Fill(), "Controls", "Kontrol", 22);
+        open->go().AddComponent<UIButton>()->sfxID = "Button_OK";
+        CallOnClick(open, controls, "Open");
+    }
 
     auto* tips = AddTips(w, root, window);
 

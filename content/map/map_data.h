@@ -15,6 +15,12 @@ namespace content::map {
 
 using engine::Vec2;  // map plane: x east, y north (world z)
 
+// The world a map may fill: every position lies within this many metres of the origin on each axis,
+// and no road is longer than kMaxRoadLength (the physics and the meshes stay precise and small).
+inline constexpr float kWorldExtent = 20000.0f;
+inline constexpr float kMaxRoadLength = 20000.0f;
+inline constexpr std::size_t kMaxViaPoints = 256;
+
 enum class RoadKind { Street, Avenue, Toll, Intercity };
 
 enum class PlacementKind {

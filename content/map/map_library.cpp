@@ -3,15 +3,11 @@
 #include <fmt/format.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "content/map/map_parser.h"
 #include "content/map/map_validator.h"
 #include "platform/engine/static_state.h"
-
-#ifndef BISKOTA_CONTENT_DIR
-#define BISKOTA_CONTENT_DIR "content"
-#endif
+#include "platform/install_dirs.h"
 
 namespace content::map {
 
@@ -43,20 +39,30 @@ MapLoad LoadMapText(std::string_view text, std::string_view file, std::string_vi
 
 MapLoad LoadMapFile(const std::filesystem::path& path) {
     const std::string file = path.filename().string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto fail = [&](std::string message) {
         MapLoad out;
-        out.errors.push_back(MapError{path.string(), 0, "", "cannot open the map file"});
+        out.errors.push_back(MapError{path.string(), 0, "", std::move(message)});
         return out;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return LoadMapText(text.str(), file, path.stem().string());
+    };
+    // Only a regular file: a folder reads as nothing, a device or a pipe may never end.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::is_directory(status)) return fail("is a folder, not a map file");
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return fail("is not a regular file");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return fail("cannot open the map file");
+    std::string text(kMaxMapFileSize + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxMapFileSize)
+        return fail(fmt::format("larger than {} bytes, too large for a map file", kMaxMapFileSize));
+    return LoadMapText(text, file, path.stem().string());
 }
 
 std::filesystem::path MapDirectory() {
     const std::string& dir = mapDirectory.get();
-    return dir.empty() ? std::filesystem::path(BISKOTA_CONTENT_DIR) / "maps" : std::filesystem::path(dir);
+    return dir.empty() ? install::SharedDataDir() / "maps" : std::filesystem::path(dir);
 }
 
 void SetMapDirectory(const std::filesystem::path& dir) {

@@ -29,6 +29,8 @@ struct MapLoad {
 
 // `file` names the text in messages; its stem must be the map's name unless `fileStem` is empty.
 MapLoad LoadMapText(std::string_view text, std::string_view file, std::string_view fileStem);
+// Reads a regular file of at most kMaxMapFileSize bytes (a folder, device or pipe is an error).
+inline constexpr std::size_t kMaxMapFileSize = 1 << 20;
 MapLoad LoadMapFile(const std::filesystem::path& path);
 
 // The folder of the shipped maps: <content>/maps, unless set.

@@ -30,6 +30,7 @@ struct AttrSpec {
     const char* key;
     AttrType type;
     bool required;
+    float max = 1000;  // the largest Number or Integer taken
 };
 
 enum class Where { OnRoad, AtNode };
@@ -69,7 +70,7 @@ const std::vector<KindSpec>& Kinds() {
          Where::OnRoad,
          Carriageway::Forward,
          false,
-         {{"name", Text, true}, {"price", Integer, false}}},
+         {{"name", Text, true}, {"price", Integer, false, 1000000}}},
         {"toll-plaza",
          PlacementKind::TollPlaza,
          Where::OnRoad,
@@ -194,11 +195,21 @@ bool ParseInt(std::string_view t, int& out) {
     return ec == std::errc() && p == t.data() + t.size();
 }
 
-// "x,z" -> a map position.
+bool InWorld(float v) {
+    return std::fabs(v) <= kWorldExtent;
+}
+
+// "x,z" -> a map position within the world.
 bool ParsePoint(std::string_view t, Vec2& out) {
     const auto comma = t.find(',');
     if (comma == std::string_view::npos) return false;
-    return ParseFloat(t.substr(0, comma), out.x) && ParseFloat(t.substr(comma + 1), out.y);
+    return ParseFloat(t.substr(0, comma), out.x) && ParseFloat(t.substr(comma + 1), out.y) &&
+           InWorld(out.x) && InWorld(out.y);
+}
+
+// A distance along a road.
+bool ParseDistance(std::string_view t, float& out) {
+    return ParseFloat(t, out) && out >= 0 && out <= kMaxRoadLength;
 }
 
 std::vector<std::string_view> SplitOn(std::string_view t, char sep) {
@@ -344,6 +355,10 @@ class MapParser {
         if (w.size() < 4 || w[2].hasValue || w[3].hasValue || !ParseFloat(w[2].key, n.pos.x) ||
             !ParseFloat(w[3].key, n.pos.y))
             return lp_.Error(line, el, "expected: node <id> <x> <z> [border=<map>]");
+        if (!InWorld(n.pos.x) || !InWorld(n.pos.y))
+            return lp_.Error(line, el,
+                             fmt::format("x and z must lie within -{0:.0f} and {0:.0f} m, got {1} {2}",
+                                         kWorldExtent, w[2].key, w[3].key));
         for (std::size_t i = 4; i < w.size(); ++i) {
             if (w[i].key == "border" && w[i].hasValue && !w[i].value.empty())
                 n.border = w[i].value;
@@ -388,10 +403,18 @@ class MapParser {
             } else if (t.key == "name") {
                 r.name = t.value;
             } else if (t.key == "via") {
-                for (auto part : SplitOn(t.value, ';')) {
+                const auto parts = SplitOn(t.value, ';');
+                if (parts.size() > kMaxViaPoints)
+                    return lp_.Error(
+                        line, el,
+                        fmt::format("via has {} points, at most {} are taken", parts.size(), kMaxViaPoints));
+                for (auto part : parts) {
                     Vec2 p;
                     if (!ParsePoint(part, p))
-                        return lp_.Error(line, el, fmt::format("via must be x,z;x,z;..., got '{}'", t.value));
+                        return lp_.Error(line, el,
+                                         fmt::format("via must be x,z;x,z;... within -{0:.0f} and {0:.0f} m, "
+                                                     "got '{1}'",
+                                                     kWorldExtent, part));
                     r.via.push_back(p);
                 }
             } else {
@@ -413,9 +436,10 @@ class MapParser {
                 z.road = t.value;
             } else if (t.key == "from" || t.key == "to") {
                 float v = 0;
-                if (!ParseFloat(t.value, v) || v < 0)
-                    return lp_.Error(
-                        line, el, fmt::format("{} must be a distance in metres, got '{}'", t.key, t.value));
+                if (!ParseDistance(t.value, v))
+                    return lp_.Error(line, el,
+                                     fmt::format("{} must be a distance of 0 to {:.0f} m, got '{}'", t.key,
+                                                 kMaxRoadLength, t.value));
                 (t.key == "from" ? z.from : z.to) = v;
             } else if (t.key == "style") {
                 for (auto part : SplitOn(t.value, ',')) {
@@ -461,14 +485,17 @@ class MapParser {
             if (t.key == "road" && spec.where == Where::OnRoad) {
                 p.road = t.value;
             } else if (t.key == "s" && spec.where == Where::OnRoad) {
-                if (!ParseFloat(t.value, p.s))
+                if (!ParseDistance(t.value, p.s))
                     return lp_.Error(line, el,
-                                     fmt::format("s must be a distance in metres, got '{}'", t.value));
+                                     fmt::format("s must be a distance of 0 to {:.0f} m, got '{}'",
+                                                 kMaxRoadLength, t.value));
                 hasS = true;
             } else if (t.key == "pos" && spec.where == Where::OnRoad) {
                 Vec2 v;
                 if (!ParsePoint(t.value, v))
-                    return lp_.Error(line, el, fmt::format("pos must be x,z, got '{}'", t.value));
+                    return lp_.Error(line, el,
+                                     fmt::format("pos must be x,z within -{0:.0f} and {0:.0f} m, got '{1}'",
+                                                 kWorldExtent, t.value));
                 p.pos = v;
             } else if (t.key == "node" && spec.where == Where::AtNode) {
                 p.node = t.value;
@@ -506,25 +533,28 @@ class MapParser {
                     expect = "a text";
                     break;
                 case AttrType::Number:
-                    ok = ParseFloat(t.value, f) && f >= 0;
-                    expect = "a number of 0 or more";
+                    ok = ParseFloat(t.value, f) && f >= 0 && f <= a.max;
+                    expect = "a number of 0 to {}";
                     break;
                 case AttrType::Integer:
-                    ok = ParseInt(t.value, n) && n >= 0;
-                    expect = "a whole number of 0 or more";
+                    ok = ParseInt(t.value, n) && n >= 0 && static_cast<float>(n) <= a.max;
+                    expect = "a whole number of 0 to {}";
                     break;
                 case AttrType::Area: {
                     const auto parts = SplitOn(t.value, ',');
                     std::array<float, 4> v{};
                     ok = parts.size() == 4;
-                    for (std::size_t i = 0; ok && i < 4; ++i) ok = ParseFloat(parts[i], v[i]);
+                    for (std::size_t i = 0; ok && i < 4; ++i)
+                        ok = ParseFloat(parts[i], v[i]) && InWorld(v[i]);
                     ok = ok && v[0] < v[2] && v[1] < v[3];
-                    expect = "x1,z1,x2,z2 with x1 < x2 and z1 < z2";
+                    expect = "x1,z1,x2,z2 with x1 < x2 and z1 < z2, within the world";
                     break;
                 }
             }
             if (!ok) {
-                lp_.Error(line, el, fmt::format("{} must be {}, got '{}'", a.key, expect, t.value));
+                lp_.Error(line, el,
+                          fmt::format("{} must be {}, got '{}'", a.key,
+                                      fmt::format(fmt::runtime(expect), a.max), t.value));
                 return false;
             }
             p.attrs[a.key] = t.value;

@@ -41,6 +41,16 @@ void ValidateTopology(const MapData& map, std::vector<MapError>& errors) {
         if (b < 0) Add(errors, map, r.line, el, fmt::format("node {} is not defined", r.to));
         if (a >= 0 && a == b && r.via.empty())
             Add(errors, map, r.line, el, "starts and ends at the same node");
+        // Bend points and nodes lie in the world (the parser sees to it), but a road may still zigzag.
+        if (a >= 0 && b >= 0) {
+            Vec2 at = map.nodes[static_cast<std::size_t>(a)].pos;
+            double length = 0;
+            for (const Vec2& v : r.via) length += glm::distance(at, v), at = v;
+            length += glm::distance(at, map.nodes[static_cast<std::size_t>(b)].pos);
+            if (length > kMaxRoadLength)
+                Add(errors, map, r.line, el,
+                    fmt::format("too long: {:.0f} m, at most {:.0f} m", length, kMaxRoadLength));
+        }
         if (a >= 0) ++uses[static_cast<std::size_t>(a)];
         if (b >= 0) ++uses[static_cast<std::size_t>(b)];
     }

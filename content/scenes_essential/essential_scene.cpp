@@ -3,7 +3,10 @@
 #include "content/city/city_assets.h"
 #include "content/city/city_objects.h"
 #include "content/hud/driving_hud.h"
+#include "content/hud/rate_popup.h"
+#include "content/map/map_library.h"
 #include "content/scenes_front/front_scenes.h"
+#include "content/scenes_front/lobby_parts.h"
 #include "content/test_road/test_road_scene.h"
 #include "core/bus_element_assistant.h"
 #include "core/game_manager.h"
@@ -55,6 +58,8 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
     w.CreateObject("GameManager")->AddComponent<GameManager>();
     w.CreateObject("AIManager")->AddComponent<AIManager>();
     engine::GameObject* hud = BuildDrivingHud(w, nullptr, false);
+    hud::BuildRatePopup(w, hud);
+    lobby::AddNotificationManager(w);                // the one from the lobby stays, when there was one
     engine::GameObject* bus = BuildTestBus(w, hud);  // built inactive
     AddSpawnAreas(w, bus);
 
@@ -83,6 +88,7 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
     canvas->SetActive(false);
     auto* maps = loader->AddComponent<MapManager>();
     maps->loadMap = true;
+    maps->cities = map::ShippedMapNames();
     maps->canv = canvas;
     loader->SetActive(true);
 }

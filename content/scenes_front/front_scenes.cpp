@@ -1,10 +1,13 @@
 #include "content/scenes_front/front_scenes.h"
 
+#include "content/hud/controls_menu.h"
 #include "content/map/map_library.h"
+#include "content/scenes_front/lobby_parts.h"
 #include "frontend/loading_manager.h"
 #include "frontend/scene_navigation.h"
 #include "frontend/start_city_choice.h"
 #include "presentation/localized_text.h"
+#include "publisher/bao_xiang_1218.h"
 
 namespace content {
 
@@ -58,6 +61,7 @@ engine::GameObject* TitleCanvas(engine::World& w, const char* name, const char* 
 
 void BuildSplashScene(engine::World& w, engine::Scene&) {
     TitleCanvas(w, "SplashCanvas", "biskota");
+    lobby::AddNotificationManager(w);
     LoadingController(w, "LoadingManager", true);
 }
 
@@ -87,6 +91,22 @@ void BuildHomeScene(engine::World& w, engine::Scene&) {
         Label(w, b, "Label", city, {0.5f, 0.5f}, 28);
         y -= 0.1f;
     }
+    lobby::AddNotificationManager(w);
+    lobby::BuildFreeGift(w, canvas);
+    BaoXiang1218* chests = lobby::BuildChestPanel(w, canvas);
+    lobby::BuildPublisherRow(w, canvas, &chests->go());
+    lobby::BuildDataConsent(w, canvas);
+    // The controls screen, where something keeps the bindings (the game window).
+    hud::ControlsMenu* controls = hud::BuildControlsPanel(w, canvas);
+    if (!controls->rows.empty()) {
+        engine::GameObject* b = Widget(w, canvas, hud::kControlsButton, {0.89f, 0.92f}, {220, 52});
+        b->AddComponent<engine::Image>()->color = {0.25f, 0.3f, 0.45f, 1};
+        auto* button = b->AddComponent<engine::Button>();
+        button->onClick.AddBound([controls] { controls->Open(); });
+        Label(w, b, "Label", "Kontrol", {0.5f, 0.5f}, 24, "Controls");
+    }
+    // The chest panel last: it opens above the rest of the lobby.
+    chests->go().SetSiblingIndex(canvas->childCount() - 1);
 }
 
 }  // namespace content

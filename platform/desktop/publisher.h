@@ -4,8 +4,11 @@
 //   simulate  (default) a rewarded video ("ShowAD_JL") shows an in-game panel with a countdown and a
 //             close button; watching to the end answers "RVCallBack" to "ADSS", closing early answers
 //             nothing. Interstitials, plain videos, the ad panel and the test ad show a short card that
-//             can be skipped. The show-or-hide queries of the publisher's controls ("SetPolicy" ...) answer
-//             "-1" (hide). Anything else is logged and does nothing.
+//             can be skipped. The privacy-policy and more-games pages ("Policy", "MoreGame") show a page
+//             card that stays until closed. The show-or-hide queries of the publisher's controls answer
+//             "1" (show) for the policy and more-games buttons, "-1" (hide) for deregistration, which
+//             would clear the player's data, and "kefu" for the service e-mail. Anything else is
+//             logged and does nothing.
 //   off       no layer at all: every call is swallowed and nothing answers.
 //   script    records every call and answers only on command (tests, biskota-sim).
 
@@ -75,7 +78,7 @@ class SimulatedPublisher : public android::Activity {
     bool Call(std::string_view method, const std::vector<std::string>& args) override;
     void Update(engine::World& world) override;
 
-    enum class Showing { Nothing, RewardedVideo, Card };
+    enum class Showing { Nothing, RewardedVideo, Card, Page };
     Showing showing() const { return showing_; }
     float secondsLeft() const { return secondsLeft_; }
     // Ends the rewarded video now as if watched to the end (answers "RVCallBack"). False when none shows.
@@ -96,6 +99,7 @@ class SimulatedPublisher : public android::Activity {
     SimulatedTimings timings_;
     Showing showing_ = Showing::Nothing;
     float secondsLeft_ = 0;
+    std::string pageTitle_;
     engine::GameObject* panel_ = nullptr;
     engine::Text* title_ = nullptr;
     engine::Text* countdown_ = nullptr;

@@ -12,8 +12,20 @@ bool IsCard(std::string_view method) {
            method == "ShowAD_Test";
 }
 
-bool IsControlQuery(std::string_view method) {
-    return method == "SetPolicy" || method == "SetMoreGame" || method == "SetZhuXiao" || method == "SetEmail";
+// The simulated layer's answers to the show-or-hide queries of the publisher's controls: the pages it
+// can show stay, deregistration (which would clear the player's data) is hidden, and the service
+// e-mail label gets a mailbox name.
+const char* ControlAnswer(std::string_view method) {
+    if (method == "SetPolicy" || method == "SetMoreGame") return "1";
+    if (method == "SetZhuXiao") return "-1";
+    if (method == "SetEmail") return "kefu";
+    return nullptr;
+}
+
+const char* PageTitle(std::string_view method) {
+    if (method == "Policy") return "Privacy policy";
+    if (method == "MoreGame") return "More games";
+    return nullptr;
 }
 
 engine::RectTransform* Rect(engine::GameObject* obj, engine::Vec2 anchorMin, engine::Vec2 anchorMax,
@@ -49,16 +61,23 @@ bool SimulatedPublisher::Call(std::string_view method, const std::vector<std::st
         if (showing_ == Showing::Nothing) Show(Showing::Card, timings_.card);
         return true;
     }
-    if (IsControlQuery(method)) {
+    if (const char* answer = ControlAnswer(method)) {
         if (args.size() < 2) return false;
-        bridge().Answer(args[0], args[1], "-1");
+        bridge().Answer(args[0], args[1], answer);
+        return true;
+    }
+    if (const char* title = PageTitle(method)) {
+        if (showing_ == Showing::Nothing) {
+            pageTitle_ = title;
+            Show(Showing::Page, 0);
+        }
         return true;
     }
     if (method == "GameExit") {
         bridge().world().Quit();
         return true;
     }
-    if (method == "StartGame" || method == "Policy" || method == "MoreGame" || method == "CleanPackageData") {
+    if (method == "StartGame" || method == "CleanPackageData") {
         engine::log::Info("publisher layer: {} has nothing to do on the desktop", method);
         return true;
     }
@@ -93,7 +112,7 @@ bool SimulatedPublisher::Close() {
 }
 
 void SimulatedPublisher::Update(engine::World& world) {
-    if (showing_ == Showing::Nothing) return;
+    if (showing_ == Showing::Nothing || showing_ == Showing::Page) return;  // a page stays until closed
     // Videos play in real time, also while the game is paused.
     secondsLeft_ -= world.unscaledDeltaTime();
     if (secondsLeft_ > 0) {
@@ -104,6 +123,14 @@ void SimulatedPublisher::Update(engine::World& world) {
 }
 
 void SimulatedPublisher::RefreshTexts() {
+    if (showing_ == Showing::Page) {
+        title_->text = pageTitle_;
+        countdown_->text = "The publisher's page opens here on a device.";
+        countdown_->fontSize = 28;
+        closeLabel_->text = "Close";
+        return;
+    }
+    countdown_->fontSize = 64;
     bool rewarded = showing_ == Showing::RewardedVideo;
     int seconds = static_cast<int>(std::ceil(std::max(0.0f, secondsLeft_)));
     title_->text = rewarded ? "Video ad" : "Advertisement";

@@ -1,5 +1,8 @@
 #include "platform/engine/registry.h"
 
+#include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 
 namespace engine {
@@ -19,19 +22,25 @@ bool Convert(const Value& in, int& out) {
     if (auto* b = std::get_if<bool>(&in)) return out = *b ? 1 : 0, true;
     if (auto* s = std::get_if<std::string>(&in)) {
         char* end = nullptr;
+        errno = 0;
         long v = std::strtol(s->c_str(), &end, 10);
-        if (!s->empty() && end && *end == '\0') return out = static_cast<int>(v), true;
+        if (!s->empty() && end && *end == '\0' && errno == 0 && v >= INT_MIN && v <= INT_MAX)
+            return out = static_cast<int>(v), true;
     }
     return false;
 }
 
+// Non-finite numbers are refused: they pass every range check.
 bool Convert(const Value& in, float& out) {
-    if (auto* f = std::get_if<float>(&in)) return out = *f, true;
+    if (auto* f = std::get_if<float>(&in)) {
+        if (!std::isfinite(*f)) return false;
+        return out = *f, true;
+    }
     if (auto* i = std::get_if<int>(&in)) return out = static_cast<float>(*i), true;
     if (auto* s = std::get_if<std::string>(&in)) {
         char* end = nullptr;
         float v = std::strtof(s->c_str(), &end);
-        if (!s->empty() && end && *end == '\0') return out = v, true;
+        if (!s->empty() && end && *end == '\0' && std::isfinite(v)) return out = v, true;
     }
     return false;
 }
@@ -44,7 +53,10 @@ bool Convert(const Value& in, std::string& out) {
 }
 
 bool Convert(const Value& in, Vec3& out) {
-    if (auto* v = std::get_if<Vec3>(&in)) return out = *v, true;
+    if (auto* v = std::get_if<Vec3>(&in)) {
+        if (!std::isfinite(v->x) || !std::isfinite(v->y) || !std::isfinite(v->z)) return false;
+        return out = *v, true;
+    }
     return false;
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/engine/log.h"
+#include "platform/store_status.h"
 
 namespace store {
 
@@ -193,6 +194,13 @@ KeyValueDb::Opened KeyValueDb::Open(const std::filesystem::path& path, std::stri
 
 KeyValueDb::Verdict KeyValueDb::TryOpen(const std::filesystem::path& path, std::string_view what,
                                         std::unique_ptr<KeyValueDb>& out, std::vector<std::string>& notes) {
+    // A folder, a device or a pipe under the store's name is left alone: reading a pipe would wait
+    // for ever.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return {Health::Failed,
+                std::filesystem::is_directory(status) ? "it is a folder" : "not a regular file"};
     // Look before SQLite does: it would adopt (and on closing, fold in and delete) a write-ahead log
     // lying next to a file that is not a database at all.
     Verdict verdict = PeekHeader(path);
@@ -229,6 +237,15 @@ KeyValueDb::KeyValueDb(sqlite3* db, std::filesystem::path path, std::string what
 
 KeyValueDb::~KeyValueDb() {
     if (depth_ > 0) engine::log::Warn("{} store closed inside a transaction; its changes are dropped", what_);
+    // A last save point for what still waits in memory.
+    if (depth_ == 0 && HasUnsaved()) {
+        Begin();
+        Commit();
+        if (HasUnsaved())
+            engine::log::Error("{} store: {} changes could not be saved and are lost", what_,
+                               unsaved_.size() + (unsavedClear_ ? 1 : 0));
+    }
+    EndWriteTrouble(what_);
     sqlite3_close_v2(Detach());
 }
 
@@ -266,7 +283,9 @@ bool KeyValueDb::Run(sqlite3_stmt* stmt, std::string_view action, std::string_vi
     int rc = sqlite3_step(stmt);
     bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
     if (!ok) {
-        engine::log::Error("{} store: {} '{}' failed: {}", what_, action, key, sqlite3_errmsg(db_));
+        lastError_ = sqlite3_errmsg(db_);
+        // Once reported, a lasting failure is not logged again at every save point.
+        if (!troubled_) engine::log::Error("{} store: {} '{}' failed: {}", what_, action, key, lastError_);
         if (depth_ > 0) failed_ = true;
     }
     return ok;
@@ -276,7 +295,8 @@ bool KeyValueDb::Exec(const std::string& sql, std::string_view action) {
     char* message = nullptr;
     bool ok = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK;
     if (!ok) {
-        engine::log::Error("{} store: {} failed: {}", what_, action, message ? message : "?");
+        lastError_ = message ? message : sqlite3_errmsg(db_);
+        if (!troubled_) engine::log::Error("{} store: {} failed: {}", what_, action, lastError_);
         if (depth_ > 0) failed_ = true;
     }
     sqlite3_free(message);
@@ -286,8 +306,138 @@ bool KeyValueDb::Exec(const std::string& sql, std::string_view action) {
 void KeyValueDb::Abandon() {
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     failed_ = false;
-    engine::log::Error("{} store: a write in the transaction failed, so none of its changes were kept",
-                       what_);
+    if (!troubled_)
+        engine::log::Error(
+            "{} store: a write in the transaction failed, so none of its changes reached the file; they "
+            "are kept in memory for the next save point",
+            what_);
+}
+
+void KeyValueDb::NoteFailure() {
+    if (troubled_) return;
+    troubled_ = true;
+    const auto line = fmt::format(
+        "{} store {}: progress cannot be saved ({}); it is kept in memory and saved at the next save point "
+        "that can write",
+        what_, path_.string(), lastError_);
+    Report(line);
+    BeginWriteTrouble(what_, lastError_, line);
+}
+
+void KeyValueDb::NoteSuccess() {
+    if (!troubled_) return;
+    troubled_ = false;
+    const auto line = fmt::format("{} store {}: progress is saved again", what_, path_.string());
+    engine::log::Info("{}", line);
+    std::fprintf(stderr, "biskota: %s\n", line.c_str());
+    EndWriteTrouble(what_);
+}
+
+void KeyValueDb::Keep(Change change) {
+    if (change.kind == Change::Kind::Clear) {
+        unsaved_.clear();
+        unsavedClear_ = true;
+        return;
+    }
+    std::string key = change.key;
+    unsaved_.insert_or_assign(std::move(key), std::move(change));
+}
+
+bool KeyValueDb::FindUnsaved(std::string_view key, const Change*& change) const {
+    change = nullptr;
+    // In a transaction that writes, the file holds everything (what waited was written first).
+    if (depth_ > 0 && !failed_) return false;
+    if (depth_ > 0) {
+        for (auto it = journal_.rbegin(); it != journal_.rend(); ++it) {
+            if (it->kind == Change::Kind::Clear) return true;
+            if (it->key != key) continue;
+            if (it->kind == Change::Kind::Put) change = &*it;
+            return true;
+        }
+    }
+    if (auto it = unsaved_.find(key); it != unsaved_.end()) {
+        if (it->second.kind == Change::Kind::Put) change = &it->second;
+        return true;
+    }
+    return unsavedClear_;
+}
+
+bool KeyValueDb::Write(Change::Kind kind, std::string_view key, std::string_view type, const Cell& value) {
+    bool ok = false;
+    switch (kind) {
+        case Change::Kind::Put: {
+            sqlite3_bind_text(put_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            sqlite3_bind_text(put_, 2, type.data(), static_cast<int>(type.size()), SQLITE_STATIC);
+            const int size = static_cast<int>(value.bytes.size());
+            switch (value.kind) {
+                case Cell::Kind::Integer:
+                    sqlite3_bind_int64(put_, 3, value.integer);
+                    break;
+                case Cell::Kind::Real:
+                    sqlite3_bind_double(put_, 3, value.real);
+                    break;
+                case Cell::Kind::Text:
+                    sqlite3_bind_text(put_, 3, value.bytes.data(), size, SQLITE_STATIC);
+                    break;
+                case Cell::Kind::Blob:
+                    sqlite3_bind_blob(put_, 3, value.bytes.data(), size, SQLITE_STATIC);
+                    break;
+                case Cell::Kind::Null:
+                    sqlite3_bind_null(put_, 3);
+                    break;
+            }
+            ok = Run(put_, "saving", key);
+            sqlite3_reset(put_);
+            sqlite3_clear_bindings(put_);
+            break;
+        }
+        case Change::Kind::Erase:
+            sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            ok = Run(delete_, "deleting", key);
+            sqlite3_reset(delete_);
+            sqlite3_clear_bindings(delete_);
+            break;
+        case Change::Kind::Clear:
+            ok = Run(deleteAll_, "deleting", "*");
+            sqlite3_reset(deleteAll_);
+            break;
+    }
+    return ok;
+}
+
+void KeyValueDb::WriteUnsaved() {
+    if (unsavedClear_ && !Write(Change::Kind::Clear, "*", {}, {})) return;
+    for (const auto& [key, c] : unsaved_)
+        if (!Write(c.kind, c.key, c.type, c.value())) return;
+}
+
+void KeyValueDb::Apply(Change::Kind kind, std::string_view key, std::string_view type, const Cell& value) {
+    auto record = [&] {
+        Change c;
+        c.kind = kind;
+        c.key = key;
+        c.type = type;
+        c.cell = value.kind;
+        c.integer = value.integer;
+        c.real = value.real;
+        c.bytes = value.bytes;
+        return c;
+    };
+    if (depth_ > 0) {
+        if (!failed_) Write(kind, key, type, value);
+        journal_.push_back(record());
+        return;
+    }
+    if (HasUnsaved()) {
+        // A save point: what waits in memory goes with this change, all in one transaction.
+        Begin();
+        Apply(kind, key, type, value);
+        Commit();
+        return;
+    }
+    if (Write(kind, key, type, value)) return;
+    Keep(record());
+    NoteFailure();
 }
 
 std::optional<Cell> KeyValueDb::FindTyped(std::string_view key, std::string_view type) {
@@ -298,6 +448,14 @@ std::optional<Cell> KeyValueDb::FindTyped(std::string_view key, std::string_view
 }
 
 bool KeyValueDb::Find(std::string_view key, std::string_view& type, Cell& value) {
+    if (const Change* c = nullptr; FindUnsaved(key, c)) {
+        if (!c) return false;
+        typeBuffer_ = c->type;
+        valueBuffer_ = c->bytes;
+        type = typeBuffer_;
+        value = {c->cell, c->integer, c->real, valueBuffer_};
+        return true;
+    }
     sqlite3_bind_text(find_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     int rc = sqlite3_step(find_);
     bool found = rc == SQLITE_ROW;
@@ -336,6 +494,7 @@ bool KeyValueDb::Find(std::string_view key, std::string_view& type, Cell& value)
 }
 
 bool KeyValueDb::Exists(std::string_view key) {
+    if (const Change* c = nullptr; FindUnsaved(key, c)) return c != nullptr;
     sqlite3_bind_text(exists_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     int rc = sqlite3_step(exists_);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
@@ -345,49 +504,27 @@ bool KeyValueDb::Exists(std::string_view key) {
 }
 
 void KeyValueDb::Put(std::string_view key, std::string_view type, const Cell& value) {
-    if (failed_) return;
-    sqlite3_bind_text(put_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_text(put_, 2, type.data(), static_cast<int>(type.size()), SQLITE_STATIC);
-    const int size = static_cast<int>(value.bytes.size());
-    switch (value.kind) {
-        case Cell::Kind::Integer:
-            sqlite3_bind_int64(put_, 3, value.integer);
-            break;
-        case Cell::Kind::Real:
-            sqlite3_bind_double(put_, 3, value.real);
-            break;
-        case Cell::Kind::Text:
-            sqlite3_bind_text(put_, 3, value.bytes.data(), size, SQLITE_STATIC);
-            break;
-        case Cell::Kind::Blob:
-            sqlite3_bind_blob(put_, 3, value.bytes.data(), size, SQLITE_STATIC);
-            break;
-        case Cell::Kind::Null:
-            sqlite3_bind_null(put_, 3);
-            break;
-    }
-    Run(put_, "saving", key);
-    sqlite3_reset(put_);
-    sqlite3_clear_bindings(put_);
+    Apply(Change::Kind::Put, key, type, value);
 }
 
 void KeyValueDb::Delete(std::string_view key) {
-    if (failed_) return;
-    sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    Run(delete_, "deleting", key);
-    sqlite3_reset(delete_);
-    sqlite3_clear_bindings(delete_);
+    Apply(Change::Kind::Erase, key, {}, {});
 }
 
 void KeyValueDb::DeleteAll() {
-    if (failed_) return;
-    Run(deleteAll_, "deleting", "*");
-    sqlite3_reset(deleteAll_);
+    Apply(Change::Kind::Clear, {}, {}, {});
 }
 
 void KeyValueDb::Begin() {
+    if (depth_ == 0) {
+        journal_.clear();
+        levels_.clear();
+    }
+    levels_.push_back(journal_.size());
     ++depth_;
     if (!failed_) Exec(fmt::format("SAVEPOINT level{}", depth_), "starting a transaction");
+    // What waits in memory is written first, so it lands with this transaction.
+    if (depth_ == 1 && !failed_ && HasUnsaved()) WriteUnsaved();
 }
 
 void KeyValueDb::Commit() {
@@ -396,7 +533,19 @@ void KeyValueDb::Commit() {
         return;
     }
     if (!failed_) Exec(fmt::format("RELEASE level{}", depth_), "committing");
-    if (--depth_ == 0 && failed_) Abandon();
+    levels_.pop_back();
+    if (--depth_ > 0) return;
+    if (failed_) {
+        Abandon();
+        for (Change& c : journal_) Keep(std::move(c));
+        journal_.clear();
+        NoteFailure();
+        return;
+    }
+    journal_.clear();
+    unsaved_.clear();
+    unsavedClear_ = false;
+    NoteSuccess();
 }
 
 void KeyValueDb::Rollback() {
@@ -405,7 +554,12 @@ void KeyValueDb::Rollback() {
         return;
     }
     if (!failed_) Exec(fmt::format("ROLLBACK TO level{0}; RELEASE level{0}", depth_), "rolling back");
-    if (--depth_ == 0 && failed_) Abandon();
+    journal_.resize(levels_.back());
+    levels_.pop_back();
+    if (--depth_ == 0 && failed_) {
+        Abandon();
+        NoteFailure();
+    }
 }
 
 }  // namespace store

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,13 +64,20 @@ class KeyValueDb {
     void DeleteAll();
 
     // Nested transactions (savepoints). Rollback undoes the innermost level only. A write that fails
-    // inside a transaction (disk full, locked by another program) drops the whole outermost
-    // transaction: later writes in it are skipped and the last Commit rolls back, so its keys land
-    // all together or not at all.
+    // inside a transaction (disk full, read-only file, locked by another program) drops the whole
+    // outermost transaction from the file: later writes in it are skipped and the last Commit rolls
+    // back, so its keys land all together or not at all.
+    //
+    // What could not be written is not lost: it stays in memory (reads see it) and is written again,
+    // in one transaction with the changes of the next save point (the next outermost Commit, or the
+    // next write outside a transaction). The first failure is reported once (log, stderr and
+    // store::WriteTrouble()); a save point that lands ends the trouble.
     void Begin();
     void Commit();
     void Rollback();
     int depth() const { return depth_; }
+    // True while changes wait in memory for a save point that lands.
+    bool HasUnsaved() const { return !unsaved_.empty() || unsavedClear_; }
 
     const std::filesystem::path& path() const { return path_; }
 
@@ -84,6 +92,29 @@ class KeyValueDb {
     bool Exec(const std::string& sql, std::string_view action);
     void Abandon();
 
+    // A change as kept in memory until it is on disk.
+    struct Change {
+        enum class Kind { Put, Erase, Clear } kind = Kind::Put;
+        std::string key, type;
+        Cell::Kind cell = Cell::Kind::Null;
+        std::int64_t integer = 0;
+        double real = 0;
+        std::string bytes;
+        Cell value() const { return {cell, integer, real, bytes}; }
+    };
+    // The SQL statements of a change; false when one failed.
+    bool Write(Change::Kind kind, std::string_view key, std::string_view type, const Cell& value);
+    void WriteUnsaved();
+    // Adds `change` to what waits in memory.
+    void Keep(Change change);
+    // Looks `key` up among the changes not (yet) in the file: true when they decide, with `change`
+    // set to the value (null: absent).
+    bool FindUnsaved(std::string_view key, const Change*& change) const;
+    // Runs one change: in the open transaction (recorded in the journal), else as its own save point.
+    void Apply(Change::Kind kind, std::string_view key, std::string_view type, const Cell& value);
+    void NoteFailure();
+    void NoteSuccess();
+
     sqlite3* db_;
     std::filesystem::path path_;
     std::string what_;
@@ -97,6 +128,14 @@ class KeyValueDb {
     int depth_ = 0;
     // A write failed in the open transaction: nothing more is written until it is dropped.
     bool failed_ = false;
+    std::string lastError_;  // SQLite's message of the last failed write
+    // The open transaction's changes in order, and where each nested level began.
+    std::vector<Change> journal_;
+    std::vector<std::size_t> levels_;
+    // Changes that failed to land, by key; unsavedClear_: every row not listed here is gone too.
+    std::map<std::string, Change, std::less<>> unsaved_;
+    bool unsavedClear_ = false;
+    bool troubled_ = false;  // the current failure has been reported
 };
 
 // Moves `path` and its -wal/-shm companions aside to `<name>.corrupt-YYYYMMDD-HHMMSS` (plus a counter

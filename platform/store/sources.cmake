@@ -9,4 +9,5 @@ list(APPEND BISKOTA_PLATFORM_SOURCES
   platform/store/save_memory.cpp
   platform/store/save_sqlite.cpp
   platform/store/settings_sqlite.cpp
+  platform/store/store_status.cpp
 )

@@ -1,11 +1,14 @@
 #pragma once
 // How typed values are kept in a store cell: floats as REAL (NaN, which SQLite cannot hold as a
 // REAL, as its four bytes), vectors and rotations as little-endian float32 BLOBs in x, y, z(, w) order.
+// A float, vector or rotation that reads back NaN, infinite or beyond a float's range reads as absent:
+// no game value may be one, and each would pass every range check.
 
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -31,14 +34,21 @@ inline Cell FloatCell(float v, std::array<char, 4>& buffer) {
     return Cell::Blob({buffer.data(), buffer.size()});
 }
 
+inline std::optional<float> Finite(float v) {
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
 inline std::optional<float> FloatFromCell(const Cell& c) {
     switch (c.kind) {
         case Cell::Kind::Real:
+            if (!std::isfinite(c.real) || std::fabs(c.real) > std::numeric_limits<float>::max())
+                return std::nullopt;
             return static_cast<float>(c.real);
         case Cell::Kind::Integer:  // a whole number typed in by hand
             return static_cast<float>(c.integer);
         case Cell::Kind::Blob:
-            if (c.bytes.size() == 4) return GetBits(c.bytes.data());
+            if (c.bytes.size() == 4) return Finite(GetBits(c.bytes.data()));
             return std::nullopt;
         default:
             return std::nullopt;
@@ -66,7 +76,10 @@ template <std::size_t N>
 std::optional<std::array<float, N>> FloatsFromCell(const Cell& c) {
     if (c.kind != Cell::Kind::Blob || c.bytes.size() != 4 * N) return std::nullopt;
     std::array<float, N> v{};
-    for (std::size_t i = 0; i < N; ++i) v[i] = GetBits(c.bytes.data() + 4 * i);
+    for (std::size_t i = 0; i < N; ++i) {
+        v[i] = GetBits(c.bytes.data() + 4 * i);
+        if (!std::isfinite(v[i])) return std::nullopt;
+    }
     return v;
 }
 

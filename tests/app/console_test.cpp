@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "content/scenes.h"
+#include "platform/local_time.h"
+#include "platform/save.h"
 #include "testkit/testkit.h"
 
 class ConsoleTest : public testkit::WorldTest {
@@ -50,6 +54,12 @@ TEST_F(ConsoleTest, ErrorsNameTheProblemChangeNothingAndStopTheScript) {
         {"step -2", "frames must be a whole number"},
         {"call DemoShuttle", "expected Class.Member"},
         {"expect DemoShuttle.legs == 5", "expected DemoShuttle.legs == 5, but it is 0"},
+        // Non-finite numbers pass every range check, so no command takes one.
+        {"timescale nan", "'nan' is not a finite number"},
+        {"advance inf", "'inf' is not a finite number"},
+        {"set DemoShuttle.speed -infinity", "'-infinity' is not a finite number"},
+        {"set DemoShuttle.speed 1e39", "'1e39' is not a finite number"},
+        {"call DemoShuttle.Reverse (0, nan, 1)", "'(0, nan, 1)' is not a finite number"},
     };
     ASSERT_EQ(Run("load Demo\nstep 1\n"), 0);
     for (const auto& c : cases) {
@@ -61,6 +71,105 @@ TEST_F(ConsoleTest, ErrorsNameTheProblemChangeNothingAndStopTheScript) {
     EXPECT_NE(out.str().find("DemoShuttle.speed = 5.000"), std::string::npos) << "nothing after an error ran";
 }
 
+TEST_F(ConsoleTest, AHugeLineIsRefusedAndAHugeArgumentIsCutInTheMessage) {
+    // The longest line that is still read names its huge argument in a cut message.
+    const std::string scene(sim::Console::kMaxLine - 5, 'x');
+    EXPECT_EQ(Run("load " + scene + "\n"), 1);
+    EXPECT_LT(err.str().size(), 400u) << err.str().size();
+    EXPECT_NE(err.str().find("unknown scene 'xxx"), std::string::npos) << err.str().substr(0, 100);
+    EXPECT_NE(err.str().find("... (cut)"), std::string::npos);
+    // One character more and the line is refused unread; the script stops there.
+    EXPECT_EQ(Run("echo " + std::string(sim::Console::kMaxLine, 'y') + "\necho after\n"), 1);
+    EXPECT_NE(err.str().find("error: line 1: the line is longer than 16384 characters"), std::string::npos)
+        << err.str().substr(0, 100);
+    EXPECT_EQ(out.str().find("after"), std::string::npos);
+}
+
+TEST_F(ConsoleTest, ObjectsByPathActiveStatesToleranceAndTrailingComments) {
+    ASSERT_EQ(Run("load TestRoad  # the straight road\nstep 1\n"), 0) << err.str();
+    EXPECT_NE(out.str().find("> load TestRoad\nloaded TestRoad\n"), std::string::npos) << out.str();
+    // The door button is hidden away from a stop: found by its path all the same.
+    EXPECT_EQ(Run("objects DoorButton\nexpect DrivingHUD/DoorButton:active == false\n"
+                  "expect DrivingHUD/Dashboard:active == true\nfind DrivingHUD/DoorButton\n"),
+              0)
+        << err.str();
+    EXPECT_NE(out.str().find("DrivingHUD/DoorButton  inactive\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("(inactive)"), std::string::npos) << out.str();
+    EXPECT_EQ(Run("cruise 25\nadvance 12\nexpect bus.speed ~= 25 3\nexpect bus.door == false\n"
+                  "expect bus.position ~= (0, 0, 60) 40\ncruise off\ntimescale\n"),
+              0)
+        << err.str() << out.str();
+    EXPECT_NE(out.str().find("timescale = 1.000\n"), std::string::npos);
+    // An operation that takes an object gets it by path.
+    EXPECT_EQ(Run("call UIManager.ToggleObject DrivingHUD/OptionPanel\nexpect DrivingHUD/OptionPanel:active "
+                  "== true\n"),
+              0)
+        << err.str();
+    ASSERT_EQ(Run("focus lost\ntimescale\nfocus gained\n"), 0) << err.str();
+    EXPECT_NE(out.str().find("timescale = 0.010"), std::string::npos) << "losing focus pauses the game";
+
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"expect Nowhere/Door:active == true", "no object named 'Nowhere/Door'"},
+        {"expect bus.wings == 1", "the bus has no value 'wings'"},
+        {"expect bus.speed ~= 99 1", "expected bus.speed ~= 99"},
+        {"expect bus.speed == 0 1", "only ~= takes a tolerance"},
+        {"expect bus.speed ~= 0 -1", "tolerance must be a number >= 0"},
+        {"expect bus.door ~= (1, 2, 3)", "~= compares numbers or vectors"},
+        {"focus sideways", "usage: focus lost|gained"},
+        {"cruise 500", "usage: cruise"},
+        {"objects a b", "usage: objects [pattern]"},
+        {"sounds loud", "usage: sounds"},
+        {"call UIManager.ToggleObject Nowhere/Panel", "no object named 'Nowhere/Panel'"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(std::string(c.line) + "\n"), 1) << c.line;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << c.line << " gave: " << err.str();
+    }
+}
+
+TEST_F(ConsoleTest, TheClockIsPinnedMovedOnAndGivenBack) {
+    ASSERT_EQ(Run("clock set 2026-12-31 23:30\nclock advance 3600\n"), 0) << err.str();
+    EXPECT_NE(out.str().find("clock 2027-01-01 00:30:00\n"), std::string::npos) << out.str();
+    EXPECT_EQ(local_time::Now(), local_time::Make(2027, 1, 1, 0, 30));
+    for (const char* bad :
+         {"clock set 2026-02-30 10:00", "clock set 2026-12-25 24:00", "clock set 25-12-2026 10:00",
+          "clock set 2026-12-25", "clock advance -5", "clock advance soon", "clock stop"}) {
+        EXPECT_EQ(Run(std::string(bad) + "\n"), 1) << bad;
+        EXPECT_EQ(err.str().rfind("error: line 1: ", 0), 0u) << bad;
+    }
+    EXPECT_EQ(local_time::Now(), local_time::Make(2027, 1, 1, 0, 30)) << "a refused line changes nothing";
+    ASSERT_EQ(Run("clock real\n"), 0);
+    EXPECT_NE(local_time::Now(), local_time::Make(2027, 1, 1, 0, 30));
+}
+
+TEST_F(ConsoleTest, StoreKeysAreReadAndWrittenWithTheirTypes) {
+    ASSERT_EQ(Run("store set save Money int 250000\nstore set save LastPos vec3 (1, 2, 3)\n"
+                  "store set save Spion bool true\nstore set settings StartCity string Bandung\n"
+                  "store set settings Level int 4\nstore get save Money\nstore get save LastPos\n"
+                  "store get settings StartCity\nstore get settings Level\nstore get save Nothing\n"),
+              0)
+        << err.str();
+    EXPECT_EQ(save::Store().LoadInt("Money"), 250000);
+    EXPECT_EQ(save::Store().LoadBool("Spion"), true);
+    EXPECT_EQ(engine::Settings().GetString("StartCity"), "Bandung");
+    for (const char* line :
+         {"save Money = 250000 (int)", "save LastPos = (1.000, 2.000, 3.000) (vec3)",
+          "settings StartCity = \"Bandung\" (string)", "settings Level = 4 (int)", "save Nothing = absent"})
+        EXPECT_NE(out.str().find(line), std::string::npos) << line << "\n" << out.str();
+    ASSERT_EQ(Run("store delete save Money\nstore get save Money\n"), 0);
+    EXPECT_NE(out.str().find("save Money = absent"), std::string::npos);
+    for (const char* bad : {"store set save Money int 1.5", "store set save Spion bool maybe",
+                            "store set settings Flag bool true", "store set save P vec3 (1, 2)",
+                            "store get cloud Money", "store set save Money int", "store wipe save Money"}) {
+        EXPECT_EQ(Run(std::string(bad) + "\n"), 1) << bad;
+        EXPECT_EQ(err.str().rfind("error: line 1: ", 0), 0u) << bad;
+    }
+    EXPECT_FALSE(save::Store().Exists("Money")) << "a refused line writes nothing";
+}
+
 TEST(ConsoleParse, ValuesAndWords) {
     EXPECT_EQ(sim::ParseValue("true"), engine::Value(true));
     EXPECT_EQ(sim::ParseValue("42"), engine::Value(42));
@@ -68,6 +177,32 @@ TEST(ConsoleParse, ValuesAndWords) {
     EXPECT_EQ(sim::ParseValue("(1, 2.5, -3)"), engine::Value(engine::Vec3(1, 2.5f, -3)));
     EXPECT_EQ(sim::ParseValue("\"two words\""), engine::Value(std::string("two words")));
     EXPECT_EQ(sim::ParseValue("Jakarta"), engine::Value(std::string("Jakarta")));
+    // Conversions refuse what no field can hold: non-finite numbers, whole numbers beyond int.
+    float f = 1;
+    int i = 1;
+    engine::Vec3 v;
+    for (const char* text : {"nan", "inf", "-inf", "1e39", "(1, nan, 2)"}) {
+        EXPECT_FALSE(engine::Convert(sim::ParseValue(text), f)) << text;
+        EXPECT_FALSE(engine::Convert(sim::ParseValue(text), v)) << text;
+    }
+    EXPECT_FALSE(engine::Convert(engine::Value(std::numeric_limits<float>::quiet_NaN()), f));
+    EXPECT_FALSE(engine::Convert(engine::Value(engine::Vec3(0, INFINITY, 0)), v));
+    EXPECT_FALSE(engine::Convert(engine::Value(std::string("99999999999")), i));
+    EXPECT_TRUE(engine::Convert(engine::Value(std::string("-2147483648")), i));
+    EXPECT_EQ(i, INT32_MIN);
     EXPECT_EQ(sim::SplitWords("call A.B \"x y\" (1, 2, 3)"),
               (std::vector<std::string>{"call", "A.B", "\"x y\"", "(1, 2, 3)"}));
+}
+
+TEST_F(ConsoleTest, LeavingTheGameSchedulesTheRemindersAndComingBackCancelsThem) {
+    ASSERT_EQ(Run("load Home\nstep 2\ncall BusSimFreeGift.RedeemGift\nfocus lost\nreminders\n"), 0)
+        << err.str();
+    EXPECT_NE(out.str().find("4 in 7200 s: Om parumba om!!! | The kids are waiting for your parumba."),
+              std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("7 in 10800 s: Money Bonus is Available! | Get your money bonus now!"),
+              std::string::npos)
+        << out.str();
+    ASSERT_EQ(Run("focus gained\nreminders\n"), 0) << err.str();
+    EXPECT_NE(out.str().find("no reminders pending"), std::string::npos) << out.str();
 }

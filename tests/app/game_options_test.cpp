@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/game/game_app.h"
+#include "app/game/input_router.h"
 #include "app/game/key_bindings.h"
 #include "testkit/testkit.h"
 
@@ -42,6 +43,21 @@ TEST(GameOptions, GoodFlagsAreRead) {
     EXPECT_FALSE(d.fullscreen);
     EXPECT_EQ(d.width, 1280);
     EXPECT_LT(d.screenshotAfter, 0);
+    EXPECT_TRUE(d.vsync) << "vsync is on unless turned off";
+    game::GameOptions n;
+    EXPECT_FALSE(Parse({"--no-vsync"}, n));
+    EXPECT_FALSE(n.vsync);
+}
+
+TEST(GameOptions, VersionIsPrintedAndExitsZero) {
+    game::GameOptions o;
+    std::vector<std::string> args{"biskota", "--version"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    std::ostringstream out, err;
+    EXPECT_EQ(game::ParseGameOptions(2, argv.data(), o, out, err), 0);
+    EXPECT_EQ(out.str().rfind("biskota ", 0), 0u) << out.str();
+    EXPECT_TRUE(err.str().empty());
 }
 
 TEST(GameOptions, BadFlagsStopWithAClearMessageAndCodeTwo) {
@@ -56,6 +72,12 @@ TEST(GameOptions, BadFlagsStopWithAClearMessageAndCodeTwo) {
         {{"--size", "10x10"}, "--size"},
         {{"--fps-cap", "-1"}, "fps-cap"},
         {{"--seed", "many"}, "seed"},
+        {{"--seed", "-1"}, "seed"},
+        {{"--seed", "18446744073709551616"}, "seed"},
+        {{"--fixed-dt", "nan"}, "fixed-dt"},
+        {{"--fixed-dt", "inf"}, "fixed-dt"},
+        {{"--screenshot-after", "inf", "a.png"}, "--screenshot-after"},
+        {{"--screenshot-after", "nan", "a.png"}, "--screenshot-after"},
         {{"--screenshot-after", "soon", "a.png"}, "--screenshot-after"},
         {{"--screenshot-after", "2"}, "screenshot-after"},
         {{"--windowed", "--fullscreen"}, "exclude"},
@@ -111,11 +133,28 @@ TEST_F(KeyBindingsTest, DefaultsRemapsAreSavedAndAKeyStandsForOneAction) {
     EXPECT_FALSE(keys.Set(store, game::Action::Lights, "a,,b", &AnyKey));
     EXPECT_EQ(keys.Keys(game::Action::Lights), std::vector<std::string>{"l"});
 
-    // A damaged saved entry keeps the default.
+    // A damaged saved entry keeps the default; unknown key names are dropped with a log line.
     store.SetString("Key.Wiper", "x,,");
+    store.SetString("Key.Strobe", "\x1b[31mred, b7");
+    store.SetString("Key.Camera", "v, " + std::string(500, 'q'));
+    engine::log::ClearTail();
     game::KeyBindings damaged;
-    damaged.Load(store);
+    damaged.Load(store, &OnlyLetters);
     EXPECT_EQ(damaged.Keys(game::Action::Wiper), std::vector<std::string>{"x"});
+    EXPECT_EQ(damaged.Keys(game::Action::Strobe), std::vector<std::string>{"b"});  // none left: default
+    EXPECT_EQ(damaged.Keys(game::Action::Camera), std::vector<std::string>{"v"});
+    int dropped = 0;
+    for (const auto& line : engine::log::Tail(20)) {
+        EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+        EXPECT_LT(line.size(), 200u);
+        dropped += line.find("is not a key name; dropped") != std::string::npos;
+    }
+    EXPECT_EQ(dropped, 5);  // two empty names, the escape sequence, "b7" and the long one
+    // The real check refuses control characters, which SDL would take as keys of their own.
+    EXPECT_TRUE(game::InputRouter::IsKnownKey("f"));
+    EXPECT_TRUE(game::InputRouter::IsKnownKey("escape"));
+    EXPECT_FALSE(game::InputRouter::IsKnownKey("\x1b"));
+    EXPECT_FALSE(game::InputRouter::IsKnownKey("nosuchkey"));
 
     keys.ResetToDefaults(store);
     EXPECT_FALSE(store.HasKey("Key.Horn"));

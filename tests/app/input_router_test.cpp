@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "content/hud/controls_menu.h"
 #include "content/hud/hud_names.h"
 #include "testkit/testkit.h"
 
@@ -122,6 +123,69 @@ TEST_F(InputRouterTest, AKeyActsThroughItsControlAndNotWhileTheControlIsHiddenOr
     Key(SDLK_l, true);
     Key(SDLK_l, false);
     EXPECT_EQ(clicks_.size(), 2u);
+}
+
+TEST_F(InputRouterTest, AKeyActsThroughAControlWhosePanelIsHiddenUnlessHidingForbidsIt) {
+    // The cab view hides the dashboard panel with the lights and the horn on it.
+    GameObject* dashboard = world().CreateObject("Dashboard", root_);
+    lights_->go().SetParent(dashboard, false);
+    horn_->go().SetParent(dashboard, false);
+    dashboard->SetActive(false);
+    Key(SDLK_l, true);
+    Key(SDLK_l, false);
+    Key(SDLK_h, true);
+    EXPECT_TRUE(horn_->pressed) << "a held control is held while its key is, hidden or not";
+    Key(SDLK_h, false);
+    EXPECT_FALSE(horn_->pressed);
+    EXPECT_EQ(clicks_, (std::vector<engine::Button*>{lights_, horn_}));
+    // The door button is hidden away from a stop to forbid opening: its key still does nothing.
+    Key(SDLK_f, true);
+    Key(SDLK_f, false);
+    EXPECT_EQ(clicks_.size(), 2u);
+    // Its own flags still hold while hidden.
+    lights_->interactable = false;
+    Key(SDLK_l, true);
+    Key(SDLK_l, false);
+    EXPECT_EQ(clicks_.size(), 2u);
+}
+
+TEST_F(InputRouterTest, TheControlsScreenTakesTheNextKeyInsteadOfItsAction) {
+    struct Source : content::hud::BindingsSource {
+        std::string got;
+        int ActionCount() const override { return 1; }
+        std::string ActionName(int) const override { return "Lights"; }
+        std::string Bound(int, bool) const override { return "l"; }
+        bool Bind(int, std::string_view name, bool) override { return got = name, true; }
+        void ResetToDefaults() override {}
+    } source;
+    world().SetService<content::hud::BindingsSource>(&source);
+    auto* menu = content::hud::BuildControlsPanel(world(), root_);
+    menu->Open();
+    menu->BeginRebind(0);
+    Key(SDLK_l, true);
+    Key(SDLK_l, false);
+    EXPECT_EQ(source.got, "l");
+    EXPECT_TRUE(clicks_.empty()) << "the key was taken for the binding, not pressed";
+    Key(SDLK_l, true);
+    EXPECT_EQ(clicks_, std::vector<engine::Button*>{lights_});
+    world().SetService<content::hud::BindingsSource>(nullptr);
+}
+
+TEST_F(InputRouterTest, ControllerButtonsFollowTheirOwnBindings) {
+    game::KeyBindings pads(game::BindingKind::Controller);
+    ASSERT_TRUE(
+        pads.Set(engine::Settings(), game::Action::Lights, "pad_y", &game::InputRouter::IsKnownPadButton));
+    EXPECT_EQ(engine::Settings().GetString("Pad.Lights", ""), "pad_y");
+    EXPECT_FALSE(pads.Set(engine::Settings(), game::Action::Lights, "pad_nonsense",
+                          &game::InputRouter::IsKnownPadButton));
+    EXPECT_FALSE(game::InputRouter::IsKnownPadButton("y")) << "buttons carry their prefix";
+    router_->SetControllerBindings(&pads);
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = SDL_CONTROLLER_BUTTON_Y;
+    Send(e);
+    EXPECT_EQ(clicks_, std::vector<engine::Button*>{lights_});
+    router_->SetControllerBindings(nullptr);
 }
 
 TEST_F(InputRouterTest, HeldControlsFollowTheKeyAndDrivingKeysFeedTheAxes) {

@@ -217,6 +217,16 @@ TEST_F(DrivingHudTest, CarTakesThePedalsAndItsGearFlipsTheIndicator) {
     EXPECT_TRUE(car->engineRunning);
     EXPECT_TRUE(Get<engine::Button>(names::kPower)->Click());
     EXPECT_FALSE(car->engineRunning);
+
+    // The speed read-out follows the bus in whole km/h.
+    auto* speed = Get<engine::Text>(names::kSpeedLabel);
+    ASSERT_NE(speed, nullptr);
+    car->speed = 42.4f;
+    Frames(1);
+    EXPECT_EQ(speed->text, "42 km/h");
+    car->speed = 0.2f;
+    Frames(1);
+    EXPECT_EQ(speed->text, "0 km/h");
 }
 
 TEST_F(DrivingHudTest, OpeningTheOptionsShowsATipInTheCurrentLanguage) {

@@ -1,7 +1,11 @@
 // Broken map files are refused with a message naming the file, the line, the element and the fault.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 #include "content/map/map_library.h"
+#include "testkit/testkit.h"
 
 namespace content::map {
 namespace {
@@ -86,7 +90,25 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"unknown attribute", With("stop H2 road=R2 s=200 side=+ name=\"X\" nmae=\"Y\"\n"),
                "Test.map:9: stop H2: unknown attribute 'nmae' (expected road, s, side, pos, name, places)"},
         Broken{"bad number", With("stop H2 road=R2 s=2o0 side=+ name=\"X\"\n"),
-               "Test.map:9: stop H2: s must be a distance in metres, got '2o0'"},
+               "Test.map:9: stop H2: s must be a distance of 0 to 20000 m, got '2o0'"},
+        // Everything stands within the world, and no size exceeds it.
+        Broken{"a bend point far beyond the world", With("road R3 C A street via=1e30,0\n"),
+               "Test.map:9: road R3: via must be x,z;x,z;... within -20000 and 20000 m, got '1e30,0'"},
+        Broken{"a bend point beyond the world", With("road R3 C A street via=1e8,0\n"),
+               "Test.map:9: road R3: via must be x,z;x,z;... within -20000 and 20000 m, got '1e8,0'"},
+        Broken{"a node beyond the world", With("node D 0 -30000\nroad R3 C D street\n"),
+               "Test.map:9: node D: x and z must lie within -20000 and 20000 m, got 0 -30000"},
+        Broken{"a road zigzagging longer than any road",
+               With("road R3 C A street via=-19000,19000;19000,19000;-19000,19000\n"),
+               "Test.map:9: road R3: too long: 129743 m, at most 20000 m"},
+        Broken{"a position beyond the world", With("stop H2 pos=150,1e9 name=\"X\"\n"),
+               "Test.map:9: stop H2: pos must be x,z within -20000 and 20000 m, got '150,1e9'"},
+        Broken{"a distance beyond any road", With("stop H2 road=R2 s=3e38 side=+ name=\"X\"\n"),
+               "Test.map:9: stop H2: s must be a distance of 0 to 20000 m, got '3e38'"},
+        Broken{"a size beyond reason", With("brake B1 road=R2 s=200 length=1e7\n"),
+               "Test.map:9: brake B1: length must be a number of 0 to 1000, got '1e7'"},
+        Broken{"too many places", With("stop H2 road=R2 s=200 side=+ name=\"X\" places=2000000000\n"),
+               "Test.map:9: stop H2: places must be a whole number of 0 to 1000, got '2000000000'"},
         Broken{"open quote", With("stop H2 road=R2 s=200 side=+ name=\"X\n"),
                "Test.map:9: a quoted text is not closed"},
         Broken{"duplicate id", With("road R1 B C street\n"),
@@ -120,10 +142,20 @@ TEST(MapErrors, EveryFaultOfAFileIsListed) {
     EXPECT_EQ(load.errors[1].element, "stop H3");
 }
 
-TEST(MapErrors, AMissingFileIsAnError) {
-    const MapLoad load = LoadMapFile("/nonexistent/Nowhere.map");
-    ASSERT_FALSE(load.ok());
-    EXPECT_EQ(load.ErrorText(), "/nonexistent/Nowhere.map: cannot open the map file\n");
+TEST(MapErrors, OnlyARegularFileOfAMapsSizeIsRead) {
+    EXPECT_EQ(LoadMapFile("/nonexistent/Nowhere.map").ErrorText(),
+              "/nonexistent/Nowhere.map: cannot open the map file\n");
+    // An endless device, a folder and a pipe nobody writes to (opening it would wait for ever).
+    EXPECT_EQ(LoadMapFile("/dev/zero").ErrorText(), "/dev/zero: is not a regular file\n");
+    testkit::TempDir dir;
+    EXPECT_EQ(LoadMapFile(dir.path()).ErrorText(), dir.path().string() + ": is a folder, not a map file\n");
+    const auto fifo = dir.path() / "Pipe.map";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(LoadMapFile(fifo).ErrorText(), fifo.string() + ": is not a regular file\n");
+    const auto huge = dir.path() / "Huge.map";
+    std::ofstream(huge) << kGood << std::string(kMaxMapFileSize, '#');
+    EXPECT_EQ(LoadMapFile(huge).ErrorText(),
+              huge.string() + ": larger than 1048576 bytes, too large for a map file\n");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "bus_fixture.h"
 #include "core/easy_save_manager.h"
 #include "core/game_manager.h"
+#include "core/money_manager.h"
 #include "core/strobo_controller.h"
 #include "hud/ui_manager.h"
 #include "passengers/passenger_behaviour.h"
@@ -481,6 +482,52 @@ TEST_F(BusElementTest, ContinueLastSessionSeatsTheSavedPassengersAndPlacesTheBus
     EXPECT_EQ(Bus::ParumbaCount(), 4);
     EXPECT_EQ(rig.root->position(), engine::Vec3(1, 2, 3));
     EXPECT_TRUE(rig.cam->go().activeSelf());
+}
+
+TEST_F(BusElementTest, ASavedTripAndScoresAreTrustedNoFurtherThanTheBusAndTheWalletHold) {
+    static const engine::Prefab rider{"Rider", [](engine::World& w) {
+                                          auto* o = w.CreateObject("Rider");
+                                          o->AddComponent<PassengerBehaviour>();
+                                          return o;
+                                      }};
+    world().CreateObject("AIManager")->AddComponent<AIManager>()->passengers = {&rider};
+    auto rig = MakeBus(20);
+    store().Save(ESM::LAST_PASSENGER, 2000000000);
+    store().Save(ESM::LAST_PARUMBA, 2000000000);
+    store().Save(ESM::LAST_DISTANCE, -50.0f);
+    Bus::ContinueLastSession();
+    const int capacity = 20 - rig.bus->chairs->Limit();
+    EXPECT_EQ(Bus::TotalPassenger(), capacity);
+    EXPECT_EQ(static_cast<int>(rig.root->GetComponentsInChildren<PassengerBehaviour>().size()), capacity);
+    EXPECT_EQ(Bus::ParumbaCount(), Bus::kMaxParumbaCount);
+    EXPECT_EQ(Bus::ParumbaBonus(), Bus::kMaxParumbaCount * Bus::kParumbaBonus);
+    EXPECT_FLOAT_EQ(Bus::Distance(), 0.0f);
+
+    // Scores from arguments: a negative one counts nothing, a huge one stops at the ceiling.
+    rig.bus->parumbaCount = 0;
+    Bus::IncreaseParumbaScore(-5);
+    EXPECT_EQ(Bus::ParumbaCount(), 0);
+    Bus::IncreaseParumbaScore(30000000);
+    Bus::IncreaseParumbaScore(30000000);
+    EXPECT_EQ(Bus::ParumbaCount(), Bus::kMaxParumbaCount);
+    EXPECT_EQ(Bus::ParumbaBonus(), Bus::kMaxParumbaCount * Bus::kParumbaBonus);
+    rig.bus->passengerFee = 2000000000;
+    EXPECT_EQ(Bus::PassengerBonus(), MoneyManager::MAX_MONEY);
+    rig.bus->bonusDistance = 2000000000;
+    rig.bus->totalDistance = 1e30f;
+    EXPECT_EQ(Bus::DistanceBonus(), MoneyManager::MAX_MONEY);
+}
+
+TEST_F(BusElementTest, ASavedFuelBelowEmptyOrBeyondAFreshTankGivesAFreshTank) {
+    for (float saved : {1e30f, -3.0f}) {
+        store().Save(ESM::LAST_FUEL, saved);
+        auto rig = MakeBus();
+        Frames(1);
+        EXPECT_GT(Bus::Fuel(), 99.0f) << saved;
+        EXPECT_LE(Bus::Fuel(), 100.0f) << saved;
+        world().DestroyImmediate(rig.root);
+        Frames(1);
+    }
 }
 
 }  // namespace

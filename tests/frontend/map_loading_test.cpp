@@ -143,12 +143,21 @@ TEST_F(MapLoadingTest, TwoRequestsInOneFrameBothLoad) {
     EXPECT_FALSE(MapManager::_Instance->canv->activeSelf());
 }
 
-TEST_F(MapLoadingTest, AStartCityWithNoSceneLoadsNothingAndSaysSo) {
-    engine::Settings().SetString("StartCity", "Atlantis");
-    Drive();
-    EXPECT_EQ(world().loadedScenes().size(), 1u);  // the driving scene only: no fallback city
-    EXPECT_FALSE(MapManager::_Instance->canv->activeSelf());
-    EXPECT_TRUE(LogHas("the map 'Atlantis' cannot be loaded"));
+TEST_F(MapLoadingTest, ASavedStartCityThatIsNoCityIsLoggedAndReplacedByJakarta) {
+    // Any text, a scene that is no city (drawn over the driving scene), control bytes.
+    for (const std::string& saved :
+         std::vector<std::string>{"Nowhere", "Home", "Essential", "\x1b[2J" + std::string(100, 'x')}) {
+        engine::log::ClearTail();
+        engine::Settings().SetString("StartCity", saved);
+        Drive();
+        EXPECT_EQ(Open("Jakarta"), 1) << saved;
+        EXPECT_EQ(Open("Home"), 0) << saved;
+        EXPECT_EQ(MapManager::StartMap(), "Jakarta");
+        EXPECT_EQ(engine::Settings().GetString("StartCity"), "Jakarta");
+        EXPECT_TRUE(LogHas("is not a city; starting in Jakarta")) << saved;
+        EXPECT_LT(Flat(BusPosition(), SpawnOf("Jakarta")->go().position()), 0.5f) << saved;
+        for (auto& line : engine::log::Tail(400)) EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+    }
 }
 
 TEST_F(MapLoadingTest, MoveBusPositionPutsTheBusBackAtTheSavedPosition) {

@@ -1,3 +1,4 @@
 list(APPEND BISKOTA_TEST_SOURCES
+  hud/share_image_test.cpp
   hud/ui_manager_test.cpp
 )

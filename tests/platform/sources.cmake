@@ -3,4 +3,5 @@ list(APPEND BISKOTA_TEST_SOURCES
   platform/lifecycle_test.cpp
   platform/scenes_test.cpp
   platform/timing_test.cpp
+  platform/tween_test.cpp
 )

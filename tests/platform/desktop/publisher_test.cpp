@@ -127,11 +127,25 @@ TEST_F(PublisherLayerTest, SimulatedCardsCanBeSkippedAndNeverReward) {
     EXPECT_TRUE(gateway->rewards.empty());
 }
 
-TEST_F(PublisherLayerTest, SimulatedControlQueriesAnswerHide) {
+TEST_F(PublisherLayerTest, SimulatedControlQueriesShowThePagesAndHideDeregistration) {
     Install(std::make_unique<desktop::SimulatedPublisher>());
-    android::CallActivity(world(), "SetPolicy", {"PolicyButton", "setPolicy", "1"});
+    android::CallActivity(world(), "SetPolicy", {"PolicyButton", "setPolicy", "-1"});
+    android::CallActivity(world(), "SetZhuXiao", {"PolicyButton", "setPolicy", "1"});
     Frames(1);
-    EXPECT_EQ(button->policy, std::vector<std::string>{"-1"});
+    EXPECT_EQ(button->policy, (std::vector<std::string>{"1", "-1"}));
+}
+
+TEST_F(PublisherLayerTest, SimulatedPagesStayUntilClosed) {
+    auto& layer = Install(std::make_unique<desktop::SimulatedPublisher>());
+    for (const char* method : {"Policy", "MoreGame"}) {
+        EXPECT_TRUE(android::CallActivity(world(), method)) << method;
+        EXPECT_EQ(layer.showing(), desktop::SimulatedPublisher::Showing::Page) << method;
+        world().Advance(30);
+        EXPECT_EQ(layer.showing(), desktop::SimulatedPublisher::Showing::Page) << method;
+        EXPECT_TRUE(layer.closeButton()->Click()) << method;
+        EXPECT_EQ(layer.showing(), desktop::SimulatedPublisher::Showing::Nothing) << method;
+    }
+    EXPECT_TRUE(gateway->rewards.empty());
 }
 
 TEST_F(PublisherLayerTest, TheFlagWinsOverTheSettingWhichWinsOverTheDefault) {

@@ -65,14 +65,18 @@ const float kInf = std::numeric_limits<float>::infinity();
 TEST_P(SaveStoreTest, EveryTypeRoundTripsExactly) {
     const std::string withNul("a\0b", 3);
     const std::string longText(100000, 'x');
-    const float floats[] = {
-        0.0f, -0.0f, 0.1f,  -1.5e-42f /* subnormal */, std::numeric_limits<float>::max(), -kInf,
-        kInf, kNaN,  100.0f};
+    const float floats[] = {0.0f,
+                            -0.0f,
+                            0.1f,
+                            -1.5e-42f /* subnormal */,
+                            std::numeric_limits<float>::max(),
+                            -std::numeric_limits<float>::max(),
+                            100.0f};
     const int ints[] = {0, -1, 10000, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
     const std::string strings[] = {"", "- Driver Name -", "Jogjakarta", "金币 ünï", withNul, longText};
-    const Vec3 vectors[] = {{0, 0, 0}, {-0.0f, 1e-40f, -3.25f}, {kNaN, kInf, 123456.789f}};
+    const Vec3 vectors[] = {{0, 0, 0}, {-0.0f, 1e-40f, -3.25f}, {1e30f, -1e-30f, 123456.789f}};
     Quat odd;
-    odd.x = 0.1f, odd.y = -0.0f, odd.z = kNaN, odd.w = 0.99498744f;
+    odd.x = 0.1f, odd.y = -0.0f, odd.z = -0.0f, odd.w = 0.99498744f;
     const Quat rotations[] = {Quat(1, 0, 0, 0), odd};
 
     // Each value is read back after closing and opening the file again.
@@ -115,6 +119,23 @@ TEST_P(SaveStoreTest, EveryTypeRoundTripsExactly) {
         EXPECT_EQ(Bits(loaded->z), Bits(v.z));
         EXPECT_EQ(Bits(loaded->w), Bits(v.w));
     }
+}
+
+TEST_P(SaveStoreTest, ANonFiniteNumberReadsAsAbsent) {
+    // No game value is NaN or infinite, and each would pass every range check.
+    Quat q(1, 0, 0, 0);
+    q.z = kNaN;
+    for (float v : {kNaN, kInf, -kInf}) {
+        s().Save("f", v);
+        s().Save("v", Vec3(0, v, 0));
+        Reopen();
+        EXPECT_FALSE(s().LoadFloat("f").has_value()) << v;
+        EXPECT_EQ(s().Load("f", 65.0f), 65.0f) << v;
+        EXPECT_FALSE(s().LoadVec3("v").has_value()) << v;
+    }
+    s().Save("q", q);
+    Reopen();
+    EXPECT_FALSE(s().LoadQuat("q").has_value());
 }
 
 TEST_P(SaveStoreTest, AValueReadWithAnotherTypeIsAbsent) {

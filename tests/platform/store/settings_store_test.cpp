@@ -53,7 +53,7 @@ TEST_P(SettingsStoreTest, ValuesRoundTripAndAbsentOnesReadAsTheDefault) {
     EXPECT_EQ(s().GetInt("Coin", 5), std::numeric_limits<int>::min());
     EXPECT_EQ(std::bit_cast<std::uint32_t>(s().GetFloat("TestFloat", 1)),
               std::bit_cast<std::uint32_t>(-0.0f));
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(s().GetFloat("Nan", 1)), 0x7fc00042u);
+    EXPECT_EQ(s().GetFloat("Nan", 1), 1.0f);  // a non-finite number reads as absent
     EXPECT_EQ(s().GetString("Rate", "x"), "Later");
     EXPECT_EQ(s().GetString("Empty", "x"), "");
     EXPECT_TRUE(s().HasKey("Empty"));

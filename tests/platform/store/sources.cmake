@@ -5,4 +5,5 @@ list(APPEND BISKOTA_TEST_SOURCES
   platform/store/save_store_test.cpp
   platform/store/settings_store_test.cpp
   platform/store/sqlite_file_test.cpp
+  platform/store/write_failure_test.cpp
 )

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -134,13 +135,23 @@ TEST_F(SqliteFileTest, DamagedFilesInQuickSuccessionAreAllKept) {
               (std::vector<std::string>{"first garbage file", "second garbage file", "third garbage file"}));
 }
 
-TEST_F(SqliteFileTest, AFileThatCannotBeOpenedIsLeftUntouched) {
+TEST_F(SqliteFileTest, AFolderOrAPipeUnderTheNameIsLeftUntouched) {
     fs::create_directory(Db());  // a folder where the file should be
     std::vector<std::string> messages;
     EXPECT_EQ(save::OpenSqliteStore(Db(), &messages), nullptr);
-    EXPECT_FALSE(messages.empty());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("cannot use it (it is a folder)"), std::string::npos) << messages[0];
     EXPECT_TRUE(fs::is_directory(Db()));
+    // A pipe nobody writes to: reading it would wait for ever.
+    const fs::path fifo = dir_.path() / "settings.db";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    messages.clear();
+    EXPECT_EQ(engine::OpenSqliteSettings(fifo, &messages), nullptr);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("cannot use it (not a regular file)"), std::string::npos) << messages[0];
+    EXPECT_TRUE(fs::is_fifo(fifo));
     EXPECT_TRUE(FilesStartingWith(dir_.path(), "save.db.corrupt-").empty());
+    EXPECT_TRUE(FilesStartingWith(dir_.path(), "settings.db.corrupt-").empty());
 }
 
 TEST_F(SqliteFileTest, AHealthyFileLockedByAnotherProgramIsNotMovedAside) {
@@ -170,7 +181,7 @@ TEST_F(SqliteFileTest, AHealthyFileLockedByAnotherProgramIsNotMovedAside) {
     EXPECT_EQ(store->GetInt("Coin", 0), 100);
 }
 
-TEST_F(SqliteFileTest, AWriteThatFailsInsideABatchDropsTheWholeBatch) {
+TEST_F(SqliteFileTest, AWriteThatFailsInsideABatchKeepsTheWholeBatchOutOfTheFileUntilItCanLand) {
     // The refused statement alone fails (ABORT), or SQLite ends the whole transaction (ROLLBACK, as
     // on a full disk).
     for (std::string how : {"ABORT", "ROLLBACK"}) {
@@ -187,27 +198,41 @@ TEST_F(SqliteFileTest, AWriteThatFailsInsideABatchDropsTheWholeBatch) {
             how + ", 'refused'); END;";
         ASSERT_EQ(sqlite3_exec(other, trigger.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
             << sqlite3_errmsg(other);
-        sqlite3_close(other);
 
         engine::log::ClearTail();
+        testing::internal::CaptureStderr();
         {
             save::Batch batch(*store);
             store->Save("lastpassenger", 2);
             store->Save("lastdistance", 5.0f);  // refused
             store->Save("lastmap", "Semarang");
         }
-        EXPECT_TRUE(TailContains("none of its changes were kept")) << how;
-        EXPECT_EQ(store->LoadInt("lastpassenger"), 1) << how;
-        EXPECT_FALSE(store->Exists("lastdistance")) << how;
-        EXPECT_EQ(store->LoadString("lastmap"), "Bandung") << how;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("progress cannot be saved (refused)"),
+                  std::string::npos)
+            << how;
+        EXPECT_TRUE(TailContains("none of its changes reached the file")) << how;
+        // The file has none of the batch; the store keeps all of it.
+        {
+            auto file = save::OpenSqliteStore(Db());
+            EXPECT_EQ(file->LoadInt("lastpassenger"), 1) << how;
+            EXPECT_FALSE(file->Exists("lastdistance")) << how;
+            EXPECT_EQ(file->LoadString("lastmap"), "Bandung") << how;
+        }
+        EXPECT_EQ(store->LoadInt("lastpassenger"), 2) << how;
+        EXPECT_EQ(store->LoadFloat("lastdistance"), 5.0f) << how;
 
-        // The store carries on with the next transaction.
+        // Once the key is taken again, the next transaction carries the whole batch with it.
+        ASSERT_EQ(sqlite3_exec(other, "DROP TRIGGER refuse", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
         {
             save::Batch batch(*store);
             store->Save("lastpassenger", 3);
         }
         store.reset();
-        EXPECT_EQ(save::OpenSqliteStore(Db())->LoadInt("lastpassenger"), 3) << how;
+        store = save::OpenSqliteStore(Db());
+        EXPECT_EQ(store->LoadInt("lastpassenger"), 3) << how;
+        EXPECT_EQ(store->LoadFloat("lastdistance"), 5.0f) << how;
+        EXPECT_EQ(store->LoadString("lastmap"), "Semarang") << how;
     }
 }
 
