@@ -19,7 +19,6 @@
 #include "content/hud/hud_names.h"
 #include "content/scenes.h"
 #include "content/test_road/test_road_scene.h"
-#include "content/wallet/wallet_panels.h"
 #include "core/bus_element_assistant.h"
 #include "core/easy_save_manager.h"
 #include "platform/audio.h"
@@ -72,7 +71,6 @@ class DrivingWorld {
             EnterCity();
         else
             EnterTestRoad();
-        if (auto* hud = world_->Find(content::hud::kRoot)) content::BuildWallet(*world_, hud);
         for (int i = 0; i < 30; ++i) world_->Step(kFrameDt);  // settle on the suspension
         if (setup.everything) EverythingOn();
         car_->StartEngine();

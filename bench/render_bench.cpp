@@ -16,6 +16,7 @@
 #include "render/hud_renderer.h"
 #include "render/scene_renderer.h"
 #include "render/window.h"
+#include "world/weather_manager.h"
 
 namespace {
 
@@ -52,6 +53,24 @@ Gl& Context() {
         return g;
     }();
     return gl;
+}
+
+// Puts a Jakarta world at noon (clock stopped, sky clear), or at night in lasting rain at its full
+// rate, without thunder.
+void HoldSky(engine::World& w, bool nightRain) {
+    auto* weather = dynamic_cast<WeatherManager*>(SkyManager::Instance.get());
+    if (!weather) return;
+    weather->dayNightCycle = false;
+    const bool wasRaining = WeatherManager::IsRaining;
+    if (!nightRain) weather->SetClearNow();
+    weather->SetTimeOfDay(nightRain ? 1.0f : 0.0f);
+    weather->CancelInvoke("ToggleWeather");
+    if (nightRain && !wasRaining) {
+        weather->SetRainNow();
+        weather->rainDuration = 1e9f;
+    }
+    weather->CancelInvoke("SetThunder");
+    if (nightRain != wasRaining) w.Advance(nightRain ? 20.0f : 8.0f);  // the rain fades in or out
 }
 
 // The two scenes, built once: 0 the test street, 1 Jakarta in the driving scene.
@@ -135,6 +154,42 @@ void BM_StepAndDraw(benchmark::State& state) {
         frames ? static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames) : 0;
 }
 BENCHMARK(BM_StepAndDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// Jakarta's frame (the world's step and the drawing) at noon and at night in the rain, at each
+// quality level: the night's lamps and the rain should cost little over the day.
+void BM_NoonAndNightRain(benchmark::State& state) {
+    Gl& gl = Context();
+    const bool nightRain = state.range(1) != 0;
+    engine::World& w = Scene(1);
+    const int quality = static_cast<int>(state.range(0));
+    UIManager::OnQualitySet.Raise(quality);
+    HoldSky(w, nightRain);  // after the quality event, which re-arms the weather's toggle
+    w.renderSettings().qualityLevel = quality;
+    for (int i = 0; i < 30; ++i) {
+        w.Step(1.0f / 60);
+        Draw(gl, w);
+    }
+    const std::uint64_t before = bench::Allocations();
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        w.Step(1.0f / 60);
+        Draw(gl, w);
+        ++frames;
+    }
+    const std::uint64_t allocs = bench::Allocations() - before;
+    HoldSky(w, false);  // the other benchmarks draw Jakarta at noon
+    state.SetLabel(nightRain ? "Jakarta night+rain" : "Jakarta noon");
+    state.counters["draw_calls"] = gl.scene->stats().drawCalls + gl.hud->stats().drawCalls;
+    state.counters["point_lights"] = gl.scene->stats().pointLights;
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
+}
+BENCHMARK(BM_NoonAndNightRain)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"quality", "night_rain"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 // From nothing to the first frame of the test street: renderer start-up (shaders, font and sprite
 // atlases), building the scene, the first frame's uploads and drawing.

@@ -2,6 +2,7 @@
 list(APPEND BISKOTA_CONTENT_SOURCES
   content/scenes.cpp
   content/demo/demo_scene.cpp
+  content/test_road/cab_instruments.cpp
   content/test_road/test_road_scene.cpp
   content/test_road/test_road_stop.cpp
   content/map/map_data.cpp
@@ -26,6 +27,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/models/bus_bumpers.cpp
   content/models/bus_model.cpp
   content/models/bus_parts.cpp
+  content/models/animation_events.cpp
   content/models/bus_textures.cpp
   content/models/facilities.cpp
   content/models/figures.cpp
@@ -40,6 +42,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/models/textures.cpp
   content/models/train.cpp
   content/models/vehicles.cpp
+  content/models/wheel_poses.cpp
   content/testdrive/primitives.cpp
   content/testdrive/testdrive_bus.cpp
   content/testdrive/testdrive_components.cpp
@@ -60,11 +63,13 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/city/road_prefabs.cpp
   content/city/scenery_builder.cpp
   content/city/city_builder.cpp
+  content/city/horn_answer.cpp
 )
 list(APPEND BISKOTA_CONTENT_SOURCES
   content/scenes_front/front_scenes.cpp
   content/scenes_front/lobby_gift.cpp
   content/scenes_front/lobby_publisher.cpp
+  content/scenes_essential/environment.cpp
   content/scenes_essential/essential_scene.cpp
 )
 include(content/autopilot/sources.cmake)

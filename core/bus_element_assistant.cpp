@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "core/easy_save_manager.h"
+#include "core/fall_guard.h"
 #include "core/game_manager.h"
 #include "core/money_manager.h"
-#include "hud/ui_manager.h"
 #include "passengers/intererior_chair.h"
 #include "passengers/passenger_behaviour.h"
 #include "passengers/passenger_waypoint.h"
@@ -37,13 +37,6 @@ int MoneyCeiling(double amount) {
 template <class T>
 bool InRange(const std::vector<T>& v, int i) {
     return i >= 0 && static_cast<std::size_t>(i) < v.size();
-}
-
-// The HUD's door button shows the picture of what pressing it will do next.
-void ShowDoorButtonPicture(bool doorNowOpen) {
-    UIManager* ui = UIManager::Instance;
-    if (!ui || !ui->doorBtnImg) return;
-    ui->doorBtnImg->sprite = doorNowOpen ? ui->doorClose : ui->doorOpen;
 }
 
 }  // namespace
@@ -132,8 +125,13 @@ void Bus::SpawnBus(const engine::Vec3& pos, const engine::Quat& rot) {
         _Instance->vehicle->Teleport(pos, rot);
     else
         _Instance->go().SetPositionAndRotation(pos, rot);
+    FallGuard::Remember(pos, rot);
     if (_Instance->cam) _Instance->cam->go().SetActive(true);
     if (_Instance->uiCanvas) _Instance->uiCanvas->SetActive(true);
+    if (_Instance->emptyTankUnheard_ && _Instance->fuel <= 0 && GameManager::OnEmptyFuelStart.Count() > 0) {
+        _Instance->emptyTankUnheard_ = false;
+        GameManager::StartEmptyFuel();
+    }
 }
 
 void Bus::ContinueLastSession() {
@@ -170,8 +168,7 @@ void Bus::CloseDoor() {
     if (cam) cam->SwitchCamera(camID);
     if (doorButton) doorButton->SetActive(false);
     if (OnDoorOpen) OnDoorOpen->RemoveAllListeners();
-    ShowDoorButtonPicture(false);
-    if (UIManager::Instance) UIManager::Instance->ShowCountJL();
+    OnDoorToggled.Raise(false);
     OnBusDoorClose.Raise();
     if (vehicle) {
         vehicle->canControl = true;
@@ -189,7 +186,7 @@ void Bus::OpenDoor() {
         camID = cam->cameraMode();
         cam->SwitchCamera(vehicle::VehicleCamera::Door);
     }
-    ShowDoorButtonPicture(true);
+    OnDoorToggled.Raise(true);
     OnBusDoorOpen.Raise();
     if (vehicle) {
         vehicle->brakeInput = 1;
@@ -292,6 +289,9 @@ void Bus::FuelStep(float dt) {
     if (fuelImg) fuelImg->fillAmount = fill;
     if (fuelImg2) fuelImg2->fillAmount = fill;
     if (fuel <= 0) {
+        // On the first frame of a driving scene the HUD may still be hidden, waiting for the bus to
+        // be placed: then nobody hears the episode, and placing the bus raises it again.
+        emptyTankUnheard_ = GameManager::OnEmptyFuelStart.Count() == 0;
         GameManager::StartEmptyFuel();
         audio::Play("Empty_Fuel");
     }

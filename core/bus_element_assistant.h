@@ -31,6 +31,9 @@ class BusElementAssistant : public engine::Component {
     static inline engine::StaticEvent<> OnBusDoorOpen;
     static inline engine::StaticEvent<> OnBusDoorClose;
     static inline engine::StaticEvent<> OnParumba;
+    // Raised while the door turns, before OnBusDoorOpen / OnBusDoorClose: true when it opens. The
+    // HUD shows its door button's next picture and, when the door closes, resumes the game's time.
+    static inline engine::StaticEvent<bool> OnDoorToggled;
 
     // Fares per passenger on board, by body.
     static constexpr int kFareSDD = 350;
@@ -174,5 +177,6 @@ class BusElementAssistant : public engine::Component {
     void SpawnBusOp(engine::Vec3 pos) { SpawnBus(pos, engine::Quat{1, 0, 0, 0}); }
     void ContinueLastSessionOp() { ContinueLastSession(); }
 
-    bool started_ = false;  // the first frame ran (startPlayTime is set)
+    bool started_ = false;           // the first frame ran (startPlayTime is set)
+    bool emptyTankUnheard_ = false;  // the tank ran dry while no one listened for it
 };

@@ -2,6 +2,7 @@
 
 #include "core/bus_element_assistant.h"
 #include "core/easy_save_manager.h"
+#include "core/fall_guard.h"
 #include "platform/save.h"
 
 void CheckPoint::OnTriggerEnter(engine::Collider& other) {
@@ -25,6 +26,7 @@ void CheckPoint::SaveTrip() {
     store.Save(ESM::LAST_PASSENGER, BusElementAssistant::TotalPassenger());
     store.Save(ESM::LAST_PARUMBA, BusElementAssistant::ParumbaCount());
     store.Save(ESM::LAST_MAP, map);
+    FallGuard::Remember(car->go().position(), car->go().rotation());
 }
 
 void CheckPoint::Expose(engine::Exposer& e) {

@@ -11,7 +11,12 @@ void SpawnPoint::OnEnable() {
     // A map added on the way (a neighbouring town) leaves the bus where it is driving; only the
     // start map places it.
     if (MapManager::_Instance && !MapManager::_Instance->start) return;
-    if (MapManager::StartMap() != location || saved) {
+    // A saved position belongs to the city its checkpoint stands in; another city starts afresh.
+    const std::string savedIn = saved ? EasySaveManager::LastMap() : std::string();
+    if (saved && savedIn != location)
+        engine::log::Info("the saved position is in {}, not {}: the bus starts at {}'s spawn point",
+                          savedIn.empty() ? "no known city" : savedIn, location, location);
+    if (saved && savedIn == location) {
         engine::log::Info("存在");
         frontend::SpawnBus(world(), EasySaveManager::LastPosition(), EasySaveManager::LastRotation());
         return;

@@ -1,5 +1,7 @@
 #include "hud/ui_manager.h"
 
+#include <algorithm>
+
 #include "core/bus_element_assistant.h"
 #include "core/easy_save_manager.h"
 #include "core/game_manager.h"
@@ -62,6 +64,7 @@ void UIManager::OnEnable() {
     GameManager::OnTrafficStuck += engine::Handler<std::string>::Bind<&UIManager::ShowAIRemoval>(this);
     GameManager::OnTrafficEnd += engine::Handler<std::string>::Bind<&UIManager::HideAIRemoval>(this);
     GameManager::OnTollPaymentStart += engine::Handler<>::Bind<&UIManager::ShowTollPayment>(this);
+    BusElementAssistant::OnDoorToggled += engine::Handler<bool>::Bind<&UIManager::OnDoorToggled>(this);
 
     vehicle::VehicleCamera::OnCabinCamera += engine::Handler<>::Bind<&UIManager::OnCabinCamera>(this);
     vehicle::VehicleCamera::OnTopCamera += engine::Handler<>::Bind<&UIManager::OnTopCamera>(this);
@@ -74,9 +77,14 @@ void UIManager::OnDisable() {
     GameManager::OnTrafficStuck -= engine::Handler<std::string>::Bind<&UIManager::ShowAIRemoval>(this);
     GameManager::OnTrafficEnd -= engine::Handler<std::string>::Bind<&UIManager::HideAIRemoval>(this);
     GameManager::OnTollPaymentStart -= engine::Handler<>::Bind<&UIManager::ShowTollPayment>(this);
+    BusElementAssistant::OnDoorToggled -= engine::Handler<bool>::Bind<&UIManager::OnDoorToggled>(this);
 
     vehicle::VehicleCamera::OnCabinCamera -= engine::Handler<>::Bind<&UIManager::OnCabinCamera>(this);
     vehicle::VehicleCamera::OnTopCamera -= engine::Handler<>::Bind<&UIManager::OnTopCamera>(this);
+}
+
+void UIManager::OnDestroy() {
+    if (Instance.get() == this) Instance = nullptr;
 }
 
 void UIManager::Start() {
@@ -95,8 +103,18 @@ void UIManager::Start() {
     if (positionToggle[0]) positionToggle[0]->SetIsOn(reversed);
     if (positionToggle[1]) positionToggle[1]->SetIsOn(!reversed);
 
-    // The driving scene always starts at the low level, whatever the toggle above switched on.
-    SetLowQuality(true);
+    // The driving scene starts at the low level (or the one the program asks for), whatever the
+    // toggle above switched on; the option then shows the level in force.
+    // Switching its toggle on applies the level through the toggle's binding (and switches the
+    // others off); a toggle already on is applied directly.
+    const int level = std::clamp(startQuality.get(), 0, 2);
+    engine::Toggle* shown = level < static_cast<int>(highGraphicToggle.size())
+                                ? highGraphicToggle[static_cast<std::size_t>(level)]
+                                : nullptr;
+    if (shown && !shown->isOn())
+        shown->SetIsOn(true);
+    else
+        SetQuality(true, level);
 }
 
 void UIManager::OnApplicationFocus(bool focused) {
@@ -113,6 +131,12 @@ void UIManager::OnCabinCamera() {
 void UIManager::OnTopCamera() {
     Show(dashboardGO, true);
     Show(supirIndicatorGO, false);
+}
+
+void UIManager::OnDoorToggled(bool opening) {
+    // The door button shows what pressing it will do next; a closing door resumes the game's time.
+    if (doorBtnImg) doorBtnImg->sprite = opening ? doorClose : doorOpen;
+    if (!opening) ShowCountJL();
 }
 
 // --- Options -----------------------------------------------------------------------------------------
@@ -288,10 +312,28 @@ void UIManager::Expose(engine::Exposer& e) {
     e.Op("ShowAIRemoval", &UIManager::ShowAIRemoval);
     e.Op("HideAIRemoval", &UIManager::HideAIRemoval);
     e.Op("ShowResult", &UIManager::ShowResult);
+    e.Op("DoubleResult", &UIManager::DoubleResult);
+    e.Op("CloseResult", &UIManager::CloseResult);
     e.Op("ShowTilang", &UIManager::ShowTilang);
+    e.Op("BayarTilang", &UIManager::BayarTilang);
+    e.Op("HideTilang", &UIManager::HideTilang);
     e.Op("ShowEmptyFuel", &UIManager::ShowEmptyFuel);
+    e.Op("BuyEmptyFuel", &UIManager::BuyEmptyFuel);
+    e.Op("HideEmptyFuel", &UIManager::HideEmptyFuel);
     e.Op("ShowTollPayment", &UIManager::ShowTollPayment);
+    e.Op("BayarToll", &UIManager::BayarToll);
+    e.Op("HideTollPayment", &UIManager::HideTollPayment);
     e.Routine("PowerButton", &UIManager::PowerButton);
     e.Field("visibilityIndex", &UIManager::visibilityIndex, false);
     e.Field("isTouchEmptyArea", &UIManager::isTouchEmptyArea, false);
+    // Whether each trip dialog shows, for the console.
+    auto shown = [](engine::GameObject* UIManager::*dialog) {
+        return [dialog](const UIManager& ui) { return (ui.*dialog) && (ui.*dialog)->activeSelf(); };
+    };
+    e.Property<UIManager, bool>("resultShown", shown(&UIManager::resultGO));
+    e.Property<UIManager, bool>("tilangShown", shown(&UIManager::tilangGO));
+    e.Property<UIManager, bool>("emptyFuelShown", shown(&UIManager::emptyFuelGo));
+    e.Property<UIManager, bool>("tollShown", shown(&UIManager::tollPaymentGo));
+    e.Field("total", &UIManager::total, false);
+    e.Field("emptyFuelPrice", &UIManager::emptyFuelPrice, false);
 }

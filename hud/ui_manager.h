@@ -34,6 +34,8 @@ class UIManager : public engine::Component {
     static bool IsTouch();
 
     static constexpr float kPausedTimeScale = 0.01f;
+    // The quality level that start-up applies: low unless the program asks for another.
+    static inline engine::StaticValue<int> startQuality{0};
 
     // --- Scene data ----------------------------------------------------------------------------
     engine::Text* passengerLabel = nullptr;
@@ -93,6 +95,7 @@ class UIManager : public engine::Component {
     void OnEnable() override;
     void Start() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void OnApplicationFocus(bool focused) override;
 
     // --- Operations bound to controls ------------------------------------------------------------
@@ -120,11 +123,23 @@ class UIManager : public engine::Component {
     void ShowAIRemoval(std::string text);
     void HideAIRemoval(std::string text);
 
-    // The trip dialogs, opened by the trip hub's events.
+    // The trip dialogs: opened by the trip hub's events, closed by paying through the wallet or
+    // after a rewarded video.
     void ShowResult();
+    void DoubleResult();
+    void CloseResult();
     void ShowTilang();
+    void BayarTilang();
+    void HideTilang(bool isV);
     void ShowEmptyFuel();
+    void BuyEmptyFuel();
+    void HideEmptyFuel(bool isV);
     void ShowTollPayment();
+    void BayarToll();
+    void HideTollPayment(bool isV);
+
+    // What the emergency fuel costs: 15 % of the tank at the station's price, plus 20 %.
+    static int EmergencyFuelPrice();
 
     static void Expose(engine::Exposer& e);
 
@@ -134,6 +149,17 @@ class UIManager : public engine::Component {
     void OnCabinCamera();
     void OnTopCamera();
     void OpReverseGearIcon() { ReverseGearIcon(); }
+    void OnDoorToggled(bool opening);
+
+    // Registers `reward` as the rewarded video's reward (run while this HUD lives) and asks for one.
+    void AskRewardedVideo(void (UIManager::*reward)());
+    void DoubleTotal();
+    void CloseTilangAfterVideo();
+    void CloseTilang();
+    void RefuelAfterVideo();
+    void Refuel();
+    void CloseTollAfterVideo();
+    void CloseToll();
 
     bool isTouchEmptyArea = false;
     std::array<float, 3> hudVisibility{1.0f, 0.5f, 0.0f};

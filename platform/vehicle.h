@@ -127,7 +127,9 @@ struct VehicleTuning {
     float maxSteerAngle = 38;        // degrees at standstill
     float highSpeedSteerAngle = 10;  // degrees at `steerReductionSpeed`
     float steerReductionSpeed = 80;  // km/h
-    float steerRate = 2.5f;          // input units per second for buttons
+    float steerRate = 2.5f;          // input units per second for keys and buttons, turning in
+    float steerReturnRate = 5.0f;    // the same, coming back towards the centre
+    float keySteerHalfSpeed = 35;    // km/h at which keys and buttons reach half their lock
     float topSpeed = 90;             // km/h, a soft limit on top of the governor
     float reverseTopSpeed = 15;      // km/h, the same in reverse
     // Drive: 0 rear, 1 front, 2 all.

@@ -49,6 +49,11 @@ float SkyBlend(const engine::RenderSettings& rs) {
     return rs.skybox ? std::clamp(rs.skybox->GetFloat("_Blend", 0), 0.0f, 1.0f) : 0.0f;
 }
 
+// Rain clouds: 0 clear .. 1 overcast ("_Cloud"), lit by "_CloudLight".
+float SkyCloud(const engine::RenderSettings& rs) {
+    return rs.skybox ? std::clamp(rs.skybox->GetFloat("_Cloud", 0), 0.0f, 1.0f) : 0.0f;
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(Dialect dialect) : dialect_(dialect) {}
@@ -183,13 +188,19 @@ void SceneRenderer::GatherLights(const engine::World& world, const engine::Vec3&
         sunDir_ = -sun->go().forward();
         sunColor_ = engine::Vec3(sun->color) * sun->intensity * kSunScale;
         if (sunDir_.y < 0) sunColor_ *= std::clamp(1 + sunDir_.y * 4, 0.0f, 1.0f);  // below the horizon
+        sunColor_ *= 1 - SkyBlend(rs);  // the sky's night look has no sun
     } else {
         sunDir_ = glm::normalize(engine::Vec3(0.3f, 1, 0.2f));
         sunColor_ = engine::Vec3(0);
     }
     if (rs.fog) {
         const float night = SkyBlend(rs);
-        fog_ = engine::Vec4(engine::Vec3(rs.fogColor) * (1 - 0.75f * night), rs.fogDensity);
+        // Under rain clouds the haze takes their grey and thickens.
+        const float cloud = SkyCloud(rs);
+        const engine::Vec3 clear = engine::Vec3(rs.fogColor) * (1 - 0.75f * night);
+        const float lit = rs.skybox ? rs.skybox->GetFloat("_CloudLight", 0.6f) : 0.6f;
+        const engine::Vec3 grey = engine::Vec3(0.85f, 0.88f, 0.92f) * lit;
+        fog_ = engine::Vec4(glm::mix(clear, grey, cloud), rs.fogDensity * (1 + 1.5f * cloud));
     } else {
         fog_ = engine::Vec4(0);
     }
@@ -338,6 +349,8 @@ void SceneRenderer::DrawSky(const engine::World& world, const engine::Mat4& view
     gl::Uniform3f(sky_.Uniform("uSunDir"), sunDir_.x, sunDir_.y, sunDir_.z);
     const engine::Color tint = rs.skybox->color;
     gl::Uniform3f(sky_.Uniform("uTint"), tint.x, tint.y, tint.z);
+    gl::Uniform1f(sky_.Uniform("uCloud"), SkyCloud(rs));
+    gl::Uniform1f(sky_.Uniform("uCloudLight"), rs.skybox->GetFloat("_CloudLight", 0.6f));
     gl::Uniform4f(sky_.Uniform("uFog"), fog_.x, fog_.y, fog_.z, fog_.w);
     gl::DepthMask(GL_FALSE);
     gl::Disable(GL_CULL_FACE);  // the screen-covering triangle winds either way

@@ -148,11 +148,21 @@ uniform float uThickness;   // atmosphere thickness, 1 by default
 uniform vec3 uSunDir;
 uniform vec3 uTint;         // the material colour
 uniform vec4 uFog;
+uniform float uCloud;       // 0 clear .. 1 overcast (rain clouds)
+uniform float uCloudLight;  // how brightly the clouds are lit (the time of day under them)
 
 float Hash(vec3 p) {
     p = fract(p * 0.3183099 + 0.1);
     p *= 17.0;
     return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+
+float Noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    float a = Hash(vec3(i, 1.7)), b = Hash(vec3(i + vec2(1.0, 0.0), 1.7));
+    float c = Hash(vec3(i + vec2(0.0, 1.0), 1.7)), d = Hash(vec3(i + vec2(1.0, 1.0), 1.7));
+    return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
 }
 
 void main() {
@@ -176,6 +186,13 @@ void main() {
         col += vec3(star) * uBlend * smoothstep(0.0, 0.2, h) * 0.9;
     } else {
         col = mix(col, col * 0.55, clamp(-h * 6.0, 0.0, 1.0));
+    }
+    if (uCloud > 0.0) {
+        // Low grey cloud: billows drawn on a plane above, thicker towards the horizon.
+        vec2 q = dir.xz / max(h, 0.05) * 1.5;
+        float n = 0.55 * Noise(q * 1.3) + 0.3 * Noise(q * 3.1 + 7.0) + 0.15 * Noise(q * 7.7 + 3.0);
+        vec3 cloud = vec3(0.9, 0.93, 1.0) * uCloudLight * (0.8 + 0.35 * n);
+        col = mix(col, cloud, uCloud * (0.9 + 0.1 * n));
     }
     col *= uTint;
     if (uFog.w > 0.0) col = mix(col, uFog.rgb, (1.0 - smoothstep(0.0, 0.25, abs(h))) * 0.8);

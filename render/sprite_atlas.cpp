@@ -301,7 +301,7 @@ void PaintBusControls(SpritePainter& p) {
             }
     }
     for (const bool on : {false, true}) {
-        p.Begin(on ? "hud_power_on" : "hud_power_off");
+        p.Begin(on ? "hud_engine_running" : "hud_engine_stopped");
         p.Face();
         const Rgba c = on ? Rgba{0.35f, 1, 0.4f, 1} : Rgba{1, 0.35f, 0.3f, 1};
         p.Fill(

@@ -7,8 +7,12 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
+#include "app/sim/console.h"
+#include "content/hud/hud_behaviours.h"
+#include "content/hud/hud_names.h"
 #include "content/icon/app_icon.h"
 #include "content/map/map_library.h"
 #include "content/scenes.h"
@@ -21,6 +25,8 @@
 #include "platform/desktop/publisher.h"
 #include "platform/notify.h"
 #include "platform/store/player_stores.h"
+#include "world/misc_manager.h"
+#include "world/weather_manager.h"
 
 namespace game {
 
@@ -150,10 +156,17 @@ bool GameApp::Start(std::string& error) {
     world_->SetService<engine::ScreenCapture>(capture_.get());
     world_->SetService<content::hud::BindingsSource>(&controls_);
     world_->renderSettings().qualityLevel = std::clamp(EasySaveManager::Quality(), 0, 2);
+    // --quality is the level a drive starts at; the option panel changes it from there.
+    if (options_.quality >= 0) {
+        world_->renderSettings().qualityLevel = options_.quality;
+        UIManager::startQuality = options_.quality;
+    }
     UIManager::OnQualitySet.Add(engine::Handler<int>::Bind<&GameApp::OnQualitySet>(this));
     RegisterGameScenes(*world_);
     SaveTroubleNotice::Install(*world_);
-    desktop::InstallPublisher(*world_, *desktop::ChoosePublisherMode("", desktop::PublisherMode::Simulate));
+    // The window shows no advertisements unless asked to simulate them.
+    desktop::InstallPublisher(*world_,
+                              *desktop::ChoosePublisherMode(options_.publisher, desktop::PublisherMode::Off));
     notify::Install(notify::MakeDesktopNotifier());
     const std::string first = ChooseStartScene(*world_, options_.city, &error);
     if (first.empty()) return false;
@@ -168,8 +181,22 @@ bool GameApp::Start(std::string& error) {
         error = "cannot load the scene " + first;
         return false;
     }
-    if (options_.quality >= 0) world_->renderSettings().qualityLevel = options_.quality;
     lap("scene");
+    return RunScript(error);
+}
+
+bool GameApp::RunScript(std::string& error) {
+    if (options_.script.empty()) return true;
+    std::ifstream in(options_.script);
+    if (!in) {
+        error = "cannot read the script " + options_.script;
+        return false;
+    }
+    sim::Console console(*world_, std::cout);
+    if (console.Run(in, std::cerr, true) > 0) {
+        error = "the script " + options_.script + " stopped at an error";
+        return false;
+    }
     return true;
 }
 
@@ -177,8 +204,31 @@ void GameApp::OnQualitySet(int level) {
     if (world_) world_->renderSettings().qualityLevel = std::clamp(level, 0, 2);
 }
 
+void GameApp::ApplyClockOptions(engine::World& world) {
+    // A few frames after the city, its clock and the HUD are up (the HUD sets its own quality level
+    // at its first frame).
+    if (clockApplied_) return;
+    const bool ready = SkyManager::Instance && SkyManager::Instance->clockStarted() && UIManager::Instance &&
+                       UIManager::Instance->isActiveAndEnabled() && world.FindComponentByClass("Map");
+    if (!ready || ++readyFrames_ < 5) return;
+    clockApplied_ = true;
+    // The world's quality groups, the traffic limit and the weather follow a forced level, as if
+    // the player had chosen it.
+    if (options_.quality >= 0) UIManager::OnQualitySet.Raise(options_.quality);
+    SkyManager& sky = *SkyManager::Instance;
+    if (options_.timeOfDay == "dusk")
+        sky.SetTimeOfDay(0.6f);
+    else if (options_.timeOfDay == "night")
+        sky.SetTimeOfDay(1);
+    else if (options_.timeOfDay == "noon")
+        sky.SetTimeOfDay(0);
+    if (options_.showFps && MiscManager::Instance) MiscManager::Instance->isFPS = true;
+    if (options_.weather == "rain")
+        if (auto* weather = dynamic_cast<WeatherManager*>(&sky)) weather->SetRainNow();
+}
+
 void GameApp::Draw(engine::World& world) {
-    if (options_.quality >= 0) world.renderSettings().qualityLevel = options_.quality;
+    ApplyClockOptions(world);
     const int w = window_->width(), h = window_->height();
     scene_->Render(world, w, h);
     hud_->Render(world, w, h);
@@ -207,8 +257,15 @@ void GameApp::Draw(engine::World& world) {
         std::filesystem::path path = store::DataFile(std::string(name) + ".png");
         for (int n = 2; std::filesystem::exists(path); ++n)
             path = store::DataFile(std::string(name) + "-" + std::to_string(n) + ".png");
-        SaveScreenshot(path.string());
+        if (SaveScreenshot(path.string())) ConfirmScreenshot(world);
     }
+}
+
+void GameApp::ConfirmScreenshot(engine::World& world) {
+    // The driving HUD flashes its notice; elsewhere the log line is all.
+    engine::GameObject* hud = world.Find(content::hud::kRoot);
+    engine::GameObject* notice = hud ? hud->FindDeep(content::hud::kScreenshotNotice) : nullptr;
+    if (auto* flash = notice ? notice->GetComponent<content::hud::FlashNotice>() : nullptr) flash->Flash();
 }
 
 bool GameApp::SaveScreenshot(const std::string& path) {
@@ -274,6 +331,7 @@ int GameApp::Run() {
             for (const auto& k : padBindings_.Keys(a)) pads += (pads.empty() ? "" : ",") + k;
             std::printf("%-12s %-16s %s\n", Info(a).name, keys.c_str(), pads.c_str());
         }
+        std::printf("%-12s %-16s %s\n", "Screenshot", "f12", "(not rebindable)");
         return 0;
     }
 

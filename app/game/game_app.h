@@ -42,8 +42,15 @@ class GameApp {
 
   private:
     bool Start(std::string& error);
+    // Runs the --script file's console commands; false (with `error` set) when one fails.
+    bool RunScript(std::string& error);
     void Draw(engine::World& world);
+    // Puts the clock, the weather, the quality groups and the frame-rate label where --time, --weather,
+    // --quality and --fps ask, once the city, its clock and the HUD are up.
+    void ApplyClockOptions(engine::World& world);
     bool SaveScreenshot(const std::string& path);
+    // Shows on screen for a moment that a screenshot was saved.
+    void ConfirmScreenshot(engine::World& world);
     void PrintStats(double seconds);
     // The frame rate for what is on screen: menus and the pause screen are drawn at a lower rate.
     int FrameRateNow();
@@ -63,6 +70,8 @@ class GameApp {
     bool screenshotDone_ = false;
     bool screenshotFailed_ = false;
     bool firstFrameLogged_ = false;
+    bool clockApplied_ = false;
+    int readyFrames_ = 0;
     std::uint64_t startTicks_ = 0;
     FramePacer pacer_{FramePacer::kFallbackRate};
     int fullRate_ = FramePacer::kFallbackRate;

@@ -53,11 +53,23 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& o, std::
         ->check(flags::FiniteRange(0.001, 0.25));
     app.add_option("--quality", o.quality, "graphics quality 0 (low), 1 (medium) or 2 (high)")
         ->check(CLI::Range(0, 2));
+    app.add_option("--time", o.timeOfDay, "start the day/night clock at noon, dusk or night")
+        ->check(CLI::IsMember({"noon", "dusk", "night"}));
+    app.add_option("--weather", o.weather, "start with clear sky or rain (rain falls at any quality then)")
+        ->check(CLI::IsMember({"clear", "rain"}));
     app.add_flag("--gles", o.preferEs, "ask for OpenGL ES 3.0 before desktop OpenGL");
+    app.add_flag("--fps", o.showFps, "show the frame-rate label on the driving screen");
     app.add_flag("--stats", o.showStats, "print frame rate, draw calls and triangles every second");
     app.add_option("--bind", o.bindings,
                    "bind keys to an action and save it, ACTION=KEY[,KEY] (see --list-keys)");
     app.add_flag("--list-keys", o.listKeys, "print every action with its keys and exit");
+    app.add_option("--publisher", o.publisher,
+                   "publisher layer: off (the default here: its calls are logged, nothing shows) or simulate "
+                   "(a countdown screen for each advertisement); else the setting PublisherLayer")
+        ->check(CLI::IsMember({"off", "simulate"}));
+    app.add_option("--script", o.script,
+                   "run the console commands of FILE (as biskota-sim does) once the first scene is loaded")
+        ->type_name("FILE");
     app.set_version_flag("--version", std::string("biskota ") + BISKOTA_VERSION,
                          "print the version and exit");
     app.get_formatter()->column_width(34);

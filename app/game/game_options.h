@@ -21,10 +21,15 @@ struct GameOptions {
     std::string screenshotFile;
     float fixedDt = 0;                  // > 0: every frame advances this much time (reproducible runs)
     int quality = -1;                   // 0..2 forces a graphics quality; -1: the game's own
+    std::string timeOfDay;              // "noon", "dusk", "night": where the clock starts; empty: its own
+    std::string weather;                // "rain": rain from the start; empty or "clear": the weather's own
     bool preferEs = false;              // ask for OpenGL ES 3.0 first
+    bool showFps = false;               // the frame-rate label on the HUD
     bool showStats = false;             // print frame statistics every second
     std::vector<std::string> bindings;  // "Action=key[,key]" to save before starting
     bool listKeys = false;
+    std::string script;     // console commands run in the window once the first scene is loaded
+    std::string publisher;  // the desktop publisher layer: off (default), simulate or script
 };
 
 // Parses the arguments. Returns an exit code when the program should stop now (0 after --help,

@@ -115,9 +115,13 @@ void InputRouter::ActionDown(Action a) {
     actionHeld_[i] = true;
     const ActionInfo& info = Info(a);
     if (!info.control) return;  // driving: read as axes in EndFrame
-    engine::GameObject* obj = FindControl(info.control);
+    // A control that stands in for the usual one while it is shown (the option panel's Resume).
+    engine::GameObject* shown = info.whileShown ? FindControl(info.whileShown) : nullptr;
+    const bool standIn = shown && shown->activeInHierarchy();
+    const char* control = standIn ? info.whileShown : info.control;
+    engine::GameObject* obj = standIn ? shown : FindControl(info.control);
     if (!obj || (!obj->activeInHierarchy() && !info.whileHidden)) {
-        engine::log::Info("input: {} does nothing, {} is hidden", info.name, info.control);
+        engine::log::Info("input: {} does nothing, {} is hidden", info.name, control);
         return;
     }
     if (!obj->activeInHierarchy()) {
@@ -134,7 +138,7 @@ void InputRouter::ActionDown(Action a) {
     }
     if (auto* button = obj->GetComponent<engine::Button>()) {
         if (!button->IsInteractable()) {
-            engine::log::Info("input: {} does nothing, {} is not interactable", info.name, info.control);
+            engine::log::Info("input: {} does nothing, {} is not interactable", info.name, control);
             return;
         }
         if (info.held && button->PointerDown()) heldButtons_[i] = button;
@@ -142,7 +146,7 @@ void InputRouter::ActionDown(Action a) {
     } else if (auto* toggle = obj->GetComponent<engine::Toggle>()) {
         toggle->Click();
     }
-    engine::log::Info("input: {} acts on {}", info.name, info.control);
+    engine::log::Info("input: {} acts on {}", info.name, control);
 }
 
 void InputRouter::ActionUp(Action a) {
@@ -396,6 +400,7 @@ void InputRouter::EndFrame() {
         (held(Action::SteerRight) ? 1.0f : 0.0f) - (held(Action::SteerLeft) ? 1.0f : 0.0f) + stickX_;
     in.SetAxis("Vertical", std::clamp(vertical, -1.0f, 1.0f));
     in.SetAxis("Horizontal", std::clamp(horizontal, -1.0f, 1.0f));
+    in.SetAxis("Handbrake", held(Action::Handbrake) ? 1.0f : 0.0f);
     in.SetAxis("Mouse X", mouseDx_ * kMouseAxisScale);
     in.SetAxis("Mouse Y", mouseDy_ * kMouseAxisScale);
 }

@@ -15,6 +15,7 @@ const ActionInfo kActions[kActionCount] = {
     {Action::Brake, "Brake", "down,s", nullptr, false, false},
     {Action::SteerLeft, "SteerLeft", "left,a", nullptr, false, false},
     {Action::SteerRight, "SteerRight", "right,d", nullptr, false, false},
+    {Action::Handbrake, "Handbrake", "space", nullptr, false, false},
     {Action::Door, "Door", "f", content::hud::kDoor, false, false},
     {Action::Horn, "Horn", "h", content::hud::kHorn, true, true},
     {Action::Parumba1, "Parumba1", "1", content::hud::kParumba1, true, true},
@@ -28,7 +29,8 @@ const ActionInfo kActions[kActionCount] = {
     {Action::Engine, "Engine", "i", content::hud::kPower, false, true},
     {Action::Gear, "Gear", "r", content::hud::kGear, false, true},
     {Action::Camera, "Camera", "c", content::hud::kCamera, false, true},
-    {Action::Pause, "Pause", "escape,p", content::hud::kPause, false, false},
+    // The pause key opens the option panel and, while it is open, resumes.
+    {Action::Pause, "Pause", "escape,p", content::hud::kPause, false, false, content::hud::kResume},
 };
 
 // The controller's buttons until the player changes them. Actions not listed have none.

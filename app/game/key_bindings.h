@@ -1,6 +1,6 @@
 #pragma once
 // The keyboard's actions and which keys stand for them. Driving keys feed the input axes that the
-// bus reads ("Horizontal", "Vertical"); every other action stands for a HUD control and acts
+// bus reads ("Horizontal", "Vertical", "Handbrake"); every other action stands for a HUD control and acts
 // through it. Bindings are saved in the settings store under "Key.<action>" as key names
 // separated by commas ("up,w"); game controller buttons likewise under "Pad.<action>" ("pad_a").
 
@@ -18,6 +18,7 @@ enum class Action {
     Brake,
     SteerLeft,
     SteerRight,
+    Handbrake,
     Door,
     Horn,
     Parumba1,
@@ -47,6 +48,9 @@ struct ActionInfo {
     // dashboard gives way to the driver's indicators in the cab view). False where hiding the
     // control is what forbids the action: the door away from a stop, the pause button while paused.
     bool whileHidden;
+    // Acts on this control instead while it is shown (null: none): the pause keys resume while the
+    // option panel is open.
+    const char* whileShown = nullptr;
 };
 
 const ActionInfo& Info(Action a);

@@ -57,6 +57,16 @@ std::string Saved(const std::optional<T>& v) {
         return fmt::format("{}", *v);
 }
 
+// The tank as stored, and as the gauges show it when the stored value lies outside the tank.
+std::string FuelLine(float fuel, float capacity) {
+    std::string line = fmt::format("fuel {:.2f} of {:.0f}", fuel, capacity);
+    if (fuel > capacity)
+        line += fmt::format(" (stored above the capacity; the gauges show it full, {:.2f})", capacity);
+    else if (fuel < 0)
+        line += " (stored below empty; the gauges show it empty, 0.00)";
+    return line;
+}
+
 const bool registered = [] {
     RegisterCommand(
         "bus", "bus", "prints the player's bus: place, speed, trip counters, fuel, door",
@@ -70,7 +80,7 @@ const bool registered = [] {
                                    Bus::DistanceBonus());
             ctx.out << fmt::format("passengers {} (bonus {}) parumba {} (bonus {})\n", Bus::TotalPassenger(),
                                    Bus::PassengerBonus(), Bus::ParumbaCount(), Bus::ParumbaBonus());
-            ctx.out << fmt::format("fuel {:.2f} of {:.0f}\n", Bus::Fuel(), Bus::MaxFuel());
+            ctx.out << FuelLine(Bus::Fuel(), Bus::MaxFuel()) << "\n";
             ctx.out << fmt::format("door {}, lights {}, hazards {}\n", Bus::DoorOpen() ? "open" : "closed",
                                    b.lightIndex, b.emergency ? "on" : "off");
             return true;

@@ -6,7 +6,13 @@
 
 #include "content/city/city_objects.h"
 #include "content/city/placement_prefabs.h"
+#include "content/models/figures.h"
 #include "content/models/props.h"
+#include "core/audio_source.h"
+#include "platform/audio.h"
+#include "road/parumba_crowd.h"
+#include "road/parumba_group.h"
+#include "world/audio_behaviour.h"
 
 namespace content::city {
 
@@ -118,24 +124,50 @@ void BuildFuel(CityContext& ctx, const map::Placement& p) {
     Child(w, root, "PumpPoint", {-1.0f, g, 0});
 }
 
+namespace {
+// How near the bus comes before a horn group starts calling, metres.
+constexpr float kHornAudienceRadius = 28;
+}  // namespace
+
 void BuildHorn(CityContext& ctx, const map::Placement& p) {
     const RoadSpot spot = SpotOf(ctx, p);
     engine::GameObject* root = PlacementRoot(ctx, p, spot.Kerb(), spot.dir);
     engine::World& w = ctx.world;
-    const CityAssets& a = ctx.assets;
     const float g = PavementTop(ctx, spot);
     const int children = std::max(1, static_cast<int>(p.Number("children", 5)));
+    // The group stands in the middle of the pavement and turns to face the bus; the children stand
+    // side by side in two rows, so that turning keeps them on the pavement.
     engine::GameObject* group = Child(w, root, "Children", {-spot.pavement * 0.5f, g, 0});
+    group->SetActive(false);
+    auto* crowd = group->AddComponent<ParumbaCrowd>();
+    const int perRow = (children + 1) / 2;
     for (int i = 0; i < children; ++i) {
-        const float t = children == 1 ? 0.5f : static_cast<float>(i) / static_cast<float>(children - 1);
-        engine::GameObject* child = Child(w, group, fmt::format("Child {}", i),
-                                          {0.5f * static_cast<float>(i % 2) - 0.25f, 0, -4 + 8 * t}, 90);
-        Part(w, child, "Body", a.unitBox, a.childShirt, {0, 0, 0}, {0.35f, 0.9f, 0.22f});
-        Part(w, child, "Head", a.unitBox, a.childSkin, {0, 0.9f, 0}, {0.22f, 0.22f, 0.22f});
+        const int row = i / perRow, col = i % perRow;
+        const float x =
+            (static_cast<float>(col) - static_cast<float>(perRow - 1) * 0.5f) * 0.6f + 0.15f * row;
+        engine::GameObject* place = Child(w, group, fmt::format("Child {}", i), {x, 0, 0.35f - 0.6f * row});
+        models::PersonOptions who;
+        who.role = models::PersonRole::Child;
+        who.seed = static_cast<std::uint32_t>(p.line * 31 + i);
+        const models::FigureParts fig = models::BuildPerson(w, who, place);
+        if (fig.animator) crowd->children.push_back(fig.animator);
     }
-    // A bus sounding its horn inside this area is heard by the children.
-    TriggerBox(w, root, "HornArea", {(spot.laneWidth - spot.pavement) * 0.5f, 0, 0},
-               {spot.laneWidth + spot.pavement, 4, 40});
+    // The bus coming within this sphere sets the children calling for the horn; leaving it ends the
+    // chant.
+    auto* area = group->AddComponent<engine::SphereCollider>();
+    area->SetTrigger(true);
+    area->SetRadius(kHornAudienceRadius);
+    group->layer = engine::kIgnoreRaycastLayer;
+    auto* chant = group->AddComponent<AudioSource>();
+    chant->clip = std::string(audio::kChildrenChant);
+    chant->loop = true;
+    group->AddComponent<AudioBehaviour>();
+    auto* audience = group->AddComponent<ParumbaGroup>();
+    audience->audio = chant;
+    audience->OnPlayerEnter.AddBound([audience] { audience->Activate(); });
+    audience->OnPlayerExit.AddBound([audience] { audience->Boo(); });
+    crowd->group = audience;
+    group->SetActive(true);
 }
 
 }  // namespace content::city

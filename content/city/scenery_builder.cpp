@@ -12,6 +12,9 @@
 #include "content/city/city_parts.h"
 #include "content/models/buildings.h"
 #include "content/models/props.h"
+#include "world/quality_manager.h"
+#include "world/street_lamp.h"
+#include "world/visibility_switches.h"
 
 namespace content::city {
 
@@ -79,6 +82,13 @@ class SceneryBuilder {
         trees_ = Child(ctx.world, ctx.scenery, "Trees");
         lamps_ = Child(ctx.world, ctx.scenery, "StreetLamps");
         signs_ = Child(ctx.world, ctx.scenery, "Signs");
+        denseTrees_ = Child(ctx.world, trees_, "Dense");
+        // The HUD's tree button shows and hides every tree; the quality level thins them out (every
+        // other tree is shown at the highest level only) and shows the junction signs from medium up.
+        ctx.scenery->AddComponent<TreeContainer>()->container = trees_;
+        auto* quality = ctx.scenery->AddComponent<QualityManager>();
+        quality->mediumObjectContainer = {signs_};
+        quality->highObjectContainer = {denseTrees_};
     }
 
     void Zone(const map::SceneryZone& z) {
@@ -223,7 +233,8 @@ class SceneryBuilder {
             const float scale = rng.Range(0.8f, 1.3f);
             const float yaw = rng.Range(0.0f, 360.0f);
             if (Blocked(p, 0.3f, r)) continue;
-            engine::GameObject* t = Child(ctx_.world, trees_, "Tree", At(p, Ground(r)), yaw);
+            engine::GameObject* t =
+                Child(ctx_.world, (treeCount_++ % 2) ? denseTrees_ : trees_, "Tree", At(p, Ground(r)), yaw);
             t->localScale = Vec3{scale};
             models::BuildTree(ctx_.world, kind, static_cast<std::uint32_t>(rng.Range(0, 1 << 30)), t);
             auto* trunk = t->AddComponent<engine::BoxCollider>();
@@ -245,7 +256,8 @@ class SceneryBuilder {
             lamp->SetPosition(At(p, Ground(r)));
             lamp->SetRotation(FacingRotation(-out));  // the arm reaches out over the road (+z)
             // Its "Lamp" part is switched on at night and in the rain.
-            models::BuildStreetLamp(ctx_.world, lamp);
+            const models::StreetLampParts parts = models::BuildStreetLamp(ctx_.world, lamp);
+            lamp->AddComponent<StreetLamp>()->lamp = parts.lamp;
             auto* pole = lamp->AddComponent<engine::BoxCollider>();
             pole->SetSize({0.2f, 8, 0.2f});
             pole->SetCenter({0, 4, 0});
@@ -254,7 +266,8 @@ class SceneryBuilder {
 
     CityContext& ctx_;
     const CityAssets& a_;
-    engine::GameObject *buildings_, *trees_, *lamps_, *signs_;
+    engine::GameObject *buildings_, *trees_, *lamps_, *signs_, *denseTrees_;
+    int treeCount_ = 0;
     Occupancy occupied_;
 };
 

@@ -4,6 +4,7 @@
 #include "content/hud/hud_names.h"
 #include "content/hud/hud_panels.h"
 #include "content/hud/widget_kit.h"
+#include "content/wallet/wallet_panels.h"
 #include "core/bus_element_assistant.h"
 #include "hud/share_image.h"
 #include "hud/ui_manager.h"
@@ -110,10 +111,12 @@ void BuildDashboard(engine::World& w, engine::GameObject* root, UIManager* ui) {
     ui->gearText->color = engine::Color{0, 1, 0, 1};
     ui->gearText->bold = true;
 
-    auto* power = MakeButton(w, dash, kPower, cell(1, 0), "hud_power_on", "Engine", "Mesin");
+    // The face shows the engine's state: green while it runs (a press switches it off), red while
+    // it is off (a press starts it).
+    auto* power = MakeButton(w, dash, kPower, cell(1, 0), "hud_engine_running", "Engine", "Mesin");
     ui->powerBtnImg = power->go().GetComponent<engine::Image>();
-    ui->powerOn = "hud_power_on";
-    ui->powerOff = "hud_power_off";
+    ui->powerOff = "hud_engine_running";
+    ui->powerOn = "hud_engine_stopped";
     CallOnClick(power, ui, "TogglePowerButton");
 
     auto* lights = MakeButton(w, dash, kLights, cell(2, 0), "hud_lights", "Lights", "Lampu");
@@ -199,6 +202,18 @@ void BuildTopBar(engine::World& w, engine::GameObject* root, UIManager* ui) {
     ui->aiRemovalText = Label(w, notice, "Text", Fill(), "Traffic jam ahead", "Ada kemacetan di depan", 20);
     ui->aiRemovalAd = notice;
     notice->SetActive(false);
+
+    auto flash = [&w, root](const char* name, float y, const char* en, const char* id) {
+        auto* obj = Node(w, root, name, Place{kTop, {0, y}, {640, 56}});
+        AddImage(obj, "hud_panel", engine::Color{0, 0, 0, 0.65f});
+        Label(w, obj, "Text", Fill(), en, id, 22);
+        obj->SetActive(false);
+        return obj->AddComponent<FlashNotice>();
+    };
+    root->AddComponent<EngineOffHint>()->hint =
+        flash(kEngineOffHint, -215, "The engine is off: start it with the engine button",
+              "Mesin mati: nyalakan dengan tombol mesin");
+    flash(kScreenshotNotice, -285, "Screenshot saved", "Tangkapan layar disimpan");
 }
 
 }  // namespace
@@ -221,6 +236,8 @@ engine::GameObject* BuildDrivingHud(engine::World& world, engine::GameObject* pa
     BuildTopBar(world, root, ui);
     BuildOptionPanel(world, root, ui);
     BuildTripDialogs(world, root, ui);
+    // The wallet last: its not-enough panel opens over a dialog that is being paid.
+    BuildWallet(world, root);
 
     root->SetActive(active);
     return root;
@@ -240,7 +257,13 @@ void ConnectHudToCar(engine::GameObject& hud, vehicle::CarController& car) {
     car.steerLeftButton = button(kSteerLeft);
     car.steerRightButton = button(kSteerRight);
     if (auto* gear = button(kGear)) CallOnClick(gear, &car, "ToggleDirection");
-    if (auto* power = button(kPower)) CallOnClick(power, &car, "ToggleEngine");
+    if (auto* power = button(kPower)) {
+        CallOnClick(power, &car, "ToggleEngine");
+        // Until the first press the face shows the state the car starts in.
+        if (auto* ui = hud.GetComponent<UIManager>(); ui && ui->powerBtnImg)
+            ui->powerBtnImg->sprite = car.runEngineAtAwake || car.engineRunning ? ui->powerOff : ui->powerOn;
+    }
+    if (auto* hint = hud.GetComponent<EngineOffHint>()) hint->car = &car;
     // The indicator flips whenever the direction actually changes, however it was changed.
     car.onDirectionChanged.AddBound([] { UIManager::ReverseGearIcon(); });
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The driving HUD prefab: every control of the driving scene on one canvas, laid out for a landscape
-// phone screen (1280 × 720 reference units) and kept whole on any window size.
+// The driving HUD prefab: every control of the driving scene on one canvas (the wallet's panels among
+// them), laid out for a landscape phone screen (1280 × 720 reference units) and kept whole on any
+// window size.
 
 #include "platform/engine.h"
 

@@ -59,6 +59,27 @@ void SteeringWheelLayout::OnReverse(bool reversed) {
     if (wheel) wheel->OnLayoutChanged(reversed);
 }
 
+void FlashNotice::Flash() {
+    left_ = seconds;
+    go().SetActive(true);
+}
+
+void FlashNotice::Update() {
+    left_ -= world().unscaledDeltaTime();
+    if (left_ <= 0) go().SetActive(false);
+}
+
+void FlashNotice::Expose(engine::Exposer& e) {
+    Super::Expose(e);
+    e.Op("Flash", &FlashNotice::Flash);
+}
+
+void EngineOffHint::Update() {
+    if (!car || !hint || !car->canControl || car->engineState() != vehicle::EngineState::Off) return;
+    const bool throttle = car->gasInput > 0.05f || (car->gasPedal && car->gasPedal->pressed);
+    if (throttle) hint->Flash();
+}
+
 void SpeedReadout::Update() {
     if (!label || !car) return;
     const int kmh = static_cast<int>(std::lround(car->speed));

@@ -61,6 +61,29 @@ class SteeringWheelLayout : public engine::Component {
     void OnReverse(bool reversed);
 };
 
+// A short message that shows for a moment and hides itself (in real time, so also while paused).
+class FlashNotice : public engine::Component {
+    BISKOTA_COMPONENT(FlashNotice, engine::Component)
+  public:
+    float seconds = 2.5f;
+    // Shows the notice (again) for `seconds`.
+    void Flash();
+    void Update() override;
+    static void Expose(engine::Exposer& e);
+
+  private:
+    float left_ = 0;
+};
+
+// A throttle pressed while the engine is off flashes a hint at the driver.
+class EngineOffHint : public engine::Component {
+    BISKOTA_COMPONENT(EngineOffHint, engine::Component)
+  public:
+    vehicle::CarController* car = nullptr;
+    FlashNotice* hint = nullptr;
+    void Update() override;
+};
+
 // Shows the bus's speed as "NN km/h", rewriting the label only when the whole number changes.
 class SpeedReadout : public engine::Component {
     BISKOTA_COMPONENT(SpeedReadout, engine::Component)

@@ -73,6 +73,8 @@ inline constexpr const char* kSpeedLabel = "SpeedLabel";
 inline constexpr const char* kWinkerLeftIndicator = "WinkerLeftIndicator";
 inline constexpr const char* kWinkerRightIndicator = "WinkerRightIndicator";
 inline constexpr const char* kAIRemovalNotice = "AIRemovalNotice";
+inline constexpr const char* kEngineOffHint = "EngineOffHint";        // flashed at a throttle, engine off
+inline constexpr const char* kScreenshotNotice = "ScreenshotNotice";  // flashed when a shot is saved
 
 // The trip dialogs, hidden until their episode opens them.
 inline constexpr const char* kResultPanel = "ResultPanel";
@@ -145,6 +147,8 @@ inline constexpr const char* kAllNames[] = {
     kWinkerLeftIndicator,
     kWinkerRightIndicator,
     kAIRemovalNotice,
+    kEngineOffHint,
+    kScreenshotNotice,
     kResultPanel,
     kResultDouble,
     kResultClose,

@@ -9,6 +9,7 @@
 #include "content/models/mesh_builder.h"
 #include "content/models/rig.h"
 #include "content/models/textures.h"
+#include "core/line_render_smoke.h"
 
 namespace models {
 
@@ -215,7 +216,7 @@ BusParts BuildBus(engine::World& world, const BusOptions& opt, engine::GameObjec
     line->endWidth = 0.9f;
     line->startColor = engine::Color(0.35f, 0.35f, 0.36f, 0.55f);
     line->endColor = engine::Color(0.6f, 0.6f, 0.62f, 0.0f);
-    parts.exhaust->AddComponent<ExhaustTrail>();
+    parts.exhaust->AddComponent<LineRenderSmoke>();
 
     // Camera places.
     const engine::Vec3 cab{0.62f, 2.15f,

@@ -17,32 +17,6 @@ void AlternateBody::LateUpdate() {
     if (roofRider) roofRider->localPosition.y = primary->activeSelf() ? 0.0f : alternateRise;
 }
 
-void ExhaustTrail::Start() {
-    for (auto& p : trail_) p = go().position();
-    seeded_ = true;
-}
-
-void ExhaustTrail::LateUpdate() {
-    auto* line = go().GetComponent<engine::LineRenderer>();
-    if (!line) return;
-    const float dt = world().deltaTime();
-    const engine::Vec3 pipe = go().position();
-    if (!seeded_) Start();
-    // Older points rise and drift backwards from the pipe.
-    const engine::Vec3 back = -go().forward();
-    for (std::size_t i = 1; i < trail_.size(); ++i)
-        trail_[i] += (engine::Vec3(0, rise, 0) + back * 0.3f) * dt *
-                     (static_cast<float>(i) / static_cast<float>(trail_.size()));
-    clock_ += dt;
-    if (clock_ >= interval) {
-        clock_ = 0;
-        for (std::size_t i = trail_.size() - 1; i > 0; --i) trail_[i] = trail_[i - 1];
-    }
-    trail_[0] = pipe;
-    line->useWorldSpace = true;
-    line->points.assign(trail_.begin(), trail_.end());
-}
-
 void BusDashboard::Expose(engine::Exposer& e) {
     Super::Expose(e);
     e.Field("speed", &BusDashboard::speed);

@@ -19,22 +19,6 @@ class AlternateBody : public engine::Component {
     void LateUpdate() override;
 };
 
-// Leaves a trail of exhaust smoke behind the pipe: the points of the line renderer on the same
-// object, in world space, drifting up and spreading as they age.
-class ExhaustTrail : public engine::Component {
-    BISKOTA_COMPONENT(ExhaustTrail, engine::Component)
-  public:
-    float interval = 0.06f;  // seconds between new points
-    float rise = 0.6f;       // metres per second
-    void Start() override;
-    void LateUpdate() override;
-
-  private:
-    std::array<engine::Vec3, 14> trail_{};
-    float clock_ = 0;
-    bool seeded_ = false;
-};
-
 // How far the steering wheel leans back from upright, degrees about x.
 inline constexpr float kSteeringTilt = -55;
 

@@ -4,16 +4,21 @@
 #include "content/city/city_objects.h"
 #include "content/hud/driving_hud.h"
 #include "content/hud/rate_popup.h"
+#include "content/hud/widget_kit.h"
 #include "content/map/map_library.h"
+#include "content/scenes_essential/environment.h"
 #include "content/scenes_front/front_scenes.h"
 #include "content/scenes_front/lobby_parts.h"
 #include "content/test_road/test_road_scene.h"
+#include "core/audio_helpers.h"
 #include "core/bus_element_assistant.h"
 #include "core/game_manager.h"
+#include "core/rate_manager.h"
 #include "frontend/map_manager.h"
 #include "platform/vehicle.h"
 #include "platform/vehicle/bus_tuning.h"
 #include "traffic/ai_manager.h"
+#include "world/misc_manager.h"
 
 namespace content {
 
@@ -56,8 +61,14 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
     // Objects are assembled inactive and switched on once their scene data is set, as a loaded scene's
     // objects wake with their data in place.
     w.CreateObject("GameManager")->AddComponent<GameManager>();
+    // Plays audio items for scene controls for the whole run (one copy survives scene loads).
+    w.CreateObject("AudioManager")->AddComponent<AudioManager>();
     w.CreateObject("AIManager")->AddComponent<AIManager>();
     engine::GameObject* hud = BuildDrivingHud(w, nullptr, false);
+    // The frame-rate label (shown while MiscManager.isFPS is set) and the AI's sensor rays.
+    auto* misc = w.CreateObject("MiscManager")->AddComponent<MiscManager>();
+    misc->fpsLabel = hud::Readout(w, hud, "FpsLabel", hud::Place{{0, 1}, {140, -100}, {220, 28}}, "", 20);
+    misc->fpsLabel->alignment = engine::Text::Align::Left;
     hud::BuildRatePopup(w, hud);
     lobby::AddNotificationManager(w);                // the one from the lobby stays, when there was one
     engine::GameObject* bus = BuildTestBus(w, hud);  // built inactive
@@ -80,6 +91,7 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
     light->type = engine::Light::Type::Directional;
     light->shadows = true;
     w.renderSettings().sun = light;
+    BuildEnvironment(w, light, bus);
 
     engine::GameObject* loader = w.CreateObject("MapManager");
     loader->SetActive(false);

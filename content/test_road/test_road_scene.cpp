@@ -5,13 +5,21 @@
 #include "content/city/city_assets.h"
 #include "content/city/city_objects.h"
 #include "content/hud/driving_hud.h"
+#include "content/models/animation_events.h"
 #include "content/models/bus_model.h"
 #include "content/models/mesh_builder.h"
 #include "content/models/textures.h"
+#include "content/models/wheel_poses.h"
+#include "content/test_road/cab_instruments.h"
 #include "content/test_road/test_road_stop.h"
+#include "core/audio_helpers.h"
 #include "core/bus_element_assistant.h"
 #include "core/check_point.h"
+#include "core/copy_wheel.h"
+#include "core/fall_guard.h"
 #include "core/game_manager.h"
+#include "core/signal_sounds.h"
+#include "core/strobe_light_controller.h"
 #include "core/strobo_controller.h"
 #include "passengers/intererior_chair.h"
 #include "passengers/passenger_behaviour.h"
@@ -61,6 +69,56 @@ void WireStairs(engine::World& w, const models::BusParts& parts, BusElementAssis
     (void)w;
 }
 
+// The strobe rig's points, the winkers' clicks, the wipers' swish, the drawn wheels and a dummy
+// tag axle under the double-deck body.
+void WireSignals(engine::World& w, const models::BusParts& parts, BusElementAssistant& b) {
+    if (parts.strobo) {
+        auto* strobe = parts.strobo->AddComponent<StrobeLightController>();
+        for (engine::ParticleEmitter* e : parts.strobePoints)
+            strobe->decalData.emplace_back(e->go().localPosition, e->size, e->color);
+        strobe->colorGradient.keys = {{0.0f, {1, 0.1f, 0.1f, 1}},
+                                      {0.35f, {1, 0.85f, 0.2f, 1}},
+                                      {0.65f, {0.15f, 0.35f, 1, 1}},
+                                      {1.0f, {1, 1, 1, 1}}};
+        parts.strobo->AddComponent<models::StrobeCuePlayer>();
+    }
+    for (engine::GameObject* sein : {parts.seinKiri, parts.seinKanan}) {
+        if (!sein) continue;
+        sein->AddComponent<SeinSound>();
+        sein->AddComponent<models::RigEventSender>();
+    }
+    if (parts.wiperAnimator) {
+        parts.wiperAnimator->go().AddComponent<WiperSound>();
+        parts.wiperAnimator->go().AddComponent<models::RigEventSender>();
+    }
+    if (auto* car = b.go().GetComponent<vehicle::CarController>()) {
+        auto* poses = b.go().AddComponent<models::WheelPoses>();
+        poses->car = car;
+        for (int i = 0; i < 4; ++i) poses->visuals[static_cast<std::size_t>(i)] = parts.wheels[i];
+    }
+    if (parts.bodySDD) {
+        for (int i : {2, 3}) {
+            engine::GameObject* rear = parts.wheels[i];
+            if (!rear) continue;
+            engine::GameObject* dummy = w.CreateObject(rear->name + "Tag", parts.bodySDD);
+            dummy->SetPosition(rear->position() + engine::Vec3(0, 0, -1.35f));
+            for (engine::GameObject* part : rear->children()) {
+                auto* r = part->GetComponent<engine::MeshRenderer>();
+                if (!r) continue;
+                auto* copy = w.CreateObject(part->name, dummy);
+                copy->localPosition = part->localPosition;
+                copy->localRotation = part->localRotation;
+                auto* cr = copy->AddComponent<engine::MeshRenderer>();
+                cr->SetMesh(r->mesh);
+                cr->materials = r->materials;
+            }
+            dummy->AddComponent<CopyWheel>()->wheel = rear;
+        }
+    }
+    // The air brakes hiss as the bus first appears.
+    b.go().AddComponent<PlaySoundOnStart>()->audioID = "Spok2";
+}
+
 void WireModel(engine::World& w, const models::BusParts& parts, BusElementAssistant& b) {
     b.bodySHD = parts.bodySHD;
     b.liveryMaterial = parts.liveryMaterial;
@@ -94,7 +152,13 @@ void WireModel(engine::World& w, const models::BusParts& parts, BusElementAssist
         for (int i = 0; i < models::kStrobeVariations; ++i)
             b.stroboController->strobeListColor.push_back(models::StrobeBarColor(i));
     }
+    WireSignals(w, parts, b);
     b.supirGO = parts.supir;
+    if (parts.dashboard) {
+        auto* instruments = parts.root->AddComponent<CabInstruments>();
+        instruments->car = parts.root->GetComponent<vehicle::CarController>();
+        instruments->dashboard = parts.dashboard->GetComponent<models::BusDashboard>();
+    }
     b.sideMirror = w.CreateObject("SideMirror", parts.root);
     b.sideMirror->SetActive(false);
     WireStairs(w, parts, b);
@@ -140,6 +204,7 @@ engine::GameObject* BuildTestBus(engine::World& w, engine::GameObject* hud) {
     auto* seats = seatSet->AddComponent<IntereriorChair>();
     seats->chairs = parts.seats;
 
+    bus->AddComponent<FallGuard>();
     auto* b = bus->AddComponent<BusElementAssistant>();
     b->sceneTilangGO = w.CreateObject("SceneTilang");
     b->sceneTilangGO->SetActive(false);

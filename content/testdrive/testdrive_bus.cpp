@@ -2,6 +2,7 @@
 #include "content/models/rig.h"
 #include "content/models/textures.h"
 #include "content/testdrive/testdrive_build.h"
+#include "core/fall_guard.h"
 #include "platform/vehicle/bus_tuning.h"
 
 namespace content::testdrive {
@@ -14,6 +15,7 @@ TestDriveBus* BuildBus(engine::World& world, const Vec3& position, engine::GameO
     // The body first, then the game's own bus model on it.
     auto* car = vehicle::BuildVehicle(*root, vehicle::CityBusTuning());
     const models::BusParts parts = models::BuildBus(world, models::BusOptions{}, root);
+    root->AddComponent<FallGuard>()->car = car;
     auto* bus = root->AddComponent<TestDriveBus>();
     bus->car = car;
     bus->doorAnimator = parts.doorAnimator;

@@ -225,7 +225,7 @@ void TestDriveHud::Update() {
         const char* g = car.direction < 0 ? "R" : "D";
         if (gearLabel->text != g) gearLabel->text = g;
     }
-    if (powerImage) powerImage->sprite = car.engineRunning ? "hud_power_on" : "hud_power_off";
+    if (powerImage) powerImage->sprite = car.engineRunning ? "hud_engine_running" : "hud_engine_stopped";
     if (doorButton) {
         const bool atStop = glm::length(bus->go().position() - stopPosition) < stopRadius && car.speed < 2;
         const bool show = atStop || bus->doorOpen;

@@ -112,7 +112,7 @@ TestDriveHud* BuildHud(engine::World& world, TestDriveBus& bus) {
            [b] { b->Parumba1(); });
     Button(world, root, content::hud::kParumba2, {1, 0.5f}, {-150, -25}, 80, "hud_parumba",
            [b] { b->Parumba2(); });
-    auto* power = Button(world, root, content::hud::kPower, {1, 0.5f}, {-160, 80}, 80, "hud_power_on",
+    auto* power = Button(world, root, content::hud::kPower, {1, 0.5f}, {-160, 80}, 80, "hud_engine_running",
                          [car] { car->ToggleEngine(); });
     hud->powerImage = power->go().GetComponent<engine::Image>();
     auto* gear = Button(world, root, content::hud::kGear, {1, 0.5f}, {-62, -125}, 80, "hud_button",

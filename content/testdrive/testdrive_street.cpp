@@ -108,6 +108,22 @@ TestDriveSky* BuildStreet(engine::World& world) {
 
     // Ground and road (one static box keeps everything up).
     Static(world, "GroundCollider", {0, -0.5f, 150}, {1200, 1, 1200});
+    // The street is closed at both ends by red and white barriers across it and its shophouse rows,
+    // and the ground is walled in all round: the bus cannot leave it.
+    Shapes barriers;
+    for (const float z : {kStart - 8, kEnd + 8}) {
+        Static(world, "StreetEndCollider", {0, 1, z}, {80, 2, 1});
+        for (int i = 0; i < 20; ++i) {
+            const float x0 = -40 + static_cast<float>(i) * 4;
+            barriers.SetColor(i % 2 ? Color(0.95f, 0.95f, 0.95f, 1) : Color(0.85f, 0.12f, 0.1f, 1));
+            barriers.Box({x0, 0.3f, z - 0.4f}, {x0 + 4, 1.3f, z + 0.4f});
+        }
+    }
+    AddPart(world, env, "StreetEnds", barriers.Build("street ends"), MakeMaterial("barrier", nullptr));
+    for (const float side : {-1.0f, 1.0f}) {
+        Static(world, "GroundEdgeCollider", {side * 600, 2, 150}, {1, 5, 1200});
+        Static(world, "GroundEdgeCollider", {0, 2, 150 + side * 600}, {1200, 5, 1});
+    }
     const float length = kEnd - kStart, mid = (kStart + kEnd) * 0.5f;
     Shapes ground;
     ground.Quad({0, -0.02f, mid}, {0, 1, 0}, {0, 0, 1}, 600, 600, {0, 0, 240, 240});
@@ -131,8 +147,10 @@ TestDriveSky* BuildStreet(engine::World& world) {
     std::shared_ptr<engine::Material> facades[4];
     for (int i = 0; i < 4; ++i)
         facades[i] = MakeMaterial("facade", FacadeTexture(walls[i], {0.25f, 0.35f, 0.45f, 1}));
-    std::shared_ptr<engine::Mesh> buildings[3] = {Building(12, 6.4f, 10, 0), Building(12, 9.6f, 10, 1),
-                                                  Building(12, 12.8f, 10, 2)};
+    constexpr float kShophouseHeights[3] = {6.4f, 9.6f, 12.8f};
+    std::shared_ptr<engine::Mesh> buildings[3] = {Building(12, kShophouseHeights[0], 10, 0),
+                                                  Building(12, kShophouseHeights[1], 10, 1),
+                                                  Building(12, kShophouseHeights[2], 10, 2)};
     engine::GameObject* town = world.CreateObject("Town", env);
     int n = 0;
     for (float z = kStart + 10; z < kEnd - 10; z += 13) {
@@ -142,7 +160,9 @@ TestDriveSky* BuildStreet(engine::World& world) {
             // Fronts face the road.
             AddPart(world, town, "Shophouse", buildings[kind], facades[colour], {x, 0, z},
                     engine::Euler(0, side > 0 ? 90.0f : -90.0f, 0));
-            Static(world, "ShophouseCollider", {x, 3, z}, {10, 6, 12});
+            // As tall as the shophouse, so that the camera is kept out of its upper storeys too.
+            const float height = kShophouseHeights[kind];
+            Static(world, "ShophouseCollider", {x, height * 0.5f, z}, {10, height, 12});
         }
         ++n;
     }

@@ -40,7 +40,10 @@ void Bridge::SetActivity(std::unique_ptr<Activity> activity) {
 }
 
 bool Bridge::Call(std::string_view method, const std::vector<std::string>& args) {
-    if (!activity_) return false;
+    if (!activity_) {
+        engine::log::Info("activity call {}: no publisher layer, nothing shown", method);
+        return false;
+    }
     try {
         return activity_->Call(method, args);
     } catch (const std::exception& e) {

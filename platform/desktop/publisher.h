@@ -1,7 +1,8 @@
 #pragma once
 // The desktop's stand-ins for the publisher's layer behind the Android bridge, chosen by the settings
-// value "PublisherLayer" or the app's --publisher flag:
-//   simulate  (default) a rewarded video ("ShowAD_JL") shows an in-game panel with a countdown and a
+// value "PublisherLayer" or the app's --publisher flag (the game window defaults to off, the console
+// to script):
+//   simulate  a rewarded video ("ShowAD_JL") shows an in-game panel with a countdown and a
 //             close button; watching to the end answers "RVCallBack" to "ADSS", closing early answers
 //             nothing. Interstitials, plain videos, the ad panel and the test ad show a short card that
 //             can be skipped. The privacy-policy and more-games pages ("Policy", "MoreGame") show a page
@@ -70,7 +71,7 @@ struct SimulatedTimings {
     float card = 3;
 };
 
-// The simulating layer (the desktop default).
+// The simulating layer (--publisher simulate).
 class SimulatedPublisher : public android::Activity {
   public:
     explicit SimulatedPublisher(SimulatedTimings timings = {}) : timings_(timings) {}

@@ -288,9 +288,6 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     b->action.reset();
     RemoveBodyFromWorld(*b);
     liveBodies_.erase(std::find(liveBodies_.begin(), liveBodies_.end(), b));
-    auto dit = std::find(dirtyBodies_.begin(), dirtyBodies_.end(), b);
-    if (dit != dirtyBodies_.end()) dirtyBodies_.erase(dit);
-    b->dirty = false;
     // Its colliders fall back to static ones (unless they are going too).
     std::vector<ColliderProxy*> riders = b->parts;
     riders.insert(riders.end(), b->triggers.begin(), b->triggers.end());
@@ -299,6 +296,11 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
         RemoveCollider(c);
         if (!c.gameObject()->destroyed()) AddCollider(c);  // else it goes with the body
     }
+    // Only now off the dirty list (removing a part does not queue an unregistered body, but a body
+    // left on the list after it is gone would be rebuilt from freed memory at the next sync).
+    auto dit = std::find(dirtyBodies_.begin(), dirtyBodies_.end(), b);
+    if (dit != dirtyBodies_.end()) dirtyBodies_.erase(dit);
+    b->dirty = false;
     actionsDirty_ = true;
 }
 

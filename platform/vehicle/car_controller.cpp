@@ -170,7 +170,7 @@ void CarController::ReadPlayerInputs(float dt) {
     if (brakePedal && brakePedal->pressed) brake = 1;
     gasInput = gas;
     brakeInput = brake;
-    handbrakeInput = in.GetKey("space") ? 1.0f : 0.0f;
+    handbrakeInput = in.GetAxis("Handbrake") > 0.5f ? 1.0f : 0.0f;
 
     if (SteeringSettings::useSteeringWheel && SteeringWheel::Instance) {
         steerInput = std::clamp(SteeringWheel::Instance->value(), -1.0f, 1.0f);
@@ -183,9 +183,14 @@ void CarController::ReadPlayerInputs(float dt) {
     float target = in.GetAxis("Horizontal");
     if (steerLeftButton && steerLeftButton->pressed) target -= 1;
     if (steerRightButton && steerRightButton->pressed) target += 1;
-    target = std::clamp(target, -1.0f, 1.0f);
-    // Buttons turn the wheel at a steady rate and let it come back twice as fast.
-    float rate = tuning.steerRate * (std::fabs(target) < std::fabs(buttonSteer_) ? 2.0f : 1.0f);
+    // Keys and buttons reach less of the lock the faster the bus goes (half of it at
+    // keySteerHalfSpeed, nearly all of it at walking pace), turn the wheel in at a steady rate and
+    // let it come back faster.
+    const float relative = speed / std::max(tuning.keySteerHalfSpeed, 1.0f);
+    const float reach = 1.0f / (1.0f + relative * relative);
+    target = std::clamp(target, -1.0f, 1.0f) * reach;
+    const bool returning = std::fabs(target) < std::fabs(buttonSteer_) || target * buttonSteer_ < 0;
+    const float rate = returning ? tuning.steerReturnRate : tuning.steerRate;
     buttonSteer_ = MoveTowards(buttonSteer_, target, rate * dt);
     steerInput = buttonSteer_;
 }

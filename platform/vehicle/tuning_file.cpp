@@ -49,6 +49,8 @@ constexpr FloatKey kFloatKeys[] = {
     {"highSpeedSteerAngle", &VehicleTuning::highSpeedSteerAngle},
     {"steerReductionSpeed", &VehicleTuning::steerReductionSpeed},
     {"steerRate", &VehicleTuning::steerRate},
+    {"steerReturnRate", &VehicleTuning::steerReturnRate},
+    {"keySteerHalfSpeed", &VehicleTuning::keySteerHalfSpeed},
     {"topSpeed", &VehicleTuning::topSpeed},
     {"reverseTopSpeed", &VehicleTuning::reverseTopSpeed},
 };

@@ -194,6 +194,23 @@ TEST(ConsoleParse, ValuesAndWords) {
               (std::vector<std::string>{"call", "A.B", "\"x y\"", "(1, 2, 3)"}));
 }
 
+// The bus line shows a tank stored outside its capacity as stored and as the gauges show it.
+TEST_F(ConsoleTest, TheBusLineTellsAStoredFuelOutsideTheTank) {
+    const struct {
+        const char* set;
+        const char* line;
+    } cases[] = {
+        {"100", "fuel 100.00 of 65 (stored above the capacity; the gauges show it full, 65.00)\n"},
+        {"30", "fuel 30.00 of 65\n"},
+        {"-1", "fuel -1.00 of 65 (stored below empty; the gauges show it empty, 0.00)\n"},
+    };
+    ASSERT_EQ(Run("load TestRoad\nstep 1\n"), 0) << err.str();
+    for (const auto& c : cases) {
+        ASSERT_EQ(Run(std::string("set BusElementAssistant.fuel ") + c.set + "\nbus\n"), 0) << err.str();
+        EXPECT_NE(out.str().find(c.line), std::string::npos) << out.str();
+    }
+}
+
 TEST_F(ConsoleTest, LeavingTheGameSchedulesTheRemindersAndComingBackCancelsThem) {
     ASSERT_EQ(Run("load Home\nstep 2\ncall BusSimFreeGift.RedeemGift\nfocus lost\nreminders\n"), 0)
         << err.str();

@@ -82,6 +82,7 @@ TEST(GameOptions, BadFlagsStopWithAClearMessageAndCodeTwo) {
         {{"--screenshot-after", "2"}, "screenshot-after"},
         {{"--windowed", "--fullscreen"}, "exclude"},
         {{"--quality", "3"}, "quality"},
+        {{"--publisher", "script"}, "publisher"},  // the scriptable layer is the console's
     };
     for (const auto& c : cases) {
         game::GameOptions o;

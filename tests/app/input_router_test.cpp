@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "content/hud/controls_menu.h"
+#include "content/hud/driving_hud.h"
 #include "content/hud/hud_names.h"
+#include "hud/ui_manager.h"
 #include "testkit/testkit.h"
 
 namespace {
@@ -208,6 +210,8 @@ TEST_F(InputRouterTest, HeldControlsFollowTheKeyAndDrivingKeysFeedTheAxes) {
     EXPECT_FLOAT_EQ(in.GetAxis("Horizontal"), -1);
     EXPECT_FLOAT_EQ(in.GetAxis("Vertical"), -1);
     EXPECT_TRUE(in.GetKey("left"));
+    Key(SDLK_SPACE, true);
+    EXPECT_FLOAT_EQ(in.GetAxis("Handbrake"), 1);
 
     // Losing focus lets go of everything.
     Key(SDLK_h, true);
@@ -218,6 +222,7 @@ TEST_F(InputRouterTest, HeldControlsFollowTheKeyAndDrivingKeysFeedTheAxes) {
     EXPECT_FALSE(horn_->pressed);
     EXPECT_FLOAT_EQ(in.GetAxis("Horizontal"), 0);
     EXPECT_FLOAT_EQ(in.GetAxis("Vertical"), 0);
+    EXPECT_FLOAT_EQ(in.GetAxis("Handbrake"), 0);
 }
 
 TEST_F(InputRouterTest, AMouseClickCountsWhenReleasedOverTheControlItPressed) {
@@ -286,6 +291,40 @@ TEST_F(InputRouterTest, ControllerButtonsActLikeTheirKeys) {
     e.caxis.value = -32767;
     Send(e);
     EXPECT_FLOAT_EQ(world().input().GetAxis("Horizontal"), -1);
+}
+
+// On the driving HUD the pause keys open the option panel and, pressed again, close it.
+TEST(PauseKeys, EscapeAndPToggleThePause) {
+    testkit::ResetAll();
+    engine::World world(1);
+    content::BuildDrivingHud(world);
+    world.Step(1.0f / 60);
+    game::KeyBindings bindings;
+    render::HudWalker walker;
+    game::InputRouter router(world, bindings, walker);
+    router.SetViewport(1280, 720, 1280, 720);
+    auto key = [&](SDL_Keycode k) {
+        for (bool down : {true, false}) {
+            SDL_Event e{};
+            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            e.key.keysym.sym = k;
+            router.BeginFrame();
+            router.Handle(e);
+            router.EndFrame();
+        }
+    };
+    UIManager* ui = UIManager::Instance;
+    for (SDL_Keycode k : {SDLK_ESCAPE, SDLK_p}) {
+        key(k);
+        EXPECT_TRUE(ui->optionGO->activeSelf());
+        EXPECT_FLOAT_EQ(world.timeScale(), 0.01f);
+        key(k);
+        EXPECT_FALSE(ui->optionGO->activeSelf());
+        EXPECT_FLOAT_EQ(world.timeScale(), 1.0f);
+    }
+    key(SDLK_ESCAPE);
+    key(SDLK_p);
+    EXPECT_FALSE(ui->optionGO->activeSelf());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "frontend/map.h"
 #include "frontend/spawn_point.h"
 #include "platform/vehicle.h"
+#include "road/parumba_group.h"
 #include "testkit/testkit.h"
 #include "traffic/waypoint.h"
 
@@ -73,7 +74,7 @@ TEST_F(CityBuilderTest, EveryCityHasItsRoadsWaypointsPlacementsAndScenery) {
             {"toll-plaza", {"Canopy"}},
             {"crossing", {"Track", "TrainStart", "TrainEnd", "Barrier+", "Barrier-", "CrossingZone"}},
             {"checkpoint", {"CheckArea"}},
-            {"horn", {"Children", "HornArea"}},
+            {"horn", {"Children"}},
             {"connector", {"TownArea"}},
             {"lights", {"Phase 0", "Phase 1"}},
         };
@@ -82,6 +83,16 @@ TEST_F(CityBuilderTest, EveryCityHasItsRoadsWaypointsPlacementsAndScenery) {
                 EXPECT_NE(p->go().Find(child), nullptr) << p->id << " " << child;
             if (p->kind == "stop" || p->kind == "terminal" || p->kind == "fuel") {
                 EXPECT_FALSE(p->label.empty()) << p->id;
+            }
+            if (p->kind == "horn") {
+                // The children call for the horn while the player's bus is in their area.
+                auto* group = p->go().Find("Children")->GetComponent<ParumbaGroup>();
+                ASSERT_NE(group, nullptr) << p->id;
+                EXPECT_NE(group->go().GetComponent<engine::SphereCollider>(), nullptr);
+                group->OnPlayerEnter.Invoke();
+                EXPECT_TRUE(group->isActive) << p->id;
+                group->OnPlayerExit.Invoke();
+                EXPECT_FALSE(group->isActive) << p->id;
             }
             if (p->kind == "brake") {
                 ASSERT_NE(p->go().GetComponent<vehicle::BrakeZone>(), nullptr);

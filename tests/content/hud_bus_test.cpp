@@ -147,3 +147,36 @@ TEST_F(HudSleepingBusTest, BusNotYetAwakeGetsThePedals) {
 }
 
 }  // namespace
+
+namespace {
+
+// The engine button's face shows whether the engine runs; a throttle while it is off flashes a hint.
+TEST_F(HudBusTest, TheEngineButtonShowsTheEngineStateAndAThrottleWithTheEngineOffFlashesAHint) {
+    auto* face = Named(names::kPower)->GetComponent<engine::Image>();
+    auto* hint = Named(names::kEngineOffHint);
+    EXPECT_EQ(face->sprite, "hud_engine_running");  // the engine runs from the spawn
+
+    ASSERT_TRUE(ButtonOf(names::kPower)->Click());
+    EXPECT_EQ(car->engineState(), vehicle::EngineState::Off);
+    Frames(95);
+    EXPECT_EQ(face->sprite, "hud_engine_stopped");
+
+    EXPECT_FALSE(hint->activeSelf());
+    car->gasInput = 1;
+    Frames(1);
+    EXPECT_TRUE(hint->activeSelf());
+    car->gasInput = 0;
+    Frames(60);
+    EXPECT_TRUE(hint->activeSelf());  // it stays a moment
+    Frames(120);
+    EXPECT_FALSE(hint->activeSelf());
+
+    ASSERT_TRUE(ButtonOf(names::kPower)->Click());
+    Frames(95);
+    EXPECT_EQ(face->sprite, "hud_engine_running");
+    car->gasInput = 1;
+    Frames(1);
+    EXPECT_FALSE(hint->activeSelf());
+}
+
+}  // namespace

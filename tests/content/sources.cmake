@@ -3,9 +3,12 @@ list(APPEND BISKOTA_TEST_SOURCES
   content/map_errors_test.cpp
   content/lane_graph_test.cpp
   content/driving_hud_test.cpp
+  content/city_camera_test.cpp
+  content/fall_guard_test.cpp
   content/controls_menu_test.cpp
   content/hud_bus_test.cpp
   content/models_test.cpp
+  content/bus_signals_test.cpp
   content/city_builder_test.cpp
 )
 list(APPEND BISKOTA_TEST_SOURCES

@@ -11,7 +11,6 @@
 #include "core/game_manager.h"
 #include "core/money_manager.h"
 #include "core/strobo_controller.h"
-#include "hud/ui_manager.h"
 #include "passengers/passenger_behaviour.h"
 #include "platform/local_time.h"
 #include "traffic/ai_manager.h"
@@ -32,6 +31,9 @@ void DoorOpened() {
 }
 void DoorClosed() {
     Log().emplace_back("OnBusDoorClose");
+}
+void DoorToggled(bool opening) {
+    Log().emplace_back(opening ? "OnDoorToggled opening" : "OnDoorToggled closing");
 }
 void EmptyFuel() {
     Log().emplace_back("EmptyFuelStart");
@@ -62,20 +64,17 @@ TEST_F(BusElementTest, DoorOpensAtAStopFreezesAndClosingReleasesAndDropsRunTimeL
     auto rig = MakeBus();
     Bus::OnBusDoorOpen += &DoorOpened;
     Bus::OnBusDoorClose += &DoorClosed;
+    Bus::OnDoorToggled += &DoorToggled;
     engine::SceneEvent stop;
     stop.AddBound([] { Log().emplace_back("stop bound"); });
     stop.AddListener([] { Log().emplace_back("passenger boards"); });
     Bus::OnDoorOpen = &stop;
     rig.cam->SwitchCamera(vehicle::VehicleCamera::Orbit);
     Bus::ToggleDoorButton(true);
-    auto* ui = world().CreateObject("HUD")->AddComponent<UIManager>();
-    ui->doorBtnImg = world().CreateObject("DoorImage")->AddComponent<engine::Image>();
-    ui->doorOpen = "door_open";
-    ui->doorClose = "door_close";
 
     Bus::ToggleDoor();
-    EXPECT_EQ(ui->doorBtnImg->sprite, "door_close");
-    EXPECT_EQ(Log(), (std::vector<std::string>{"stop bound", "passenger boards", "OnBusDoorOpen"}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"stop bound", "passenger boards", "OnDoorToggled opening",
+                                               "OnBusDoorOpen"}));
     EXPECT_TRUE(Bus::DoorOpen());
     EXPECT_EQ(rig.bus->camID, vehicle::VehicleCamera::Orbit);
     EXPECT_EQ(rig.cam->cameraMode(), vehicle::VehicleCamera::Door);
@@ -87,8 +86,7 @@ TEST_F(BusElementTest, DoorOpensAtAStopFreezesAndClosingReleasesAndDropsRunTimeL
 
     Log().clear();
     Bus::ToggleDoor();
-    EXPECT_EQ(Log(), std::vector<std::string>{"OnBusDoorClose"});
-    EXPECT_EQ(ui->doorBtnImg->sprite, "door_open");
+    EXPECT_EQ(Log(), (std::vector<std::string>{"OnDoorToggled closing", "OnBusDoorClose"}));
     EXPECT_FALSE(Bus::DoorOpen());
     EXPECT_EQ(rig.cam->cameraMode(), vehicle::VehicleCamera::Orbit);
     EXPECT_FALSE(rig.bus->doorButton->activeSelf());
@@ -100,7 +98,7 @@ TEST_F(BusElementTest, DoorOpensAtAStopFreezesAndClosingReleasesAndDropsRunTimeL
 
     Log().clear();
     Bus::ToggleDoor();
-    EXPECT_EQ(Log(), (std::vector<std::string>{"stop bound", "OnBusDoorOpen"}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"stop bound", "OnDoorToggled opening", "OnBusDoorOpen"}));
     EXPECT_EQ(Count("Bus_Door"), 3);
 }
 

@@ -79,6 +79,7 @@ TEST_F(MapLoadingTest, ASavedLastPositionPlacesTheBusThere) {
     const engine::Quat turned = engine::Euler(0, 90, 0);
     EasySaveManager::LastPosition(saved);
     EasySaveManager::LastRotation(turned);
+    EasySaveManager::LastMap("Bandung");
     EasySaveManager::Start_Location("Terminal Leuwipanjang");
     Drive();
     EXPECT_EQ(Open("Bandung"), 1);
@@ -89,6 +90,20 @@ TEST_F(MapLoadingTest, ASavedLastPositionPlacesTheBusThere) {
     EXPECT_EQ(EasySaveManager::Start_Location(), "Terminal Leuwipanjang");  // a continued trip keeps it
     EXPECT_TRUE(LogHas("True最后位置"));
     EXPECT_TRUE(LogHas("存在"));
+}
+
+// A position saved in one city is not used in another: that city starts at its spawn point.
+TEST_F(MapLoadingTest, APositionSavedInAnotherCityIsNotUsed) {
+    engine::Settings().SetString("StartCity", "Semarang");
+    EasySaveManager::LastPosition(engine::Vec3{120, 0, -340});
+    EasySaveManager::LastMap("Jakarta");
+    Drive();
+    SpawnPoint* spawn = SpawnOf("Semarang");
+    ASSERT_NE(spawn, nullptr);
+    EXPECT_LT(Flat(BusPosition(), spawn->go().position()), 0.5f);
+    EXPECT_EQ(EasySaveManager::Start_Location(), "Semarang");
+    EXPECT_TRUE(LogHas("the saved position is in Jakarta, not Semarang"));
+    EXPECT_TRUE(LogHas("不存在"));
 }
 
 TEST_F(MapLoadingTest, AListedMapIsNotAddedTwiceAndComesBackAfterRemoval) {

@@ -112,11 +112,30 @@ TEST_F(HudTest, PlayerLayoutChoiceRelaysTheControls) {
 TEST_F(HudTest, StartUpEndsAtTheLowQualityLevel) {
     save::Store().Save("quality", 2);
     UIManager* ui = StartHud();
-    EXPECT_TRUE(ui->highGraphicToggle[2]->isOn());
     EXPECT_EQ(save::Store().Load<int>("quality", -1), 0);
     ASSERT_FALSE(qualities.empty());
     EXPECT_EQ(qualities.front(), 2);  // the saved level's toggle ran its binding first
     EXPECT_EQ(qualities.back(), 0);
+    // The option shows the level in force.
+    EXPECT_TRUE(ui->highGraphicToggle[0]->isOn());
+    EXPECT_FALSE(ui->highGraphicToggle[1]->isOn());
+    EXPECT_FALSE(ui->highGraphicToggle[2]->isOn());
+}
+
+// A program that asks for another start level gets it, and the option shows it and changes it.
+TEST_F(HudTest, StartUpAppliesTheLevelTheProgramAsksForAndTheOptionChangesIt) {
+    save::Store().Save("quality", 1);
+    UIManager::startQuality = 2;
+    UIManager* ui = StartHud();
+    EXPECT_EQ(qualities.back(), 2);
+    EXPECT_EQ(save::Store().Load<int>("quality", -1), 2);
+    EXPECT_FALSE(ui->highGraphicToggle[1]->isOn());
+    EXPECT_TRUE(ui->highGraphicToggle[2]->isOn());
+    ui->optionGO->SetActive(true);
+    EXPECT_TRUE(ui->highGraphicToggle[0]->Click());
+    EXPECT_EQ(qualities.back(), 0);
+    EXPECT_FALSE(ui->highGraphicToggle[2]->isOn());
+    EXPECT_EQ(save::Store().Load<int>("quality", -1), 0);
 }
 
 TEST_F(HudTest, QualityChoicesSaveAndAnnounceOnlyWhenSwitchedOn) {
@@ -244,9 +263,10 @@ TEST_F(HudTest, DamagedSavedChoicesAreSkipped) {
     save::Store().Save("steer", -3);
     engine::Settings().SetInt("Localization", 5);
     UIManager* ui = StartHud();
-    for (auto* group : {&ui->highGraphicToggle, &ui->steerToggle, &ui->languageToggle})
+    for (auto* group : {&ui->steerToggle, &ui->languageToggle})
         for (auto* t : *group) EXPECT_FALSE(t->isOn());
     EXPECT_EQ(save::Store().Load<int>("quality", -1), 0);  // start-up still ends at the low level
+    EXPECT_TRUE(ui->highGraphicToggle[0]->isOn());
     EXPECT_EQ(qualities.back(), 0);
 }
 

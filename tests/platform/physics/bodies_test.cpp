@@ -130,3 +130,26 @@ TEST_F(Bodies, DestroyingABodyWithCollidersOnChildrenAndSteppingIsSafe) {
 }
 
 }  // namespace
+
+// A body destroyed with its colliders leaves nothing behind for the next step to rebuild (the
+// sanitizer build reads freed memory when it does).
+TEST_F(Bodies, ABodyDestroyedWithItsCollidersIsForgottenBeforeTheNextStep) {
+    for (int round = 0; round < 3; ++round) {
+        auto* car = world().CreateObject("Car");
+        car->AddComponent<engine::Rigidbody>()->SetMass(100);
+        for (int i = 0; i < 3; ++i) {
+            auto* part = world().CreateObject("Part", car);
+            part->localPosition = {0, 0, static_cast<float>(i)};
+            part->AddComponent<engine::BoxCollider>();
+        }
+        Steps(world(), 2);
+        world().DestroyImmediate(car);
+        // Fresh objects take the freed memory; the next steps must not touch the old body.
+        for (int i = 0; i < 20; ++i) StaticBox(world(), "Filler", {0, -5.0f - i, 0}, {1, 1, 1});
+        Steps(world(), 2);
+    }
+    auto* ball = physics_test::FloatingBall(world(), "Ball", {0, 10, 0});
+    ball->SetUseGravity(true);
+    Steps(world(), 10);
+    EXPECT_LT(ball->velocity().y, -1.0f) << "the world still steps";
+}

@@ -188,19 +188,21 @@ class PlayerSteering : public BusControls {
     engine::Button *left = nullptr, *right = nullptr, *gas = nullptr;
 };
 
-TEST_F(PlayerSteering, ButtonsTurnAtTheSteerRateAndLetGoTwiceAsFast) {
+TEST_F(PlayerSteering, ButtonsTurnInAtTheSteerRateAndComeBackAtTheReturnRate) {
     vehicle::SteeringSettings::SelectMethod(0);
+    const float in = car->tuning.steerRate, back = car->tuning.steerReturnRate;
+    ASSERT_LT(in, back);
     right->pressed = true;
-    Steps(world(), 10);  // 0.2 s at 2 units per second
-    EXPECT_NEAR(car->steerInput, 0.4f, 1e-4f);
-    Steps(world(), 50);
+    Steps(world(), 10);  // 0.2 s at rest, where the whole lock is reached
+    EXPECT_NEAR(car->steerInput, 0.2f * in, 1e-4f);
+    Steps(world(), static_cast<int>(50 / in) + 5);
     EXPECT_FLOAT_EQ(car->steerInput, 1.0f);
     right->pressed = false;
     Steps(world(), 10);
-    EXPECT_NEAR(car->steerInput, 0.2f, 1e-4f);
+    EXPECT_NEAR(car->steerInput, 1.0f - 0.2f * back, 1e-4f);
     left->pressed = true;
     world().input().SetAxis("Horizontal", -1);
-    Steps(world(), 60);
+    Steps(world(), static_cast<int>(50 / back + 50 / in) + 10);
     EXPECT_FLOAT_EQ(car->steerInput, -1.0f) << "button and keyboard together stay within full lock";
 }
 

@@ -157,3 +157,56 @@ TEST(BusOnALongRoadBox, KeepsEveryWheelOnTheGround) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keyboard steering as a player holds it: the driver's keys feed the input axes.
+class KeySteering : public testkit::WorldTest {
+  protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        Ground(world());
+        car = SpawnBus(world());
+        car->aiControlled = false;
+        Steps(world(), 50);
+    }
+    // Holds the speed with the accelerator and brake axes for `seconds`, steering axis `steer`.
+    void Drive(float kmh, float steer, float seconds) {
+        auto& in = world().input();
+        in.SetAxis("Horizontal", steer);
+        for (float t = 0; t < seconds; t += world().fixedDeltaTime()) {
+            const float err = kmh - std::fabs(car->signedSpeed);
+            in.SetAxis("Vertical", std::clamp(err * 0.3f, -1.0f, 1.0f));
+            Steps(world(), 1);
+        }
+    }
+    vehicle::CarController* car = nullptr;
+};
+
+TEST_F(KeySteering, AHeldKeyTurnsInGentlyAtSpeedAndFullyAtWalkingPace) {
+    Drive(40, 0, 25);
+    ASSERT_GT(car->speed, 35.0f);
+    const Vec3 start = car->go().position();
+    const Vec3 ahead = car->go().forward();
+    const float h0 = Heading(car->go());
+    Drive(40, 1, 1.5f);
+    const Vec3 moved = car->go().position() - start;
+    const float across = glm::length(moved - glm::dot(moved, ahead) * ahead);
+    const float turned = Heading(car->go()) - h0;
+    std::printf("measured: 1.5 s of a steering key at 40 km/h: %.1f deg, %.2f m across, wheels at %.1f deg\n",
+                turned, across, car->frontLeftWheel->steerAngle);
+    EXPECT_LT(across, 3.0f) << "stays within a lane's width (it went 5.6 m before the ramp)";
+    EXPECT_GT(turned, 5.0f) << "but does turn";
+    // Released, the wheel comes back within half a second.
+    Drive(40, 0, 0.5f);
+    EXPECT_NEAR(car->steerInput, 0.0f, 0.01f);
+
+    // At walking pace a held key reaches full lock.
+    Drive(5, 0, 6);
+    Drive(5, 1, 2);
+    std::printf("measured: 2 s of a steering key at %.0f km/h: wheels at %.1f deg\n", car->speed,
+                car->frontLeftWheel->steerAngle);
+    EXPECT_GT(car->frontLeftWheel->steerAngle, 0.8f * car->tuning.maxSteerAngle);
+}
+
+}  // namespace
