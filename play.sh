@@ -6,7 +6,8 @@ bash "$here/tools/setup.sh"
 if [[ -x "$here/build/app/biskota" ]] && [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
   exec "$here/build/app/biskota" "$@"
 fi
-if [[ -x "$here/build/app/biskota" ]]; then
-  echo "biskota: no display found; running the headless demo instead (set DISPLAY to play)."
-fi
-exec "$here/build/app/biskota-sim" --demo
+# No display: the autopilot drives one trip in a city with no window (BISKOTA_CITY, default Jakarta),
+# stopping at the stops on the way, and the console prints who boarded where and the trip's result.
+city="${BISKOTA_CITY:-Jakarta}"
+echo "biskota: no display found; the autopilot drives a trip in $city headless instead (set DISPLAY to play)."
+exec "$here/build/app/biskota-sim" --frame-dt 0.05 <<< "trip $city"

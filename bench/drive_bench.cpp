@@ -9,14 +9,23 @@
 // The measured stretch of the test road ends before the halte's volume (its door button and the
 // checkpoints' saves are events, not frame work), so every case runs a fixed number of frames: the
 // ones the bus needs from 60 m to about 125 m. The city cases run as many.
+//
+// BM_SimulatedSecondInCity drives the bus the same way in each shipped city and in "JakartaTwin", a
+// synthetic city twice the size of Jakarta (a second copy of its map built into the loaded city's
+// scene, 20 km away), and reports the
+// CPU time of one simulated second (60 frames): a frame's cost should follow what moves and what is
+// seen, not how much of the city exists.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "alloc_counter.h"
+#include "content/city/city_builder.h"
 #include "content/hud/hud_names.h"
+#include "content/map/map_library.h"
 #include "content/scenes.h"
 #include "content/test_road/test_road_scene.h"
 #include "core/bus_element_assistant.h"
@@ -40,11 +49,25 @@ struct Setup {
     Sound sound = Sound::Recording;
     // Headlights, hazards, wipers, strobe and the cab view on, and passengers seated.
     bool everything = false;
-    // Drive the start city ("Jakarta", added by the driving scene) instead of the test road.
+    // Drive the start city (added by the driving scene) instead of the test road.
     bool city = false;
+    std::string cityName = "Jakarta";
+    // A second copy of the city's map in its scene, far out of sight: twice the city.
+    bool twin = false;
 };
 
-constexpr const char* kCity = "Jakarta";
+constexpr float kTwinOffset = 20000;
+void AddTwin(engine::World& world, const std::string& city) {
+    const content::map::MapLoad load = content::map::LoadShippedMap(city);
+    engine::Scene* scene = world.GetScene(city);
+    if (!load.ok() || !scene) return;
+    engine::Scene* active = world.activeScene();
+    world.SetActiveScene(scene);
+    engine::GameObject* copy = content::city::BuildCity(world, load.map);
+    copy->localPosition += engine::Vec3(kTwinOffset, 0, 0);
+    world.SetActiveScene(active);
+}
+
 constexpr float kCityWarmUpSeconds = 20;
 constexpr int kCityRoutePoints = 400;
 
@@ -67,6 +90,8 @@ class DrivingWorld {
         openAl_ = sound == Sound::OpenAl;
         world_ = std::make_unique<engine::World>(seed);
         content::RegisterScenes(*world_);
+        city_ = setup.cityName;
+        twin_ = setup.twin;
         if (setup.city)
             EnterCity();
         else
@@ -101,6 +126,7 @@ class DrivingWorld {
         }
     }
     vehicle::CarController& car() { return *car_; }
+    engine::World& world() { return *world_; }
 
   private:
     void EnterTestRoad() {
@@ -112,8 +138,10 @@ class DrivingWorld {
     // The driving scene adds the city in the background and places the bus at its spawn point; an
     // AI driver on the player's bus follows the lane waypoints from there.
     void EnterCity() {
+        engine::Settings().SetString("StartCity", city_);
         world_->LoadSceneNow("Essential");
-        for (int i = 0; i < 60 && !world_->GetScene(kCity); ++i) world_->Step(kFrameDt);
+        for (int i = 0; i < 60 && !world_->GetScene(city_); ++i) world_->Step(kFrameDt);
+        if (twin_) AddTwin(*world_, city_);
         world_->Step(kFrameDt);
         car_ = BusElementAssistant::Vehicle();
         auto* routeObj = world_->CreateObject("PlayerRoute");
@@ -131,7 +159,7 @@ class DrivingWorld {
     const Waypoint* WaypointAhead() const {
         const engine::Vec3 at = car_->go().position();
         const engine::Vec3 forward = car_->go().forward();
-        const engine::Scene* city = world_->GetScene(kCity);
+        const engine::Scene* city = world_->GetScene(city_);
         const Waypoint* best = nullptr;
         float bestDistance = 1e30f;
         for (const Waypoint* w : world_->FindObjectsOfType<Waypoint>()) {
@@ -165,6 +193,8 @@ class DrivingWorld {
     }
 
     std::unique_ptr<engine::World> world_;
+    std::string city_;
+    bool twin_ = false;
     vehicle::CarController* car_ = nullptr;
     audio::Voice engineLoop_;
     bool openAl_ = false;
@@ -211,6 +241,28 @@ void BM_DriveCity(benchmark::State& state) {
     RunDrive(state, Setup{Sound::Recording, false, true});
 }
 BENCHMARK(BM_DriveCity)->Unit(benchmark::kMicrosecond)->Iterations(kMeasuredFrames)->Repetitions(3);
+
+// Index 0..4: the shipped cities; 5: Jakarta twice.
+void BM_SimulatedSecondInCity(benchmark::State& state) {
+    const auto& maps = content::map::ShippedMapNames();
+    const auto index = static_cast<std::size_t>(state.range(0));
+    const bool twin = index >= maps.size();
+    Setup setup{Sound::Recording, false, true, twin ? "Jakarta" : maps[index], twin};
+    DrivingWorld drive(7, setup);
+    const engine::Vec3 start = drive.car().go().position();
+    const auto before = bench::Allocations();
+    std::uint64_t frames = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 60; ++i) drive.Frame();
+        frames += 60;
+    }
+    state.SetLabel((twin ? std::string("JakartaTwin") : setup.cityName) + " (one simulated second)");
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames);
+    state.counters["components"] = static_cast<double>(drive.world().liveComponents().size());
+    state.counters["metres"] = glm::distance(drive.car().go().position(), start);
+}
+BENCHMARK(BM_SimulatedSecondInCity)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

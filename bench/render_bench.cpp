@@ -1,11 +1,14 @@
 // Drawing under Mesa's software renderer (SDL's offscreen driver, 1280 x 720): one fixed view of
 // the test street and of Jakarta (the driving scene with its HUD) at each quality level, with draw
 // calls, triangles and heap allocations per frame counted once everything is loaded; and the time
-// from an empty process state to the first drawn frame of the test street.
+// from an empty process state to the first drawn frame of the test street. "main_ms" is the main
+// thread's own CPU time per frame (the renderer's work and the driver's front end; the software
+// rasterizer's threads not counted), beside the frame's wall time.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 #include "bench/alloc_counter.h"
@@ -21,6 +24,12 @@
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
+
+double MainThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 struct Gl {
     std::unique_ptr<render::Window> window;
@@ -109,12 +118,14 @@ void BM_DrawView(benchmark::State& state) {
     w.Step(1.0f / 60);
     for (int i = 0; i < 3; ++i) Draw(gl, w);  // warm: uploads, glyphs, buffers
     const std::uint64_t before = bench::Allocations();
+    const double cpuBefore = MainThreadCpuMs();
     std::int64_t frames = 0;
     for (auto _ : state) {
         Draw(gl, w);
         ++frames;
     }
     const std::uint64_t allocs = bench::Allocations() - before;
+    state.counters["main_ms"] = frames ? (MainThreadCpuMs() - cpuBefore) / static_cast<double>(frames) : 0;
     state.SetLabel(state.range(0) == 0 ? "TestDrive" : "Jakarta");
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = gl.scene->stats().drawCalls + gl.hud->stats().drawCalls;
@@ -143,12 +154,14 @@ void BM_StepAndDraw(benchmark::State& state) {
         Draw(gl, w);
     }
     const std::uint64_t before = bench::Allocations();
+    const double cpuBefore = MainThreadCpuMs();
     std::int64_t frames = 0;
     for (auto _ : state) {
         w.Step(1.0f / 60);
         Draw(gl, w);
         ++frames;
     }
+    state.counters["main_ms"] = frames ? (MainThreadCpuMs() - cpuBefore) / static_cast<double>(frames) : 0;
     state.SetLabel(state.range(0) == 0 ? "TestDrive" : "Jakarta");
     state.counters["allocs_per_frame"] =
         frames ? static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames) : 0;
@@ -170,6 +183,7 @@ void BM_NoonAndNightRain(benchmark::State& state) {
         Draw(gl, w);
     }
     const std::uint64_t before = bench::Allocations();
+    const double cpuBefore = MainThreadCpuMs();
     std::int64_t frames = 0;
     for (auto _ : state) {
         w.Step(1.0f / 60);
@@ -177,6 +191,7 @@ void BM_NoonAndNightRain(benchmark::State& state) {
         ++frames;
     }
     const std::uint64_t allocs = bench::Allocations() - before;
+    state.counters["main_ms"] = frames ? (MainThreadCpuMs() - cpuBefore) / static_cast<double>(frames) : 0;
     HoldSky(w, false);  // the other benchmarks draw Jakarta at noon
     state.SetLabel(nightRain ? "Jakarta night+rain" : "Jakarta noon");
     state.counters["draw_calls"] = gl.scene->stats().drawCalls + gl.hud->stats().drawCalls;

@@ -19,8 +19,12 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/hud/hud_option_panel.cpp
   content/hud/hud_tips.cpp
   content/hud/rate_popup.cpp
+  content/hud/tutorial_overlay.cpp
   content/hud/hud_trip_dialogs.cpp
+  content/hud/spbu_dialog.cpp
   content/hud/widget_kit.cpp
+  content/traffic/traffic_soak.cpp
+  content/traffic/traffic_templates.cpp
   content/icon/app_icon.cpp
   content/models/buildings.cpp
   content/models/bus_body.cpp
@@ -41,6 +45,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/models/strobe_patterns.cpp
   content/models/textures.cpp
   content/models/train.cpp
+  content/models/two_wheelers.cpp
   content/models/vehicles.cpp
   content/models/wheel_poses.cpp
   content/testdrive/primitives.cpp
@@ -57,9 +62,11 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/city/road_geometry.cpp
   content/city/road_builder.cpp
   content/city/border_lanes.cpp
+  content/city/traffic_builder.cpp
   content/city/waypoint_builder.cpp
   content/city/placement_builder.cpp
   content/city/kerbside_prefabs.cpp
+  content/city/lesson_trigger.cpp
   content/city/road_prefabs.cpp
   content/city/scenery_builder.cpp
   content/city/city_builder.cpp
@@ -68,8 +75,12 @@ list(APPEND BISKOTA_CONTENT_SOURCES
 list(APPEND BISKOTA_CONTENT_SOURCES
   content/scenes_front/front_scenes.cpp
   content/scenes_front/lobby_gift.cpp
+  content/scenes_front/lobby_garage.cpp
+  content/scenes_front/lobby_menus.cpp
   content/scenes_front/lobby_publisher.cpp
   content/scenes_essential/environment.cpp
   content/scenes_essential/essential_scene.cpp
+  content/stops/people_prefabs.cpp
+  content/stops/stop_wiring.cpp
 )
 include(content/autopilot/sources.cmake)

@@ -243,6 +243,8 @@ void Bus::ApplyCustomisation() {
     };
     applyBumper(frontBumperMeshFilter, bumperFront, ESM::FRONT_BUMPER());
     applyBumper(rearBumperMeshFilter, bumperRear, ESM::REAR_BUMPER());
+    engine::log::Info("bus: livery {}, rim {}, bumpers {} {}, {} body", liveryIndex, velg,
+                      ESM::FRONT_BUMPER(), ESM::REAR_BUMPER(), sdd ? "SDD" : "SHD");
 }
 
 void Bus::OnCabinView() {

@@ -25,7 +25,7 @@ void MapManager::AddScene(std::string name, bool isStart) {
     listed.push_back(name);
     live->lastMap = live->targetMap.empty() ? live->startMap : live->targetMap;
     live->targetMap = name;
-    live->pending_.push_back(name);
+    live->pending_.push_back(Request{name, isStart});
     live->StartCoroutine("LoadingRoutine");
 }
 
@@ -38,21 +38,24 @@ void MapManager::RemoveScene(std::string name) {
 }
 
 engine::Routine MapManager::LoadingRoutine() {
-    if (canv) canv->SetActive(true);
-    ++loading_;
-    engine::log::Info("场景名{}", targetMap);
-    co_await engine::NextFrame{};
-    std::string name = pending_.empty() ? targetMap : pending_.front();
+    // Each routine takes the oldest request not yet under way.
+    Request request = pending_.empty() ? Request{targetMap, start} : pending_.front();
     if (!pending_.empty()) pending_.pop_front();
-    asyncOP = world().LoadSceneAsync(name);
+    if (request.isStart) {
+        ++loadingStart_;
+        if (canv) canv->SetActive(true);
+    }
+    engine::log::Info("场景名{}", request.name);
+    co_await engine::NextFrame{};
+    asyncOP = world().LoadSceneAsync(request.name);
     std::shared_ptr<engine::AsyncOperation> op = asyncOP;
     if (op) {
         while (!op->isDone()) co_await engine::NextFrame{};
         engine::log::Info("OKK");
     } else {
-        engine::log::Error("the map '{}' cannot be loaded: there is no scene of that name", name);
+        engine::log::Error("the map '{}' cannot be loaded: there is no scene of that name", request.name);
     }
-    if (--loading_ == 0 && canv) canv->SetActive(false);
+    if (request.isStart && --loadingStart_ == 0 && canv) canv->SetActive(false);
 }
 
 void MapManager::MoveBusPosition() {

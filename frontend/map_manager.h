@@ -28,7 +28,9 @@ class MapManager : public engine::Component {
     std::shared_ptr<engine::AsyncOperation> asyncOP;
     int derekCount = 1;
     engine::GameObject* vi = nullptr;
-    engine::GameObject* canv = nullptr;  // the loading canvas
+    // The loading canvas, up while the start map loads. A map added on the way (a town connector)
+    // loads behind the drive with no canvas.
+    engine::GameObject* canv = nullptr;
 
     // The start map of the live loader (empty when there is none).
     static std::string StartMap();
@@ -45,7 +47,11 @@ class MapManager : public engine::Component {
 
   private:
     engine::Routine LoadingRoutine();
+    struct Request {
+        std::string name;
+        bool isStart = false;
+    };
     // Requests whose load has not started yet, oldest first: each loading routine takes its own.
-    std::deque<std::string> pending_;
-    int loading_ = 0;  // loads under way
+    std::deque<Request> pending_;
+    int loadingStart_ = 0;  // start-map loads under way (the canvas is up meanwhile)
 };

@@ -9,4 +9,8 @@ list(APPEND BISKOTA_GAME_SOURCES
   frontend/test_game.cpp
   frontend/start_city_choice.cpp
   frontend/save_trouble_notice.cpp
+  frontend/lobby_manager.cpp
+  frontend/lobby_bus_manager.cpp
+  frontend/lobby_buy_button.cpp
+  frontend/lobby_camera_manager.cpp
 )

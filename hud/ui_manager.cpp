@@ -5,6 +5,7 @@
 #include "core/bus_element_assistant.h"
 #include "core/easy_save_manager.h"
 #include "core/game_manager.h"
+#include "passengers/intererior_chair.h"
 #include "platform/audio.h"
 #include "platform/vehicle.h"
 #include "presentation/localization_manager.h"
@@ -64,6 +65,7 @@ void UIManager::OnEnable() {
     GameManager::OnTrafficStuck += engine::Handler<std::string>::Bind<&UIManager::ShowAIRemoval>(this);
     GameManager::OnTrafficEnd += engine::Handler<std::string>::Bind<&UIManager::HideAIRemoval>(this);
     GameManager::OnTollPaymentStart += engine::Handler<>::Bind<&UIManager::ShowTollPayment>(this);
+    IntereriorChair::OnChairTaken += engine::Handler<>::Bind<&UIManager::UpdatePassengerLabel>(this);
     BusElementAssistant::OnDoorToggled += engine::Handler<bool>::Bind<&UIManager::OnDoorToggled>(this);
 
     vehicle::VehicleCamera::OnCabinCamera += engine::Handler<>::Bind<&UIManager::OnCabinCamera>(this);
@@ -77,6 +79,7 @@ void UIManager::OnDisable() {
     GameManager::OnTrafficStuck -= engine::Handler<std::string>::Bind<&UIManager::ShowAIRemoval>(this);
     GameManager::OnTrafficEnd -= engine::Handler<std::string>::Bind<&UIManager::HideAIRemoval>(this);
     GameManager::OnTollPaymentStart -= engine::Handler<>::Bind<&UIManager::ShowTollPayment>(this);
+    IntereriorChair::OnChairTaken -= engine::Handler<>::Bind<&UIManager::UpdatePassengerLabel>(this);
     BusElementAssistant::OnDoorToggled -= engine::Handler<bool>::Bind<&UIManager::OnDoorToggled>(this);
 
     vehicle::VehicleCamera::OnCabinCamera -= engine::Handler<>::Bind<&UIManager::OnCabinCamera>(this);

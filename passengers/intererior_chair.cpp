@@ -1,7 +1,6 @@
 #include "passengers/intererior_chair.h"
 
 #include "core/easy_save_manager.h"
-#include "hud/ui_manager.h"
 
 int IntereriorChair::Limit() const {
     if (EasySaveManager::IsSDD()) return kLimitSDD;
@@ -18,7 +17,7 @@ engine::GameObject* IntereriorChair::Chair() {
     const int k = world().random().Range(0, free);
     engine::GameObject* seat = availableChairs[static_cast<std::size_t>(k)];
     availableChairs.erase(availableChairs.begin() + k);
-    if (UIManager::Instance) UIManager::Instance->UpdatePassengerLabel();
+    OnChairTaken.Raise();
     return seat;
 }
 

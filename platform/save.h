@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/types.h"
 
@@ -21,6 +22,8 @@ class SaveStore {
     virtual ~SaveStore() = default;
 
     virtual bool Exists(std::string_view key) = 0;
+    // Every key that holds a value, sorted (for tools; not for the game's own logic).
+    virtual std::vector<std::string> Keys() = 0;
     virtual void Delete(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
 

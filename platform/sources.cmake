@@ -9,8 +9,10 @@ set(BISKOTA_PLATFORM_SOURCES
   platform/engine/random.cpp
   platform/engine/registry.cpp
   platform/engine/render_data.cpp
+  platform/engine/renderer_index.cpp
   platform/engine/static_state.cpp
   platform/engine/widgets.cpp
+  platform/engine/widget_layout.cpp
   platform/engine/world.cpp
   platform/engine/world_scenes.cpp
   platform/engine/world_timing.cpp

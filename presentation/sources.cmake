@@ -10,4 +10,12 @@ list(APPEND BISKOTA_GAME_SOURCES
   presentation/tips_manager.cpp
   presentation/ui_button.cpp
   presentation/ui_toggle_sprite.cpp
+  presentation/gesture_manager.cpp
+  presentation/roatate_camera.cpp
+  presentation/minimap_camera.cpp
+  presentation/tutorial_manager.cpp
+  presentation/tutorial_trigger.cpp
+  presentation/tutorial_fuel_watch.cpp
+  presentation/text_input.cpp
+  presentation/focus_navigator.cpp
 )

@@ -169,7 +169,7 @@ void HudRenderer::Radial(const engine::Rect& r, const Sprite& s, float amount, c
     ++stats_.quads;
 }
 
-void HudRenderer::DrawImage(const engine::Image& img, const HudNode& n) {
+void HudRenderer::DrawImage(const engine::Image& img, const engine::WidgetNode& n) {
     engine::Color c = img.color;
     c.w *= n.alpha;
     if (c.w <= 0.001f) return;
@@ -203,10 +203,10 @@ void HudRenderer::DrawImage(const engine::Image& img, const HudNode& n) {
     Quad(r.x, r.y, r.x + r.width, r.y + r.height, u0, v0, u1, v1, c);
 }
 
-void HudRenderer::DrawSlider(const engine::Slider& sl, const HudNode& n) {
+void HudRenderer::DrawSlider(const engine::Slider& sl, const engine::WidgetNode& n) {
     // Sliders built without pictures of their own get a track and a handle.
     for (const engine::GameObject* child : sl.go().children())
-        if (child->GetComponent<engine::Image>()) return;
+        if (child->ComponentOfKind<engine::Image>()) return;
     const engine::Rect& r = n.rect;
     const float range = sl.maxValue - sl.minValue;
     const float t = range != 0 ? std::clamp((sl.value() - sl.minValue) / range, 0.0f, 1.0f) : 0.0f;
@@ -274,7 +274,7 @@ void HudRenderer::BreakLines(std::string_view s, bool rich, float px, float maxW
     lines_.push_back({lineStart, s.size(), width});
 }
 
-void HudRenderer::DrawText(const engine::Text& t, const HudNode& n) {
+void HudRenderer::DrawText(const engine::Text& t, const engine::WidgetNode& n) {
     if (t.text.empty()) return;
     engine::Color base = t.color;
     base.w *= n.alpha;
@@ -330,15 +330,22 @@ void HudRenderer::DrawText(const engine::Text& t, const HudNode& n) {
 void HudRenderer::Render(const engine::World& world, int width, int height) {
     stats_ = HudStats{};
     verts_.clear();
-    walker_.Walk(world, width, height, [&](const HudNode& n) {
+    walker_.Walk(world, width, height, [&](const engine::WidgetNode& n) {
         for (const auto& c : n.object->components()) {
             if (!c->enabled()) continue;
-            if (auto* img = dynamic_cast<const engine::Image*>(c.get()))
-                DrawImage(*img, n);
-            else if (auto* txt = dynamic_cast<const engine::Text*>(c.get()))
-                DrawText(*txt, n);
-            else if (auto* sl = dynamic_cast<const engine::Slider*>(c.get()))
-                DrawSlider(*sl, n);
+            switch (c->kind()) {
+                case engine::ComponentKind::Image:
+                    DrawImage(static_cast<const engine::Image&>(*c), n);
+                    break;
+                case engine::ComponentKind::Text:
+                    DrawText(static_cast<const engine::Text&>(*c), n);
+                    break;
+                case engine::ComponentKind::Slider:
+                    DrawSlider(static_cast<const engine::Slider&>(*c), n);
+                    break;
+                default:
+                    break;
+            }
         }
     });
     if (verts_.empty()) return;

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/widget_layout.h"
 #include "platform/engine/widgets.h"
 #include "platform/engine/world.h"
 #include "render/font_atlas.h"
-#include "render/hud_layout.h"
 #include "render/shader.h"
 #include "render/sprite_atlas.h"
 
@@ -39,15 +39,15 @@ class HudRenderer {
     const HudStats& stats() const { return stats_; }
     FontAtlas& font() { return font_; }
     SpriteAtlas& sprites() { return sprites_; }
-    HudWalker& walker() { return walker_; }
+    engine::WidgetWalker& walker() { return walker_; }
 
   private:
     struct Vertex {
         float x, y, u, v, r, g, b, a, mode;
     };
-    void DrawImage(const engine::Image& img, const HudNode& n);
-    void DrawSlider(const engine::Slider& s, const HudNode& n);
-    void DrawText(const engine::Text& t, const HudNode& n);
+    void DrawImage(const engine::Image& img, const engine::WidgetNode& n);
+    void DrawSlider(const engine::Slider& s, const engine::WidgetNode& n);
+    void DrawText(const engine::Text& t, const engine::WidgetNode& n);
     void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
               const engine::Color& c, float mode = 0);
     void Sliced(const engine::Rect& r, const Sprite& s, float scale, const engine::Color& c);
@@ -59,7 +59,7 @@ class HudRenderer {
     Program program_;
     FontAtlas font_;
     SpriteAtlas sprites_;
-    HudWalker walker_;
+    engine::WidgetWalker walker_;
     GLuint vao_ = 0, vbo_ = 0;
     std::size_t capacity_ = 0;
     std::vector<Vertex> verts_;

@@ -53,9 +53,9 @@ void ParticleRenderer::Update(const engine::World& world) {
     additive_.clear();
     blended_.clear();
     live_ = 0;
-    for (engine::Component* c : world.liveComponents()) {
-        auto* e = dynamic_cast<engine::ParticleEmitter*>(c);
-        if (!e) continue;
+    for (engine::Component* c : world.liveOfKind(engine::ComponentKind::ParticleEmitter)) {
+        if (!c) continue;
+        const auto* e = static_cast<const engine::ParticleEmitter*>(c);
         auto [it, fresh] = states_.try_emplace(e);
         State& s = it->second;
         if (fresh || s.life.expired()) {

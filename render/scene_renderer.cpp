@@ -129,39 +129,43 @@ void SceneRenderer::GatherLights(const engine::World& world, const engine::Vec3&
     spots_.clear();
     spotDirs_.clear();
     const engine::Light* sun = rs.sun;
-    for (engine::Component* c : world.liveComponents()) {
-        if (auto* l = dynamic_cast<engine::Light*>(c)) {
-            if (l->type == engine::Light::Type::Directional) {
-                if (!sun) sun = l;
-                continue;
-            }
-            if (l->intensity <= 0 || l->range <= 0) continue;
-            const engine::Vec3 p = l->go().position();
-            const float score = glm::length(p - eye) / l->range;
-            const engine::Vec4 col{engine::Vec3(l->color) * l->intensity, 0};
-            if (l->type == engine::Light::Type::Spot) {
-                spots_.push_back({engine::Vec4(p, l->range), col, score});
-                spotDirs_.push_back(
-                    engine::Vec4(l->go().forward(), std::cos(glm::radians(l->spotAngle * 0.5f))));
-            } else {
-                points_.push_back({engine::Vec4(p, l->range), col, score});
-            }
-        } else if (auto* f = dynamic_cast<engine::ParticleEmitter*>(c)) {
-            // A lit strobe point throws its colour round it like a small lamp.
-            if (f->kind != engine::ParticleEmitter::Kind::Flash || !f->emitting || f->color.w <= 0) continue;
-            const engine::Vec3 p = f->go().position();
-            points_.push_back({engine::Vec4(p, kFlashRange),
-                               engine::Vec4(engine::Vec3(f->color) * kFlashIntensity, 0),
-                               glm::length(p - eye) / kFlashRange});
-        } else if (auto* b = dynamic_cast<engine::BeamProjector*>(c)) {
-            if (b->intensity <= 0 || b->farClipPlane <= b->nearClipPlane) continue;
-            const engine::Vec3 p = b->go().position();
-            spots_.push_back({engine::Vec4(p, b->farClipPlane),
-                              engine::Vec4(engine::Vec3(b->color) * b->intensity * 1.6f, 0),
-                              glm::length(p - eye) / b->farClipPlane});
-            spotDirs_.push_back(
-                engine::Vec4(b->go().forward(), std::cos(glm::radians(b->fieldOfView * 0.5f))));
+    for (engine::Component* c : world.liveOfKind(engine::ComponentKind::Light)) {
+        if (!c) continue;
+        const auto* l = static_cast<const engine::Light*>(c);
+        if (l->type == engine::Light::Type::Directional) {
+            if (!sun) sun = l;
+            continue;
         }
+        if (l->intensity <= 0 || l->range <= 0) continue;
+        const engine::Vec3 p = l->go().position();
+        const float score = glm::length(p - eye) / l->range;
+        const engine::Vec4 col{engine::Vec3(l->color) * l->intensity, 0};
+        if (l->type == engine::Light::Type::Spot) {
+            spots_.push_back({engine::Vec4(p, l->range), col, score});
+            spotDirs_.push_back(engine::Vec4(l->go().forward(), std::cos(glm::radians(l->spotAngle * 0.5f))));
+        } else {
+            points_.push_back({engine::Vec4(p, l->range), col, score});
+        }
+    }
+    for (engine::Component* c : world.liveOfKind(engine::ComponentKind::ParticleEmitter)) {
+        if (!c) continue;
+        // A lit strobe point throws its colour round it like a small lamp.
+        const auto* f = static_cast<const engine::ParticleEmitter*>(c);
+        if (f->kind != engine::ParticleEmitter::Kind::Flash || !f->emitting || f->color.w <= 0) continue;
+        const engine::Vec3 p = f->go().position();
+        points_.push_back({engine::Vec4(p, kFlashRange),
+                           engine::Vec4(engine::Vec3(f->color) * kFlashIntensity, 0),
+                           glm::length(p - eye) / kFlashRange});
+    }
+    for (engine::Component* c : world.liveOfKind(engine::ComponentKind::BeamProjector)) {
+        if (!c) continue;
+        const auto* b = static_cast<const engine::BeamProjector*>(c);
+        if (b->intensity <= 0 || b->farClipPlane <= b->nearClipPlane) continue;
+        const engine::Vec3 p = b->go().position();
+        spots_.push_back({engine::Vec4(p, b->farClipPlane),
+                          engine::Vec4(engine::Vec3(b->color) * b->intensity * 1.6f, 0),
+                          glm::length(p - eye) / b->farClipPlane});
+        spotDirs_.push_back(engine::Vec4(b->go().forward(), std::cos(glm::radians(b->fieldOfView * 0.5f))));
     }
     // Keep the nearest lights (relative to their reach).
     const auto byScore = [](const PointLight& a, const PointLight& b) { return a.score < b.score; };
@@ -212,38 +216,58 @@ void SceneRenderer::Collect(const engine::World& world, const engine::Camera* ca
                             const engine::Mat4& viewProj, const engine::Vec3& eye) {
     const Frustum frustum(viewProj);
     const bool forShadow = cam == nullptr;
-    for (engine::Component* c : world.liveComponents()) {
-        auto* r = dynamic_cast<engine::MeshRenderer*>(c);
-        if (!r || !r->mesh || r->materials.empty() || !r->materials[0]) continue;
-        if (forShadow && !r->castShadows) continue;
-        const engine::GameObject& o = r->go();
-        if (cam && !((cam->cullingMask >> (o.layer & 31)) & 1u)) continue;
-        const engine::Material* mat = r->materials[0].get();
+    // Consecutive renderers often share a material: its pass is worked out once for them.
+    const engine::Material* lastMaterial = nullptr;
+    int lastPass = -1;  // -1: not drawn in this view
+    auto passOf = [&](const engine::Material* mat) {
+        if (mat == lastMaterial) return lastPass;
+        lastMaterial = mat;
         Pass pass = Pass::Opaque;
-        if (mat->shader == "transparent")
-            pass = Pass::Transparent;
-        else if (mat->shader == "additive")
-            pass = Pass::Additive;
-        else if (mat->shader == "sky")
-            continue;
-        else if (mat->GetFloat(kCutoffProperty, 0) > 0)
-            pass = Pass::Cutout;
-        if (forShadow && (pass == Pass::Transparent || pass == Pass::Additive || mat->shader == "unlit"))
-            continue;
-        engine::Mat4 model;
-        if (!poses_.WorldMatrix(o, model)) continue;
-        const engine::Vec3 lo = r->mesh->boundsMin, hi = r->mesh->boundsMax;
+        switch (mat->shader.kind()) {
+            case engine::ShaderKind::Transparent:
+                pass = Pass::Transparent;
+                break;
+            case engine::ShaderKind::Additive:
+                pass = Pass::Additive;
+                break;
+            case engine::ShaderKind::Sky:
+                return lastPass = -1;
+            default:
+                if (mat->GetFloat(kCutoffProperty, 0) > 0) pass = Pass::Cutout;
+        }
+        const bool unlit = mat->shader.kind() == engine::ShaderKind::Unlit;
+        if (forShadow && (pass == Pass::Transparent || pass == Pass::Additive || unlit)) return lastPass = -1;
+        return lastPass = static_cast<int>(pass);
+    };
+    auto add = [&](const engine::MeshRenderer& r, const engine::Mat4& model, bool tested) {
+        if (!r.mesh || r.materials.empty() || !r.materials[0]) return;
+        if (forShadow && !r.castShadows) return;
+        const engine::GameObject& o = r.go();
+        if (cam && !((cam->cullingMask >> (o.layer & 31)) & 1u)) return;
+        const engine::Material* mat = r.materials[0].get();
+        const int pass = passOf(mat);
+        if (pass < 0) return;
+        const engine::Vec3 lo = r.mesh->boundsMin, hi = r.mesh->boundsMax;
         const engine::Vec3 centre = engine::Vec3(model * engine::Vec4((lo + hi) * 0.5f, 1));
-        const float scale =
-            std::max({glm::length(engine::Vec3(model[0])), glm::length(engine::Vec3(model[1])),
-                      glm::length(engine::Vec3(model[2]))});
-        const float radius = glm::length(hi - lo) * 0.5f * scale;
-        if (!frustum.Sphere(centre, radius)) continue;
-        const GpuMesh* gm = cache_->Mesh(r->mesh);
-        if (!gm) continue;
+        if (!tested) {
+            const float scale =
+                std::max({glm::length(engine::Vec3(model[0])), glm::length(engine::Vec3(model[1])),
+                          glm::length(engine::Vec3(model[2]))});
+            if (!frustum.Sphere(centre, glm::length(hi - lo) * 0.5f * scale)) return;
+        }
+        const GpuMesh* gm = cache_->Mesh(r.mesh);
+        if (!gm) return;
         const float depth = glm::dot(centre - eye, centre - eye);
-        items_.push_back({0, r, mat, gm, model, depth, pass});
-    }
+        items_.push_back({0, &r, mat, gm, model, depth, static_cast<Pass>(pass)});
+    };
+    // The renderers that rig poses move, with their posed matrices; every other one from the index.
+    for (const PoseTable::Posed& p : poses_.posed()) add(*p.renderer, p.world, false);
+    world.rendererIndex().Query(
+        [&](const engine::Vec3& centre, float radius) { return frustum.Sphere(centre, radius); },
+        [&](engine::Renderer& r) {
+            if (!r.drawsMesh() || poses_.PosedMatrix(&r)) return;
+            add(static_cast<const engine::MeshRenderer&>(r), r.go().localToWorld(), true);
+        });
 }
 
 void SceneRenderer::BuildBatches() {
@@ -368,7 +392,7 @@ void SceneRenderer::SetMaterial(const engine::Material& m, Pass pass) {
     gl::Uniform4f(mesh_.Uniform("uColor"), m.color.x, m.color.y, m.color.z, m.color.w);
     gl::Uniform4f(mesh_.Uniform("uUvTransform"), m.textureScale.x, m.textureScale.y, m.textureOffset.x,
                   m.textureOffset.y);
-    const bool unlit = m.shader == "unlit" || pass == Pass::Additive;
+    const bool unlit = m.shader.kind() == engine::ShaderKind::Unlit || pass == Pass::Additive;
     const float cutoff = pass == Pass::Cutout ? m.GetFloat(kCutoffProperty, 0.5f) : 0.0f;
     gl::Uniform4f(mesh_.Uniform("uSurface"), m.GetFloat(kEmissionProperty, 0),
                   m.GetFloat(kSpecularProperty, 0.15f), unlit ? 1.0f : 0.0f, cutoff);
@@ -460,10 +484,11 @@ void SceneRenderer::DrawLines(const engine::World& world, const engine::Mat4& vi
                               const engine::Vec3& eye) {
     lineVerts_.clear();
     bool additive = false;
-    for (engine::Component* c : world.liveComponents()) {
-        auto* lr = dynamic_cast<engine::LineRenderer*>(c);
-        if (!lr || lr->points.size() < 2) continue;
-        if (lr->material && lr->material->shader == "additive") additive = true;
+    for (engine::Component* c : world.liveOfKind(engine::ComponentKind::LineRenderer)) {
+        if (!c) continue;
+        const auto* lr = static_cast<const engine::LineRenderer*>(c);
+        if (lr->points.size() < 2) continue;
+        if (lr->material && lr->material->shader.kind() == engine::ShaderKind::Additive) additive = true;
         const engine::Mat4 m = lr->useWorldSpace ? engine::Mat4(1.0f) : lr->go().localToWorld();
         const std::size_t n = lr->points.size();
         auto at = [&](std::size_t i) { return engine::Vec3(m * engine::Vec4(lr->points[i], 1)); };
@@ -521,8 +546,8 @@ void SceneRenderer::Render(const engine::World& world, int width, int height) {
     particles_.Update(world);
 
     cameras_.clear();
-    for (engine::Component* c : world.liveComponents())
-        if (auto* cam = dynamic_cast<engine::Camera*>(c)) cameras_.push_back(cam);
+    for (engine::Component* c : world.liveOfKind(engine::ComponentKind::Camera))
+        if (c) cameras_.push_back(static_cast<const engine::Camera*>(c));
     // Few cameras: an insertion sort keeps equal depths in order and, unlike std::stable_sort,
     // needs no buffer.
     for (std::size_t i = 1; i < cameras_.size(); ++i)

@@ -65,6 +65,7 @@ bool Program::Build(Dialect d, std::string_view vertex, std::string_view fragmen
     }
     if (id_) gl::DeleteProgram(id_);
     id_ = p;
+    cached_ = 0;
     return true;
 }
 

@@ -24,12 +24,27 @@ class Program {
     // Compiles and links; on failure `error` holds the driver's log.
     bool Build(Dialect d, std::string_view vertex, std::string_view fragment, std::string* error);
     void Use() const { gl::UseProgram(id_); }
-    GLint Uniform(const char* name) const { return gl::GetUniformLocation(id_, name); }
+    // The location of a uniform, asked of the driver once per name: names are string literals, so
+    // the cache is keyed by their address (no string is compared per frame).
+    GLint Uniform(const char* name) const {
+        for (int i = 0; i < cached_; ++i)
+            if (names_[i] == name) return locations_[i];
+        const GLint loc = gl::GetUniformLocation(id_, name);
+        if (cached_ < kCached) {
+            names_[cached_] = name;
+            locations_[cached_++] = loc;
+        }
+        return loc;
+    }
     GLuint id() const { return id_; }
     explicit operator bool() const { return id_ != 0; }
 
   private:
+    static constexpr int kCached = 48;
     GLuint id_ = 0;
+    mutable const char* names_[kCached] = {};
+    mutable GLint locations_[kCached] = {};
+    mutable int cached_ = 0;
 };
 
 }  // namespace render

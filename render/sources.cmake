@@ -4,7 +4,6 @@ list(APPEND BISKOTA_RENDER_SOURCES
   render/font_lookup.cpp
   render/gl.cpp
   render/gpu_cache.cpp
-  render/hud_layout.cpp
   render/hud_renderer.cpp
   render/particles.cpp
   render/png.cpp

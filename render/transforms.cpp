@@ -60,16 +60,70 @@ void PoseTable::Build(const engine::World& world) {
     for (Slot& s : slots_) s.key = nullptr;
     count_ = 0;
     const float time = world.time();
-    for (engine::Component* c : world.liveComponents()) {
-        auto* rig = dynamic_cast<models::Rig*>(c);
-        if (!rig) continue;
-        const auto* anim = rig->go().GetComponent<engine::Animator>();
+    const auto& rigs = world.liveOfKind(engine::ComponentKind::Rig);
+    for (engine::Component* c : rigs) {
+        if (!c) continue;
+        auto* rig = static_cast<const engine::AnimationRig*>(c);
+        const engine::Animator* anim = rig->animator();
         if (!anim) continue;
         rig->Evaluate(*anim, time, scratch_);
         for (std::size_t j = 0; j < rig->joints.size() && j < scratch_.size(); ++j)
             if (engine::GameObject* joint = rig->joints[j].get())
                 Insert(joint, Trs(scratch_[j].position, scratch_[j].rotation,
                                   joint->localScale * scratch_[j].scale));
+    }
+    // The renderers that the poses move: below each rig's object, and below any joint kept elsewhere.
+    posed_.clear();
+    for (auto& slot : posedSlots_) slot = {nullptr, -1};
+    if (!count_) return;
+    engine::Mat4 m;
+    for (engine::Component* c : rigs) {
+        if (!c) continue;
+        auto* rig = static_cast<const engine::AnimationRig*>(c);
+        if (WorldMatrix(rig->go(), m)) PoseBelow(rig->go(), m);
+        for (const auto& joint : rig->joints)
+            if (engine::GameObject* j = joint.get(); j && !j->IsChildOf(&rig->go()) && WorldMatrix(*j, m))
+                PoseBelow(*j, m);
+    }
+}
+
+void PoseTable::PoseBelow(const engine::GameObject& o, const engine::Mat4& world) {
+    for (const auto& c : o.components())
+        if (c->kind() == engine::ComponentKind::Renderer && c->enabled()) {
+            const auto* r = static_cast<const engine::Renderer*>(c.get());
+            if (!r->drawsMesh() || PosedMatrix(r)) continue;
+            const auto* mr = static_cast<const engine::MeshRenderer*>(r);
+            if (posedSlots_.size() < (posed_.size() + 1) * 2) {
+                posedSlots_.assign(std::max<std::size_t>(64, posedSlots_.size() * 2), {nullptr, -1});
+                for (std::size_t k = 0; k < posed_.size(); ++k)
+                    for (std::size_t i = HashPtr(posed_[k].renderer, posedSlots_.size() - 1);;
+                         i = (i + 1) & (posedSlots_.size() - 1))
+                        if (!posedSlots_[i].first) {
+                            posedSlots_[i] = {posed_[k].renderer, static_cast<int>(k)};
+                            break;
+                        }
+            }
+            const std::size_t mask = posedSlots_.size() - 1;
+            for (std::size_t i = HashPtr(mr, mask);; i = (i + 1) & mask)
+                if (!posedSlots_[i].first) {
+                    posedSlots_[i] = {mr, static_cast<int>(posed_.size())};
+                    break;
+                }
+            posed_.push_back({mr, world});
+        }
+    for (const engine::GameObject* ch : o.children()) {
+        if (!ch->activeSelf()) continue;
+        const engine::Mat4* p = Find(ch);
+        PoseBelow(*ch, world * (p ? *p : LocalMatrix(*ch)));
+    }
+}
+
+const engine::Mat4* PoseTable::PosedMatrix(const engine::Renderer* r) const {
+    if (posed_.empty()) return nullptr;
+    const std::size_t mask = posedSlots_.size() - 1;
+    for (std::size_t i = HashPtr(r, mask);; i = (i + 1) & mask) {
+        if (posedSlots_[i].first == r) return &posed_[static_cast<std::size_t>(posedSlots_[i].second)].world;
+        if (!posedSlots_[i].first) return nullptr;
     }
 }
 

@@ -17,13 +17,17 @@ void ParumbaGroup::OnDisable() {
 }
 
 void ParumbaGroup::Update() {
-    // The children face the bus (turning about the vertical only).
+    // The children face the bus (turning about the vertical only) once it is near enough to see
+    // them: the turn depends only on where both are, so nothing differs once it is near, and the
+    // groups further away do not move every frame.
+    constexpr float kFaceWithin = 150;  // metres
     vehicle::CarController* bus = BusElementAssistant::Vehicle();
     if (!bus) return;
     engine::GameObject& o = go();
     engine::Vec3 target = bus->go().position();
     target.y = o.position().y;
-    if (glm::length(target - o.position()) > 0.1f) o.LookAt(target);
+    const float distance = glm::length(target - o.position());
+    if (distance > 0.1f && distance < kFaceWithin) o.LookAt(target);
 }
 
 void ParumbaGroup::Activate() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "traffic/spawn_check.h"
 #include "traffic/waypoint.h"
 
 void SpawnSphere::AddWaypoint(Waypoint* w) {
@@ -19,8 +20,32 @@ Waypoint* SpawnSphere::waypoint() const {
     return wp[static_cast<std::size_t>(world().random().Range(0, static_cast<int>(wp.size())))];
 }
 
+void SpawnSphere::Spawn() {
+    StartCoroutine(Cycle());
+}
+
+engine::Routine SpawnSphere::Cycle() {
+    const int attempts = world().random().Range(3, static_cast<int>(wp.size()));
+    for (int i = 0; i < attempts; ++i) {
+        if (Waypoint* w = waypoint(); w && checker) {
+            engine::GameObject& probe = checker->go();
+            // A probe still busy with the last spot starts over on this one.
+            probe.SetActive(false);
+            probe.SetPositionAndRotation(w->go().position(), w->go().rotation());
+            checker->waypoint = w;
+            probe.SetActive(true);
+        }
+        co_await engine::WaitForSeconds(1);
+    }
+    Invoke("Spawn", 3);
+}
+
 void SpawnSphere::Awake() {
     Instance = this;
+}
+
+void SpawnSphere::Start() {
+    Spawn();
 }
 
 void SpawnSphere::OnDestroy() {
@@ -30,4 +55,5 @@ void SpawnSphere::OnDestroy() {
 void SpawnSphere::Expose(engine::Exposer& e) {
     Super::Expose(e);
     e.Op("AddWaypoint", &SpawnSphere::AddWaypoint);
+    e.Op("Spawn", &SpawnSphere::Spawn);
 }

@@ -17,7 +17,10 @@
 #include "content/map/map_library.h"
 #include "content/scenes.h"
 #include "content/testdrive/testdrive_scene.h"
+#include "core/bus_element_assistant.h"
 #include "core/easy_save_manager.h"
+#include "frontend/loading_manager.h"
+#include "frontend/lobby_manager.h"
 #include "frontend/save_trouble_notice.h"
 #include "hud/ui_manager.h"
 #include "platform/audio.h"
@@ -172,6 +175,13 @@ bool GameApp::Start(std::string& error) {
     if (first.empty()) return false;
     if (first == "Essential" && IsCity(options_.city))
         engine::Settings().SetString("StartCity", options_.city);
+    if (options_.autopilot) {
+        if (!IsCity(options_.city)) {
+            error = "--autopilot drives in a city, not in " + options_.city;
+            return false;
+        }
+        autopilot_ = std::make_unique<AutopilotDemo>(options_.city);
+    }
     input_ = std::make_unique<InputRouter>(*world_, bindings_, hud_->walker());
     input_->SetControllerBindings(&padBindings_);
     world_->SetRenderHook([this](engine::World& w) { Draw(w); });
@@ -227,8 +237,45 @@ void GameApp::ApplyClockOptions(engine::World& world) {
         if (auto* weather = dynamic_cast<WeatherManager*>(&sky)) weather->SetRainNow();
 }
 
+void GameApp::NoteStartMilestones(engine::World& world) {
+    if (driveShown_) return;
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const auto ms = [](std::uint64_t ticks) {
+        return static_cast<double>(ticks) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+    };
+    if (!lobbySeen_ && LobbyManager::Instance) {
+        lobbySeen_ = true;
+        lobby_ = LobbyManager::Instance.get();
+        const double wait = LoadingManager::kWaitSeconds * 1000.0;
+        engine::log::Info("lobby: first frame {:.0f} ms after start ({:.0f} ms of it the title card's wait)",
+                          ms(now - startTicks_), wait);
+        if (options_.showStats)
+            std::printf("lobby: first frame %.0f ms after start (%.0f ms of it the title card's wait)\n",
+                        ms(now - startTicks_), wait);
+    }
+    if (lobbySeen_ && !lobbyLeft_ && !lobby_) {
+        lobbyLeft_ = true;
+        lobbyLeftTicks_ = now;
+    }
+    if (lobbyLeft_ && UIManager::Instance && UIManager::Instance->isActiveAndEnabled() &&
+        world.FindComponentByClass("Map")) {
+        driveShown_ = true;
+        const double wait = LoadingManager::kWaitSeconds * 1000.0;
+        engine::log::Info(
+            "drive: first drivable frame {:.0f} ms after leaving the lobby ({:.0f} ms of it the "
+            "loading card's wait)",
+            ms(now - lobbyLeftTicks_), wait);
+        if (options_.showStats)
+            std::printf(
+                "drive: first drivable frame %.0f ms after leaving the lobby (%.0f ms of it the loading "
+                "card's wait)\n",
+                ms(now - lobbyLeftTicks_), wait);
+    }
+}
+
 void GameApp::Draw(engine::World& world) {
     ApplyClockOptions(world);
+    NoteStartMilestones(world);
     const int w = window_->width(), h = window_->height();
     scene_->Render(world, w, h);
     hud_->Render(world, w, h);
@@ -301,6 +348,16 @@ void GameApp::PrintStats(double seconds) {
     drawCalls_ = triangles_ = 0;
 }
 
+void GameApp::AfterStep() {
+    if (options_.view >= 0 && !viewSet_ && BusElementAssistant::_Instance &&
+        BusElementAssistant::_Instance->cam &&
+        BusElementAssistant::_Instance->cam->go().activeInHierarchy()) {
+        viewSet_ = true;
+        BusElementAssistant::_Instance->cam->SwitchCamera(options_.view);
+    }
+    if (autopilot_) autopilot_->Update(*world_);
+}
+
 int GameApp::Run() {
     startTicks_ = SDL_GetPerformanceCounter();  // start-up counts from here: stores, window, scene
     if (!options_.dataDir.empty()) store::SetDataDir(options_.dataDir);
@@ -358,6 +415,8 @@ int GameApp::Run() {
             // A window that never had focus has nothing to lose (a screenshot run under a bare X server).
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !focusedOnce)
                 continue;
+            // Any key ends the autopilot demo; the key then acts as usual.
+            if (e.type == SDL_KEYDOWN && autopilot_ && autopilot_->driving()) autopilot_->Stop();
             input_->Handle(e);
         }
         input_->EndFrame();
@@ -365,6 +424,7 @@ int GameApp::Run() {
         const float realDt = static_cast<float>(static_cast<double>(now - last) / freq);
         last = now;
         world_->Step(options_.fixedDt > 0 ? options_.fixedDt : std::max(realDt, 1e-4f));
+        AfterStep();
         if (auto* cam = world_->FindObjectOfType<engine::Camera>())
             audio::Manager().SetListener(cam->go().position(), cam->go().rotation());
         audio::Manager().Update(world_->deltaTime());

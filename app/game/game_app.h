@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/game/autopilot_demo.h"
 #include "app/game/frame_pacer.h"
 #include "app/game/game_options.h"
 #include "app/game/input_router.h"
@@ -48,6 +49,8 @@ class GameApp {
     // Puts the clock, the weather, the quality groups and the frame-rate label where --time, --weather,
     // --quality and --fps ask, once the city, its clock and the HUD are up.
     void ApplyClockOptions(engine::World& world);
+    // Logs (and with --stats prints) the lobby's first frame and the first drivable frame after it.
+    void NoteStartMilestones(engine::World& world);
     bool SaveScreenshot(const std::string& path);
     // Shows on screen for a moment that a screenshot was saved.
     void ConfirmScreenshot(engine::World& world);
@@ -56,6 +59,8 @@ class GameApp {
     int FrameRateNow();
     // The HUD's quality choice reaches the renderer (shadows, lights) as well as the world.
     void OnQualitySet(int level);
+    // Once the bus is in the city: the starting camera view, and the autopilot's trips.
+    void AfterStep();
 
     GameOptions options_;
     std::unique_ptr<render::Window> window_;
@@ -67,9 +72,14 @@ class GameApp {
     KeyBindings padBindings_{BindingKind::Controller};
     WindowBindings controls_{bindings_, padBindings_};
     std::unique_ptr<InputRouter> input_;
+    std::unique_ptr<AutopilotDemo> autopilot_;
+    bool viewSet_ = false;
     bool screenshotDone_ = false;
     bool screenshotFailed_ = false;
     bool firstFrameLogged_ = false;
+    bool lobbySeen_ = false, lobbyLeft_ = false, driveShown_ = false;
+    std::uint64_t lobbyLeftTicks_ = 0;
+    engine::Ref<engine::Component> lobby_;  // reads as null once the lobby is gone
     bool clockApplied_ = false;
     int readyFrames_ = 0;
     std::uint64_t startTicks_ = 0;

@@ -63,6 +63,12 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& o, std::
     app.add_option("--bind", o.bindings,
                    "bind keys to an action and save it, ACTION=KEY[,KEY] (see --list-keys)");
     app.add_flag("--list-keys", o.listKeys, "print every action with its keys and exit");
+    app.add_flag("--autopilot", o.autopilot,
+                 "the autopilot drives trips in the --city, stopping at the stops, until a key is pressed");
+    std::string view;
+    app.add_option("--view", view,
+                   "camera view to start with: behind, cab, orbit or cabin (back along the aisle)")
+        ->check(CLI::IsMember({"behind", "cab", "orbit", "cabin"}));
     app.add_option("--publisher", o.publisher,
                    "publisher layer: off (the default here: its calls are logged, nothing shows) or simulate "
                    "(a countdown screen for each advertisement); else the setting PublisherLayer")
@@ -84,6 +90,11 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& o, std::
     } catch (const CLI::ParseError& e) {
         err << "biskota: " << e.what() << "\n"
             << "Run with --help for the options.\n";
+        return 2;
+    }
+    if (!view.empty()) o.view = view == "behind" ? 0 : view == "cab" ? 1 : view == "orbit" ? 2 : 4;
+    if (o.autopilot && o.city.empty()) {
+        err << "biskota: --autopilot wants a city to drive in (--city NAME)\n";
         return 2;
     }
     if (noVsync) o.vsync = false;

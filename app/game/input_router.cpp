@@ -21,7 +21,7 @@ float StickValue(Sint16 v) {
 }
 }  // namespace
 
-InputRouter::InputRouter(engine::World& world, KeyBindings& bindings, render::HudWalker& walker)
+InputRouter::InputRouter(engine::World& world, KeyBindings& bindings, engine::WidgetWalker& walker)
     : world_(world), bindings_(bindings), walker_(walker) {
     world_.input().touches.reserve(16);
     world_.input().touchSupported = SDL_GetNumTouchDevices() > 0;
@@ -195,7 +195,7 @@ void InputRouter::PointerDown(std::int64_t id, engine::Vec2 p) {
     slot->down = true;
     slot->id = id;
     slot->position = p;
-    const render::HudHit hit = render::HitTest(walker_, world_, drawW_, drawH_, p);
+    const engine::WidgetHit hit = engine::HitTest(walker_, world_, drawW_, drawH_, p);
     if (!hit.object) return;
     // The steering wheel takes drags on itself.
     for (const engine::GameObject* o = hit.object; o; o = o->parent())
@@ -284,6 +284,7 @@ void InputRouter::ControllerButton(std::uint8_t button, bool down) {
     if (!name) return;
     keyScratch_.assign(kPadPrefix);
     keyScratch_ += name;
+    world_.input().SetKey(keyScratch_, down);  // menus read the d-pad and A as keys ("pad_dpup")
     if (auto* menu = content::hud::ControlsMenu::Listening(); menu && down) {
         menu->Assign(keyScratch_, true);
         return;
@@ -355,6 +356,9 @@ void InputRouter::Handle(const SDL_Event& e) {
             if (b == 0) down ? PointerDown(kMouse, p) : PointerUp(kMouse, p);
             break;
         }
+        case SDL_TEXTINPUT:
+            in.textTyped += e.text.text;
+            break;
         case SDL_FINGERDOWN:
             TouchEvent(e.tfinger, engine::Touch::Phase::Began);
             break;
@@ -373,10 +377,11 @@ void InputRouter::Handle(const SDL_Event& e) {
                     SDL_GameControllerClose(c);
                     c = nullptr;
                 }
-            stickX_ = triggerGas_ = triggerBrake_ = 0;
+            stickX_ = lookX_ = triggerGas_ = triggerBrake_ = 0;
             break;
         case SDL_CONTROLLERAXISMOTION:
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stickX_ = StickValue(e.caxis.value);
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX) lookX_ = StickValue(e.caxis.value);
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
                 triggerGas_ = std::max(0.0f, StickValue(e.caxis.value));
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT)
@@ -403,6 +408,7 @@ void InputRouter::EndFrame() {
     in.SetAxis("Handbrake", held(Action::Handbrake) ? 1.0f : 0.0f);
     in.SetAxis("Mouse X", mouseDx_ * kMouseAxisScale);
     in.SetAxis("Mouse Y", mouseDy_ * kMouseAxisScale);
+    in.SetAxis("Look X", lookX_);  // the right stick: turns the lobby's view
 }
 
 }  // namespace game

@@ -17,14 +17,14 @@
 
 #include "app/game/key_bindings.h"
 #include "platform/engine.h"
+#include "platform/engine/widget_layout.h"
 #include "platform/vehicle.h"
-#include "render/hud_layout.h"
 
 namespace game {
 
 class InputRouter {
   public:
-    InputRouter(engine::World& world, KeyBindings& bindings, render::HudWalker& walker);
+    InputRouter(engine::World& world, KeyBindings& bindings, engine::WidgetWalker& walker);
     ~InputRouter();
     InputRouter(const InputRouter&) = delete;
     InputRouter& operator=(const InputRouter&) = delete;
@@ -81,13 +81,14 @@ class InputRouter {
     KeyBindings& bindings_;
     KeyBindings defaultPads_{BindingKind::Controller};
     KeyBindings* pads_ = &defaultPads_;
-    render::HudWalker& walker_;
+    engine::WidgetWalker& walker_;
     int windowW_ = 1, windowH_ = 1, drawW_ = 1, drawH_ = 1;
     std::array<Pointer, 11> pointers_{};
     std::array<engine::Ref<engine::Button>, kActionCount> heldButtons_{};
     std::array<bool, kActionCount> actionHeld_{};
     float mouseDx_ = 0, mouseDy_ = 0;
     float stickX_ = 0, triggerGas_ = 0, triggerBrake_ = 0;
+    float lookX_ = 0;  // the right stick
     std::array<SDL_GameController*, 4> controllers_{};
     std::string keyScratch_;
     bool screenshot_ = false;

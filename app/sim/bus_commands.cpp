@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <ostream>
 #include <type_traits>
@@ -90,6 +91,23 @@ const bool registered = [] {
                         float v = 0;
                         if (!Amount(a, "throttle <amount>", v, error) || !NeedBus(error)) return false;
                         Pedals(ctx, v, 0);
+                        return true;
+                    });
+    RegisterCommand("place", "place <(x, y, z)> [heading]",
+                    "puts the player's bus at a position, facing a heading in degrees (0 north, 90 east)",
+                    [](Context& ctx, const Args& a, std::string& error) {
+                        engine::Vec3 at{0.0f};
+                        float heading = 0;
+                        if (a.empty() || a.size() > 2 || !engine::Convert(ParseValue(a[0]), at) ||
+                            (a.size() == 2 && !engine::Convert(ParseValue(a[1]), heading)) ||
+                            !std::isfinite(at.x + at.y + at.z + heading)) {
+                            error = "usage: place <(x, y, z)> [heading]";
+                            return false;
+                        }
+                        if (!NeedBus(error)) return false;
+                        Bus::Vehicle()->Teleport(at, engine::Euler(0, heading, 0));
+                        ctx.out << fmt::format("bus placed at ({:.1f}, {:.1f}, {:.1f}) heading {:.0f}\n",
+                                               at.x, at.y, at.z, heading);
                         return true;
                     });
     RegisterCommand("brake", "brake <amount>", "holds the bus's brake (accelerator released)",

@@ -17,6 +17,8 @@ using Args = std::vector<std::string>;
 // "Class.member" or "Object:Class.member" -> component and member name.
 engine::Component* Resolve(Context& ctx, const std::string& target, std::string& member, std::string& error) {
     std::string_view t = target;
+    // A quoted target names objects whose names hold spaces: "crossing X_1:TrainGate.SetTrain".
+    if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
     std::string_view objectName;
     if (auto colon = t.find(':'); colon != std::string_view::npos) {
         objectName = t.substr(0, colon);

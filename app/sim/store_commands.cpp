@@ -3,6 +3,7 @@
 //   store get save|settings <key>
 //   store set save <key> bool|int|float|string|vec3 <value>    (settings: int|float|string)
 //   store delete save|settings <key>
+//   store keys save|settings [prefix]
 #include <fmt/format.h>
 
 #include <ostream>
@@ -19,7 +20,7 @@ using Args = std::vector<std::string>;
 
 constexpr const char* kUsage =
     "usage: store get save|settings <key> | store set save|settings <key> <type> <value> | "
-    "store delete save|settings <key>";
+    "store delete save|settings <key> | store keys save|settings [prefix]";
 
 // The save store's value of `key` with its type: exactly one type reads it (another reads as absent).
 bool ShowSaved(std::string_view key, std::string& text) {
@@ -95,19 +96,36 @@ bool SetValue(bool saveStore, const std::string& key, const std::string& type, c
 }
 
 const bool registered = RegisterCommand(
-    "store", "store get|set|delete save|settings <key> [<type> <value>]",
+    "store", "store get|set|delete save|settings <key> [<type> <value>] | store keys save|settings [prefix]",
     "reads, writes or deletes a key of the save or settings store, typed as the game reads it",
     [](Context& ctx, const Args& a, std::string& error) {
-        if (a.size() < 3 || (a[1] != "save" && a[1] != "settings") || a[2].empty()) {
+        Args words = a;
+        if (words.size() == 2 && words[0] == "keys") words.push_back("*");  // every key
+        if (words.size() < 3 || (words[1] != "save" && words[1] != "settings") || words[2].empty()) {
             error = kUsage;
             return false;
         }
-        const bool saveStore = a[1] == "save";
-        const std::string& key = a[2];
+        const bool saveStore = words[1] == "save";
+        const std::string& key = words[2];
         if (a[0] == "get" && a.size() == 3) {
             std::string text;
             const bool found = saveStore ? ShowSaved(key, text) : ShowSetting(key, text);
             ctx.out << a[1] << " " << key << " = " << (found ? text : "absent") << "\n";
+            return true;
+        }
+        if (words[0] == "keys" && words.size() == 3) {
+            // Here the third word is an optional prefix.
+            const std::vector<std::string> keys =
+                saveStore ? save::Store().Keys() : engine::Settings().Keys();
+            int shown = 0;
+            for (const std::string& k : keys) {
+                if (!k.starts_with(key == "*" ? "" : key)) continue;
+                std::string text;
+                const bool found = saveStore ? ShowSaved(k, text) : ShowSetting(k, text);
+                ctx.out << k << " = " << (found ? text : "(unreadable)") << "\n";
+                ++shown;
+            }
+            ctx.out << shown << " keys\n";
             return true;
         }
         if (a[0] == "delete" && a.size() == 3) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/autopilot/trip_driver.h"
 #include "frontend/map.h"
 #include "platform/vehicle/bus_tuning.h"
 
@@ -14,7 +15,7 @@ std::vector<AutopilotGoal> CityGoals(const map::CityMap& city) {
     for (const auto kind : {map::PlacementKind::Terminal, map::PlacementKind::Stop})
         for (const map::Placement* p : city.data->OfKind(kind))
             goals.push_back({p->id, p->Text("name"), city.network->PlacementPose(*p),
-                             kind == map::PlacementKind::Terminal});
+                             kind == map::PlacementKind::Terminal, p->Text("map", p->Text("name"))});
     return goals;
 }
 
@@ -92,6 +93,15 @@ CityDrive PrepareCityDrive(engine::World& world, const map::CityMap& city) {
     d.pilot->SetCity(std::move(graph), {city.network}, CityGoals(city));
     d.monitor->Watch(city.network);
     return d;
+}
+
+TripDriver* PrepareTrip(engine::World& world, const map::CityMap& city) {
+    const CityDrive d = PrepareCityDrive(world, city);
+    engine::GameObject& bus = d.car->go();
+    TripDriver* trip = bus.GetComponent<TripDriver>();
+    if (!trip) trip = bus.AddComponent<TripDriver>();
+    trip->pilot = d.pilot;
+    return trip;
 }
 
 }  // namespace content::autopilot

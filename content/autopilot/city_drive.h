@@ -45,4 +45,7 @@ bool CityIsLoaded(const engine::World& world, const std::string& name);
 // a road-keeping monitor watching its tyres.
 CityDrive PrepareCityDrive(engine::World& world, const map::CityMap& city);
 
+// Readies whole trips in `city` (PrepareCityDrive, then a TripDriver on the bus).
+class TripDriver* PrepareTrip(engine::World& world, const map::CityMap& city);
+
 }  // namespace content::autopilot

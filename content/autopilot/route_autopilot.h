@@ -25,6 +25,7 @@ struct AutopilotGoal {
     std::string name;
     map::MapPose pose;
     bool terminal = false;
+    std::string location;  // a terminal's location name (its map attribute)
 };
 
 enum class AutopilotState {

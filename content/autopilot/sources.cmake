@@ -6,4 +6,5 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/autopilot/route_autopilot.cpp
   content/autopilot/road_keeping_monitor.cpp
   content/autopilot/city_drive.cpp
+  content/autopilot/trip_driver.cpp
 )

@@ -5,14 +5,13 @@
 #include "content/city/city_context.h"
 #include "content/city/city_parts.h"
 #include "frontend/map.h"
+#include "passengers/passenger_waypoint.h"
 #include "traffic/waypoint.h"
 
 namespace content::city {
 
 engine::GameObject* BuildCity(engine::World& world, const map::CityMap& city) {
-    CityContext ctx{world,   *city.data, *city.network, Assets(), engine::Random(city.data->seed),
-                    nullptr, nullptr,    nullptr,       nullptr,  nullptr,
-                    {}};
+    CityContext ctx{world, *city.data, *city.network, Assets(), engine::Random(city.data->seed)};
     ctx.root = world.CreateObject(city.data->name);
     // Built inactive, so that every component's scene data is in place before it wakes.
     ctx.root->SetActive(false);
@@ -21,8 +20,10 @@ engine::GameObject* BuildCity(engine::World& world, const map::CityMap& city) {
     ctx.waypoints = world.CreateObject("Waypoints", ctx.root);
     ctx.placements = world.CreateObject("Placements", ctx.root);
     ctx.scenery = world.CreateObject("Scenery", ctx.root);
+    ctx.traffic = world.CreateObject("Traffic", ctx.root);
     BuildRoads(ctx);
     BuildWaypoints(ctx);
+    BuildTrafficSpawners(ctx);
     BuildPlacements(ctx);  // before the scenery, which keeps clear of the placements
     BuildScenery(ctx);
     ctx.root->SetActive(true);
@@ -52,7 +53,8 @@ void Count(const engine::GameObject& o, CityCounts& c,
         else if (!o.GetComponentInParent<engine::Rigidbody>())
             ++c.staticColliders;
     }
-    if (o.GetComponent<Waypoint>()) ++c.waypoints;
+    if (const auto* w = o.GetComponent<Waypoint>(); w && !dynamic_cast<const PassengerWaypoint*>(w))
+        ++c.waypoints;
     for (auto* r : o.GetComponents<engine::MeshRenderer>()) {
         ++c.renderers;
         batches.emplace(r->mesh.get(), r->sharedMaterial().get());

@@ -22,7 +22,7 @@ struct CityCounts {
     int objects = 0;
     int staticColliders = 0;  // non-trigger colliders with no rigid body
     int triggers = 0;
-    int waypoints = 0;
+    int waypoints = 0;  // of the lanes (walking waypoints not counted)
     int renderers = 0;
     int drawBatches = 0;  // distinct mesh and material pairs
 };

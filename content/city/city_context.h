@@ -5,8 +5,13 @@
 #include <vector>
 
 #include "content/city/city_assets.h"
+#include "content/map/lane_graph.h"
 #include "content/map/road_network.h"
 #include "platform/engine.h"
+
+class Waypoint;
+
+class SPBUManager;
 
 namespace content::city {
 
@@ -21,8 +26,13 @@ struct CityContext {
     engine::GameObject* waypoints = nullptr;
     engine::GameObject* placements = nullptr;
     engine::GameObject* scenery = nullptr;
+    SPBUManager* spbu = nullptr;  // the fuel stations' manager, when the city has a station
     // Where scenery may not stand: placements (with room around them) and rail lines.
-    std::vector<map::Footprint> keepClear;
+    std::vector<map::Footprint> keepClear{};
+    // The lanes' graph and the Waypoint made for each of its points (filled by BuildWaypoints).
+    map::LaneGraph lanes{};
+    std::vector<Waypoint*> laneWaypoints{};
+    engine::GameObject* traffic = nullptr;
 };
 
 }  // namespace content::city

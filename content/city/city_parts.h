@@ -10,6 +10,9 @@ namespace content::city {
 void BuildRoads(CityContext& ctx);
 // The lanes' waypoint graph: a Waypoint per lane point with its successors, grouped per lane.
 void BuildWaypoints(CityContext& ctx);
+// The traffic's scene data: one-shot spawners along the roads, crowd areas at the map's entries
+// and crowd spawners at the terminals, derived from the lane graph.
+void BuildTrafficSpawners(CityContext& ctx);
 // A prefab for every placement of the map.
 void BuildPlacements(CityContext& ctx);
 // Buildings, trees, street lamps and street-name signs of the scenery zones.

@@ -5,13 +5,19 @@
 #include <algorithm>
 
 #include "content/city/city_objects.h"
+#include "content/city/lesson_trigger.h"
 #include "content/city/placement_prefabs.h"
 #include "content/models/figures.h"
 #include "content/models/props.h"
+#include "content/stops/stop_wiring.h"
 #include "core/audio_source.h"
+#include "passengers/halte_behaviour.h"
 #include "platform/audio.h"
+#include "presentation/tutorial_manager.h"
 #include "road/parumba_crowd.h"
 #include "road/parumba_group.h"
+#include "road/pom_behaviour.h"
+#include "road/spbu_manager.h"
 #include "world/audio_behaviour.h"
 
 namespace content::city {
@@ -55,16 +61,19 @@ void BuildStop(CityContext& ctx, const map::Placement& p) {
     StaticBox(w, shelter, "Bench", {0, 0, -0.65f}, {4.8f, 0.5f, 0.4f});
     Sign(w, root, "Sign", p.Text("name"), kStopBlue, {-0.5f, g, 5});
 
-    // The bus counts as stopped inside this area; passengers wait on the pavement and board at the
-    // door point, where the front door of a bus standing in the area opens.
-    TriggerBox(w, root, "StopArea", {spot.laneWidth * 0.5f, 0, 0}, {spot.laneWidth, 4, 18});
-    const int places = std::max(1, static_cast<int>(p.Number("places", 8)));
-    for (int i = 0; i < places; ++i) {
-        const float t = places == 1 ? 0.5f : static_cast<float>(i) / static_cast<float>(places - 1);
-        Child(w, root, fmt::format("WaitPoint {}", i),
-              {x - 0.2f + 0.6f * static_cast<float>(i % 2), g, -2.5f + 5 * t});
+    // Passengers wait on the pavement in front of the shelter; the bus counts as stopped inside the
+    // stop's area over the kerb lane (see stop_wiring.h).
+    std::vector<engine::GameObject*> places;
+    const int count = std::max(0, static_cast<int>(p.Number("places", 8)));
+    for (int i = 0; i < count; ++i) {
+        const float t = count == 1 ? 0.5f : static_cast<float>(i) / static_cast<float>(count - 1);
+        places.push_back(Child(w, root, fmt::format("WaitPoint {}", i),
+                               {x + 0.3f + 0.5f * static_cast<float>(i % 2), g, -2.5f + 5 * t}));
     }
     Child(w, root, "DoorPoint", {-0.4f, g, 3.5f});
+    // The stop's area (its speed-check volume) also starts the stop lesson.
+    if (HalteBehaviour* halte = stops::WireHalte(w, root, spot.laneWidth, places))
+        AddLessonTrigger(&halte->go(), &TutorialManager::HalteTutorial);
 }
 
 void BuildTerminal(CityContext& ctx, const map::Placement& p) {
@@ -89,10 +98,10 @@ void BuildTerminal(CityContext& ctx, const map::Placement& p) {
     engine::GameObject* board = Child(w, root, "Sign", {-(pave + 3.9f), g + 2.2f, 0}, 90);
     models::BuildSign(w, p.Text("name"), kTerminalRed, board, 8, 2.6f);
 
-    TriggerBox(w, root, "TerminalArea", {spot.laneWidth * 0.5f, 0, 0}, {spot.laneWidth, 4, 30});
     Child(w, root, "DoorPoint", {-0.4f, g, 3.5f});
-    // Where alighted passengers walk to.
-    Child(w, root, "MeetingPoint", {-(pave + 2), g, 0});
+    // Where alighted passengers walk to: into the hall through the concourse.
+    engine::GameObject* meeting = Child(w, root, "MeetingPoint", {-(pave + 4), std::max(g, 0.05f), 0});
+    stops::WireTerminal(w, root, spot.laneWidth, meeting, p.Text("map", p.Text("name")));
 }
 
 void BuildFuel(CityContext& ctx, const map::Placement& p) {
@@ -120,7 +129,18 @@ void BuildFuel(CityContext& ctx, const map::Placement& p) {
              {6, 3.2f, 10});
     Sign(w, root, "Totem", "SPBU", kFuelRed, {-(pave + 1), 0, 14}, 1.6f, 4.5f);
 
-    TriggerBox(w, root, "FuelArea", {spot.laneWidth * 0.5f, 0, 0}, {spot.laneWidth, 4, 16});
+    // The forecourt's speed check. Its local -y is the way the bus must face the pumps (towards the
+    // road, the root's +x): the box is turned a quarter about z, so its height runs along local x.
+    engine::GameObject* area = Child(w, root, "FuelArea", {spot.laneWidth * 0.5f, 0, 0});
+    area->localRotation = glm::angleAxis(glm::radians(90.0f), Vec3{0, 0, 1});
+    auto* box = area->AddComponent<engine::BoxCollider>();
+    box->SetTrigger(true);
+    box->SetSize({4, spot.laneWidth, 16});
+    box->SetCenter({2, 0, 0});
+    auto* pom = area->AddComponent<PomBehaviour>();
+    pom->manager = ctx.spbu;
+    pom->pricePerLitre = static_cast<int>(p.Number("price", SPBUManager::kDefaultPricePerLitre));
+    AddLessonTrigger(area, &TutorialManager::SPBUTutorial);
     Child(w, root, "PumpPoint", {-1.0f, g, 0});
 }
 

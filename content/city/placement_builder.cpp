@@ -4,6 +4,7 @@
 #include "content/city/city_objects.h"
 #include "content/city/city_parts.h"
 #include "content/city/placement_prefabs.h"
+#include "content/hud/spbu_dialog.h"
 
 namespace content::city {
 
@@ -46,6 +47,8 @@ engine::GameObject* PlacementRoot(CityContext& ctx, const map::Placement& p, map
 
 void BuildPlacements(CityContext& ctx) {
     using K = map::PlacementKind;
+    // One fuel-station manager serves every station of the city.
+    if (!ctx.data.OfKind(K::Fuel).empty()) ctx.spbu = hud::BuildSpbuManager(ctx.world, ctx.root);
     for (const map::Placement& p : ctx.data.placements) {
         // Scenery keeps clear of every placement, with a little room round it.
         map::Footprint f = ctx.net.PlacementFootprint(p);

@@ -6,12 +6,24 @@
 #include <cmath>
 
 #include "content/city/city_objects.h"
+#include "content/city/lesson_trigger.h"
 #include "content/city/placement_prefabs.h"
+#include "content/models/facilities.h"
 #include "content/models/mesh_builder.h"
 #include "content/models/props.h"
+#include "content/models/train.h"
+#include "core/audio_source.h"
 #include "core/check_point.h"
 #include "frontend/spawn_point.h"
+#include "platform/audio.h"
 #include "platform/vehicle.h"
+#include "presentation/tutorial_manager.h"
+#include "road/check_distance.h"
+#include "road/toll_gate.h"
+#include "road/town_detector.h"
+#include "road/train_gate.h"
+#include "road/train_timetable.h"
+#include "world/audio_behaviour.h"
 
 namespace content::city {
 
@@ -30,19 +42,6 @@ float HalfRoad(const CityContext& ctx, int road) {
     return ctx.net.HalfWidth(road);
 }
 
-// A barrier arm on its post: the post stands at the object's origin, the arm points along +x.
-engine::GameObject* Barrier(engine::World& w, engine::GameObject* parent, std::string name, Vec2 at,
-                            Vec2 travel, float armLength) {
-    engine::GameObject* b = Child(w, parent, std::move(name));
-    b->SetPosition(At(at));
-    b->SetRotation(FacingRotation(travel));
-    const CityAssets& a = Assets();
-    SolidBox(w, b, "Post", a.metal, {0, 0, 0}, {0.3f, 1.1f, 0.3f});
-    engine::GameObject* arm = Child(w, b, "Arm", {0, 1.0f, 0});  // turns up about its local z to open
-    Part(w, arm, "Boom", a.unitBox, a.barrierStripe, {armLength * 0.5f, 0, 0}, {armLength, 0.1f, 0.1f});
-    return b;
-}
-
 }  // namespace
 
 void BuildSpawn(CityContext& ctx, const map::Placement& p) {
@@ -51,6 +50,59 @@ void BuildSpawn(CityContext& ctx, const map::Placement& p) {
     root->name = "SpawnPoint";
     root->AddComponent<SpawnPoint>()->location = ctx.data.name;
 }
+
+namespace {
+
+// The rotation whose local axes are the columns x, y, z (orthonormal, right-handed).
+engine::Quat Frame(Vec3 x, Vec3 y, Vec3 z) {
+    return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
+}
+
+// How far into its lane a toll barrier's waiting ray and passing rays turn, degrees.
+constexpr float kTollRayTurn = 25;
+
+// One lane's toll barrier in the plaza's frame: the post beside the lane at `post` (x), the arm
+// reaching along `into` (+x or -x) across the lane, traffic running along `travel` (+z or -z), the
+// barrier line at z = `line`. The barrier body closes the lane until the toll gate lifts it; the rays
+// look from beside the lane, clear of any vehicle going through.
+void TollLane(CityContext& ctx, engine::GameObject* root, const std::string& name, float post, float into,
+              float travel, float line, float laneWidth) {
+    engine::World& w = ctx.world;
+    const Vec3 t{0, 0, travel}, n{into, 0, 0};
+    engine::GameObject* lane = Child(w, root, name, {post, 0, line});
+    // The arm and its post.
+    engine::GameObject* art = Child(w, lane, "Barrier", {}, into > 0 ? 0.0f : 180.0f);
+    const models::BarrierParts arm = models::BuildBarrier(w, laneWidth, false, art);
+    StaticBox(w, art, "Post", {0, 0, 0}, {0.5f, 1.1f, 0.5f});
+    engine::GameObject* body =
+        StaticBox(w, lane, "Gate", {into * (0.3f + laneWidth * 0.5f), 0, 0}, {laneWidth - 0.2f, 1.2f, 0.4f});
+    // The pivot 0.5 m past the line, 1 m up, just outside the lane: its back looks into the lane
+    // towards the waiting vehicle, its down across the lane just past the barrier.
+    const float turn = glm::radians(kTollRayTurn);
+    const Vec3 z = t * std::cos(turn) - n * std::sin(turn);
+    const Vec3 y = -(n * std::cos(turn) + t * std::sin(turn));
+    engine::GameObject* pivot = Child(w, lane, "Pivot", {into * 0.1f, 1.0f, travel * 0.5f});
+    pivot->localRotation = Frame(glm::cross(y, z), y, z);
+
+    // The gate's own frame has its right axis upright, so that the first passing ray turns about the
+    // vertical: further along the way, across the lane beyond the barrier.
+    engine::GameObject* logic = Child(w, lane, "TollGate");
+    auto* gate = logic->AddComponent<TollGate>();
+    gate->pivot = pivot;
+    for (float up : {1.0f, -1.0f}) {
+        const Vec3 right{0, up, 0};
+        logic->localRotation = Frame(right, glm::cross(t, right), t);
+        if (glm::dot(glm::angleAxis(glm::radians(gate->openRayDegree1), right) * -y, t) > glm::dot(-y, t))
+            break;
+    }
+    gate->gate = body;
+    gate->plang = arm.animator;
+    gate->vehicleLayers = w.GetMask({"Player", "Traffic"});
+    gate->closeRayLength = 5;
+    gate->openRayLength = 10;
+}
+
+}  // namespace
 
 void BuildTollPlaza(CityContext& ctx, const map::Placement& p) {
     const RoadSpot spot = SpotOf(ctx, p);
@@ -68,19 +120,25 @@ void BuildTollPlaza(CityContext& ctx, const map::Placement& p) {
     // of it) lies at -x.
     for (bool fwd : {true, false}) {
         if (!spot.both && fwd != spot.forward) continue;
-        if (ctx.net.Lanes(spot.road, fwd) == 0) continue;
+        const int lanes = ctx.net.Lanes(spot.road, fwd);
+        if (lanes == 0) continue;
         const float sign = fwd ? 1.0f : -1.0f;   // lateral side of this carriageway
         const float along = fwd ? 1.0f : -1.0f;  // its direction of travel along local z
         const float kerb = std::fabs(ctx.net.KerbOffset(spot.road, fwd));
         const char* tag = fwd ? "+" : "-";
         SolidBox(w, root, fmt::format("Booth{}", tag), a.concrete, {-sign * (kerb + 1.5f), 0, 0},
                  {2.2f, 2.6f, 3});
-        engine::GameObject* barrier =
-            Child(w, root, fmt::format("Barrier{}", tag), {-sign * (kerb + 0.3f), 0, along * 3});
-        SolidBox(w, barrier, "Post", a.metal, {0, 0, 0}, {0.3f, 1.1f, 0.3f});
-        engine::GameObject* arm = Child(w, barrier, "Arm", {0, 1.0f, 0});
-        const float len = kerb + 0.3f - inner;
-        Part(w, arm, "Boom", a.unitBox, a.barrierStripe, {sign * len * 0.5f, 0, 0}, {len, 0.1f, 0.1f});
+        // One barrier per lane: posts at the kerb, the last lane's at the median, any between on the
+        // lane lines.
+        const float lw = (kerb - inner) / static_cast<float>(lanes);
+        for (int i = 0; i < lanes; ++i) {
+            const bool fromMedian = lanes > 1 && i == lanes - 1;
+            const float edge =
+                fromMedian ? kerb - static_cast<float>(i + 1) * lw : kerb - static_cast<float>(i) * lw;
+            const float post = -sign * (fromMedian ? edge - 0.3f : edge + 0.3f);
+            const float into = fromMedian ? -sign : sign;
+            TollLane(ctx, root, fmt::format("Lane{}{}", tag, i), post, into, along, along * 3, lw - 0.3f);
+        }
         // Where a vehicle waits to pay, just before its barrier.
         TriggerBox(w, root, fmt::format("PayArea{}", tag), {-sign * (inner + kerb) * 0.5f, 0, -along * 4},
                    {kerb - inner, 4, 8});
@@ -129,7 +187,8 @@ void BuildLights(CityContext& ctx, const map::Placement& p) {
             engine::GameObject* zone = TriggerBox(w, ap, "RedZone", {span * 0.5f, 0, -1.5f}, {span, 4, 3});
             zone->tag = "TrafficLamp";
             zone->SetActive(false);
-            TriggerBox(w, ap, "DetectorIn", {span * 0.5f, 0, -8}, {span, 4, 6});
+            AddLessonTrigger(TriggerBox(w, ap, "DetectorIn", {span * 0.5f, 0, -8}, {span, 4, 6}),
+                             &TutorialManager::TrafficLampTutorial);
             TriggerBox(w, ap, "DetectorOut", {span * 0.5f, 0, 4}, {span, 4, 4});
             engine::GameObject* spot = Child(w, ap, "TilangSpot", {span * 0.5f, 0, -20});
             spot->localRotation = engine::Euler(90, 0, 0);
@@ -145,36 +204,82 @@ void BuildCrossing(CityContext& ctx, const map::Placement& p) {
     engine::World& w = ctx.world;
     const CityAssets& a = ctx.assets;
     const map::Road& road = ctx.net.road(spot.road);
-    const Vec2 rail = Turned(d, p.Number("angle", 90));
-    constexpr float kRailHalf = 200;
+    const float angle = p.Number("angle", 90);
+    const Vec2 rail = Turned(d, angle);
+    const float half = HalfRoad(ctx, spot.road);
 
-    // The track: ballast, two rails and the sleepers in one mesh.
+    // The train, and the line it runs: it starts at one end, is clear of the road once its last car
+    // has passed the clearance point on the far side, and leaves the line at the other end. The line
+    // is long enough for the whole train to pass its clearance point, and the track runs on a train's
+    // length beyond each end, so that a waiting train stands on rails.
+    const int cars = std::clamp(static_cast<int>(p.Number("cars", 6)), 1, 13);
+    const float trainLength = static_cast<float>(cars) * models::kTrainCarLength;
+    const float across = (half + spot.pavement) / std::max(0.3f, std::fabs(std::sin(glm::radians(angle))));
+    const float clearance = across + 12;
+    const float lineHalf = std::max(200.0f, clearance + trainLength + 30);
+    const float trackHalf = lineHalf + trainLength;
+
+    // The track: ballast, two rails and the sleepers (drawn only near the camera).
     engine::GameObject* track = Child(w, root, "Track");
     track->SetRotation(FacingRotation(rail));
-    Part(w, track, "Ballast", a.unitBox, a.gravel, {0, -0.02f, 0}, {3.2f, 0.05f, 2 * kRailHalf});
+    engine::GameObject* ballast =
+        Part(w, track, "Ballast", a.unitBox, a.gravel, {0, -0.02f, 0}, {3.2f, 0.05f, 2 * trackHalf});
     for (float x : {-0.72f, 0.72f})
-        Part(w, track, "Rail", a.unitBox, a.rail, {x, 0, 0}, {0.08f, 0.07f, 2 * kRailHalf});
+        Part(w, track, "Rail", a.unitBox, a.rail, {x, 0, 0}, {0.08f, 0.07f, 2 * trackHalf});
     MeshBuilder sleepers("sleepers");
-    for (float z = -kRailHalf; z < kRailHalf; z += 0.75f)
+    for (float z = -trackHalf; z < trackHalf; z += 0.75f)
         sleepers.BlockBox({-1.2f, 0, z - 0.12f}, {1.2f, 0.04f, z + 0.12f});
-    Part(w, track, "Sleepers", sleepers.Finish(), a.wood, {0, 0, 0});
-    Child(w, root, "TrainStart")->SetPosition(At(spot.centre - rail * kRailHalf));
-    Child(w, root, "TrainEnd")->SetPosition(At(spot.centre + rail * kRailHalf));
-    ctx.keepClear.push_back(map::Footprint{spot.centre, rail, kRailHalf, 6});
+    engine::GameObject* sleeperPart = Part(w, track, "Sleepers", sleepers.Finish(), a.wood, {0, 0, 0});
+    auto* detail = ballast->AddComponent<CheckDistance>();
+    detail->threshold = 150;
+    detail->obj = sleeperPart;
+    ctx.keepClear.push_back(map::Footprint{spot.centre, rail, trackHalf, 6});
 
-    // A barrier before the rails on each carriageway, on its kerb side.
-    const float half = HalfRoad(ctx, spot.road);
+    auto* gate = root->AddComponent<TrainGate>();
+    gate->speed = p.Number("speed", 25);
+    gate->rightSide = Child(w, root, "RightSide");
+    gate->rightSide->SetPosition(At(spot.centre + rail * lineHalf));
+    gate->leftSide = Child(w, root, "LeftSide");
+    gate->leftSide->SetPosition(At(spot.centre - rail * lineHalf));
+    gate->rightPos = Child(w, root, "RightPos");
+    gate->rightPos->SetPosition(At(spot.centre + rail * clearance));
+    gate->leftPos = Child(w, root, "LeftPos");
+    gate->leftPos->SetPosition(At(spot.centre - rail * clearance));
+    const models::TrainParts train = models::BuildTrain(w, cars - 1, root);
+    train.root->SetActive(false);
+    gate->train = train.root;
+    gate->lastCart = train.lastCart;
+
+    // A barrier before the rails on each carriageway, on its kerb side: the arm's clip lowers it,
+    // the lamps beside it blink, and its body (out of the way above the road while open) closes
+    // the carriageway.
     for (bool fwd : {true, false}) {
         if (ctx.net.Lanes(spot.road, fwd) == 0) continue;
         const Vec2 travel = fwd ? d : -d;
         const float kerb = std::fabs(ctx.net.KerbOffset(spot.road, fwd));
-        engine::GameObject* b = Barrier(w, root, fwd ? "Barrier+" : "Barrier-",
-                                        spot.centre - travel * 6.0f + map::LeftOf(travel) * (kerb + 0.5f),
-                                        travel, kerb + 0.5f - road.median * 0.5f);
-        Part(w, b, "Lamp", a.unitBox, a.lightRed, {0, 1.1f, -0.16f}, {0.25f, 0.25f, 0.05f});
-        Part(w, b, "Sign", a.unitBox, a.signTerminal, {0, 1.5f, 0}, {0.9f, 0.6f, 0.05f});
+        const float arm = kerb + 0.5f - road.median * 0.5f;
+        engine::GameObject* b = Child(w, root, fwd ? "Barrier+" : "Barrier-");
+        b->SetPosition(At(spot.centre - travel * 6.0f + map::LeftOf(travel) * (kerb + 0.5f)));
+        b->SetRotation(FacingRotation(travel));
+        const models::BarrierParts post = models::BuildBarrier(w, arm - 0.2f, true, b);
+        StaticBox(w, b, "Post", {0, 0, 0}, {0.5f, 1.1f, 0.5f});
+        models::AddWarningLamps(w, post, {-0.5f, 0, -0.6f});
+        Part(w, b, "Sign", a.unitBox, a.signTerminal, {-0.5f, 2.8f, -0.6f}, {0.9f, 0.6f, 0.05f});
+        gate->posAnim.push_back(post.animator);
+        gate->gate.push_back(
+            StaticBox(w, b, "Gate", {arm * 0.5f, TrainGate::kRaisedHeight, 0}, {arm, 1.2f, 0.4f}));
     }
     TriggerBox(w, root, "CrossingZone", {0, 0, 0}, {2 * half, 4, 8});
+
+    auto* bell = root->AddComponent<AudioSource>();
+    bell->clip = std::string(audio::kCrossingBell);
+    bell->loop = true;
+    root->AddComponent<AudioBehaviour>();
+    gate->warningSignal = bell;
+    auto* timetable = root->AddComponent<TrainTimetable>();
+    timetable->gate = gate;
+    timetable->firstTrain = p.Number("first", 30);
+    timetable->interval = p.Number("every", 150);
 }
 
 void BuildCheckpoint(CityContext& ctx, const map::Placement& p) {
@@ -203,10 +308,15 @@ void BuildConnector(CityContext& ctx, const map::Placement& p) {
     engine::GameObject* zone = Child(ctx.world, root, "TownArea");
     zone->SetPosition({(v[0] + v[2]) * 0.5f, -10, (v[1] + v[3]) * 0.5f});
     zone->SetRotation(engine::Quat{1, 0, 0, 0});
+    zone->layer = engine::kIgnoreRaycastLayer;
     auto* box = zone->AddComponent<engine::BoxCollider>();
     box->SetTrigger(true);
     box->SetSize({v[2] - v[0], 40, v[3] - v[1]});
     box->SetCenter({0, 20, 0});
+    auto* town = zone->AddComponent<TownDetector>();
+    town->connectionScene = p.Text("scene");
+    town->OnPlayerEnter.AddBound([town] { town->LoadMap(); });
+    town->OnPlayerExit.AddBound([town] { town->RemovingMap(); });
     SolidBox(ctx.world, root, "SignPole", a.lampPole, {-1, 0, 0}, {0.15f, 3.5f, 0.15f});
     Part(ctx.world, root, "Welcome", a.unitBox, a.signGreen, {-1, 3.5f, 0}, {0.1f, 1.2f, 3});
 }

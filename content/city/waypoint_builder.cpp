@@ -1,5 +1,6 @@
 // The lanes' waypoint graph: one Waypoint (with its trigger volume) per lane point, successors as
-// the lane graph joins them (along the lane, lane changes, junction curves), grouped per lane.
+// the lane graph joins them (along the lane and junction curves; traffic keeps its lane between
+// junctions), grouped per lane.
 #include <fmt/format.h>
 
 #include "content/city/border_lanes.h"
@@ -10,8 +11,10 @@
 namespace content::city {
 
 void BuildWaypoints(CityContext& ctx) {
-    const map::LaneGraph graph = map::BuildLaneGraph({&ctx.net});
-    std::vector<Waypoint*> made(graph.points.size(), nullptr);
+    ctx.lanes = map::BuildLaneGraph({&ctx.net});
+    const map::LaneGraph& graph = ctx.lanes;
+    std::vector<Waypoint*>& made = ctx.laneWaypoints;
+    made.assign(graph.points.size(), nullptr);
 
     auto make = [&](int index, engine::GameObject* parent) {
         const map::LanePoint& p = graph.points[static_cast<std::size_t>(index)];
@@ -46,8 +49,24 @@ void BuildWaypoints(CityContext& ctx) {
         junctions[node]->GetComponent<WaypointContainer>()->waypoints.push_back(
             make(static_cast<int>(i), junctions[node]));
     }
-    for (std::size_t i = 0; i < graph.points.size(); ++i)
-        for (int n : graph.points[i].next) made[i]->nextTargets.push_back(made[static_cast<std::size_t>(n)]);
+    // Traffic keeps its lane between junctions: its drivers cannot see a vehicle alongside, so the
+    // graph's lane changes are left out (they choose their lane at the junctions).
+    for (std::size_t i = 0; i < graph.points.size(); ++i) {
+        const map::LanePoint& p = graph.points[i];
+        for (int n : p.next) {
+            const map::LanePoint& q = graph.points[static_cast<std::size_t>(n)];
+            const bool laneChange =
+                p.road >= 0 && q.road == p.road && q.forward == p.forward && q.lane != p.lane;
+            // At a dead end the lanes turn round in a tight curve; traffic drives off the map there
+            // instead (the lane ends, and its vehicles go back to the pool).
+            const bool deadEndTurn = p.road >= 0 && q.road < 0 && q.node >= 0 &&
+                                     ctx.net.RoadsAt(q.node).size() == 1 &&
+                                     ctx.data.nodes[static_cast<std::size_t>(q.node)].border.empty();
+            if (deadEndTurn) continue;
+            if (!laneChange || p.next.size() == 1)
+                made[i]->nextTargets.push_back(made[static_cast<std::size_t>(n)]);
+        }
+    }
 
     // Lanes through border nodes continue in the neighbouring map while it is loaded.
     auto* border = ctx.waypoints->AddComponent<BorderLanes>();

@@ -18,7 +18,8 @@ void DemoShuttle::Start() {
 
 void DemoShuttle::Update() {
     position += direction_ * speed * world().deltaTime();
-    go().localPosition.z = position;
+    const engine::Vec3 at = go().localPosition;
+    go().localPosition = engine::Vec3(at.x, at.y, position);
 }
 
 void DemoShuttle::Reverse() {

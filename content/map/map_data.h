@@ -20,6 +20,10 @@ using engine::Vec2;  // map plane: x east, y north (world z)
 inline constexpr float kWorldExtent = 20000.0f;
 inline constexpr float kMaxRoadLength = 20000.0f;
 inline constexpr std::size_t kMaxViaPoints = 256;
+// What one map may hold, so checking and building it stays quick whatever the file says.
+inline constexpr std::size_t kMaxMapBendPoints = 4096;  // all roads together
+inline constexpr std::size_t kMaxMapElements = 2000;    // nodes, roads, scenery zones (each)
+inline constexpr std::size_t kMaxMapPlacements = 5000;
 
 enum class RoadKind { Street, Avenue, Toll, Intercity };
 

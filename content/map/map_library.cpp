@@ -26,6 +26,8 @@ MapLoad LoadMapText(std::string_view text, std::string_view file, std::string_vi
     auto net = std::make_shared<RoadNetwork>(*data);
     ValidatePlacements(*data, *net, fileStem, out.errors);
     if (!out.errors.empty()) return out;
+    ValidateTrips(*data, *net, out.errors);
+    if (!out.errors.empty()) return out;
     out.map.data = data;
     // The network refers to the map: one bundle owns both, so the network keeps its map alive.
     struct Bundle {
@@ -57,7 +59,21 @@ MapLoad LoadMapFile(const std::filesystem::path& path) {
     text.resize(static_cast<std::size_t>(in.gcount()));
     if (text.size() > kMaxMapFileSize)
         return fail(fmt::format("larger than {} bytes, too large for a map file", kMaxMapFileSize));
-    return LoadMapText(text, file, path.stem().string());
+    MapLoad out = LoadMapText(text, file, path.stem().string());
+    if (!out.ok()) return out;
+    // A connector's scene is a map beside this file or among the shipped ones.
+    const std::filesystem::path folder = path.parent_path();
+    ValidateConnectors(
+        *out.map.data,
+        [&](std::string_view scene) {
+            const std::string name = std::string(scene) + ".map";
+            std::error_code fileError;
+            return std::filesystem::is_regular_file(folder / name, fileError) ||
+                   std::filesystem::is_regular_file(MapPath(scene), fileError);
+        },
+        out.errors);
+    if (!out.errors.empty()) out.map = {};
+    return out;
 }
 
 std::filesystem::path MapDirectory() {

@@ -91,7 +91,9 @@ const std::vector<KindSpec>& Kinds() {
          {{"rail", Text, true},
           {"angle", Number, false},
           {"speed", Number, false},
-          {"cars", Integer, false}}},
+          {"cars", Integer, false},
+          {"first", Number, false},
+          {"every", Number, false}}},
         {"checkpoint",
          PlacementKind::Checkpoint,
          Where::OnRoad,
@@ -282,7 +284,7 @@ void ApplyRoadDefaults(Road& r) {
 
 class MapParser {
   public:
-    MapParser(std::string_view file, std::vector<MapError>& errors) : lp_(file, errors), errors_(errors) {
+    MapParser(std::string_view file, std::vector<MapError>& errors) : lp_(file, errors) {
         map_.file = std::string(file);
     }
 
@@ -365,6 +367,8 @@ class MapParser {
             else
                 return lp_.Error(line, el, fmt::format("unknown attribute '{}'", w[i].key));
         }
+        if (map_.nodes.size() >= kMaxMapElements)
+            return lp_.Error(line, el, fmt::format("a map holds at most {} nodes", kMaxMapElements));
         map_.nodes.push_back(std::move(n));
     }
 
@@ -421,6 +425,12 @@ class MapParser {
                 return lp_.Error(line, el, fmt::format("unknown attribute '{}'", t.key));
             }
         }
+        if (map_.roads.size() >= kMaxMapElements)
+            return lp_.Error(line, el, fmt::format("a map holds at most {} roads", kMaxMapElements));
+        bendPoints_ += r.via.size();
+        if (bendPoints_ > kMaxMapBendPoints)
+            return lp_.Error(line, el,
+                             fmt::format("a map holds at most {} bend points in all", kMaxMapBendPoints));
         map_.roads.push_back(std::move(r));
     }
 
@@ -468,6 +478,8 @@ class MapParser {
         if (z.road.empty()) return lp_.Error(line, el, "no road=<road>");
         if (z.styles.empty()) return lp_.Error(line, el, "no style=<style>");
         if (z.to >= 0 && z.to <= z.from) return lp_.Error(line, el, "'to' must lie beyond 'from'");
+        if (map_.scenery.size() >= kMaxMapElements)
+            return lp_.Error(line, el, fmt::format("a map holds at most {} scenery zones", kMaxMapElements));
         map_.scenery.push_back(std::move(z));
     }
 
@@ -517,6 +529,8 @@ class MapParser {
         }
         for (auto& a : spec.attrs)
             if (a.required && !p.Has(a.key)) return lp_.Error(line, el, fmt::format("no {}=", a.key));
+        if (map_.placements.size() >= kMaxMapPlacements)
+            return lp_.Error(line, el, fmt::format("a map holds at most {} placements", kMaxMapPlacements));
         map_.placements.push_back(std::move(p));
     }
 
@@ -568,8 +582,8 @@ class MapParser {
     }
 
     LineParser lp_;
-    std::vector<MapError>& errors_;
     MapData map_;
+    std::size_t bendPoints_ = 0;
     std::vector<std::pair<std::string, int>> ids_;
 };
 

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "content/map/lane_graph.h"
+
 namespace content::map {
 
 namespace {
@@ -176,6 +178,56 @@ void ValidatePlacements(const MapData& map, const RoadNetwork& net, std::string_
         if (z.from > len || z.to > len + 0.5f)
             Add(errors, map, z.line, "scenery " + z.id,
                 fmt::format("runs beyond the end of road {} ({:.1f} m long)", z.road, len));
+    }
+}
+
+void ValidateConnectors(const MapData& map, const std::function<bool(std::string_view)>& mapExists,
+                        std::vector<MapError>& errors) {
+    for (const Placement& p : map.placements) {
+        if (p.kind != PlacementKind::Connector) continue;
+        const std::string scene = p.Text("scene");
+        if (scene == map.name)
+            Add(errors, map, p.line, Element(p), fmt::format("scene '{}' is this map itself", scene));
+        else if (!mapExists(scene))
+            Add(errors, map, p.line, Element(p),
+                fmt::format("scene '{}' has no map file ({}.map)", scene, scene));
+    }
+}
+
+void ValidateTrips(const MapData& map, const RoadNetwork& net, std::vector<MapError>& errors) {
+    for (const Placement* p : map.OfKind(PlacementKind::Stop))
+        if (p->Number("places", 8) < 1)
+            Add(errors, map, p->line, Element(*p),
+                fmt::format("no standing places (places={}); a stop needs 1 or more", p->Text("places")));
+
+    const auto spawns = map.OfKind(PlacementKind::Spawn);
+    const auto terminals = map.OfKind(PlacementKind::Terminal);
+    if (spawns.empty() || terminals.empty()) return;
+    const LaneGraph graph = BuildLaneGraph({&net});
+    const MapPose from = net.PlacementPose(*spawns.front());
+    const int start = graph.NearestPoint(from.pos, from.dir);
+    if (start < 0) return;
+    // Every point a bus setting off from the spawn point can get to.
+    std::vector<char> reached(graph.points.size(), 0);
+    std::vector<int> open{start};
+    reached[static_cast<std::size_t>(start)] = 1;
+    while (!open.empty()) {
+        const int i = open.back();
+        open.pop_back();
+        for (int n : graph.points[static_cast<std::size_t>(i)].next)
+            if (!reached[static_cast<std::size_t>(n)]) {
+                reached[static_cast<std::size_t>(n)] = 1;
+                open.push_back(n);
+            }
+    }
+    for (const Placement* t : terminals) {
+        const MapPose at = net.PlacementPose(*t);
+        const int end = graph.NearestPoint(at.pos, at.dir);
+        if (end < 0 || !reached[static_cast<std::size_t>(end)])
+            Add(errors, map, t->line, Element(*t),
+                fmt::format(
+                    "no route reaches it: its lane cannot be driven to from the spawn point (line {})",
+                    spawns.front()->line));
     }
 }
 

@@ -2,6 +2,7 @@
 // Checks what the parser cannot: references between elements, where placements stand, overlaps and
 // the elements every map needs.
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -20,5 +21,13 @@ void ValidateTopology(const MapData& map, std::vector<MapError>& errors);
 // `fileStem` is the file's name without extension, which must be the map's name (empty: not checked).
 void ValidatePlacements(const MapData& map, const RoadNetwork& net, std::string_view fileStem,
                         std::vector<MapError>& errors);
+
+// Checks that the scene every town connector loads has a map: `mapExists` answers for a map name.
+void ValidateConnectors(const MapData& map, const std::function<bool(std::string_view)>& mapExists,
+                        std::vector<MapError>& errors);
+
+// Checks what a trip needs of the placements: every stop has standing places, and every terminal can
+// be reached along the lanes from the spawn point. Run after ValidatePlacements found nothing.
+void ValidateTrips(const MapData& map, const RoadNetwork& net, std::vector<MapError>& errors);
 
 }  // namespace content::map

@@ -14,7 +14,10 @@ namespace models {
 void AlternateBody::LateUpdate() {
     if (!primary || !alternate) return;
     if (alternate->activeSelf() == primary->activeSelf()) alternate->SetActive(!primary->activeSelf());
-    if (roofRider) roofRider->localPosition.y = primary->activeSelf() ? 0.0f : alternateRise;
+    if (roofRider) {
+        const engine::Vec3 at = roofRider->localPosition;
+        roofRider->localPosition = engine::Vec3(at.x, primary->activeSelf() ? 0.0f : alternateRise, at.z);
+    }
 }
 
 void BusDashboard::Expose(engine::Exposer& e) {

@@ -167,28 +167,7 @@ FuelStationParts BuildFuelStation(engine::World& world, int pumpsPerRow, engine:
 
 // --- Level crossing -----------------------------------------------------------------------------
 
-CrossingParts BuildLevelCrossing(engine::World& world, float roadWidth, float railLength,
-                                 engine::GameObject* parent) {
-    CrossingParts c;
-    c.root = world.CreateObject("LevelCrossing", parent);
-    railLength = std::clamp(railLength, 10.0f, 1000.0f);
-    char key[32];
-    std::snprintf(key, sizeof key, "rails %.0f", railLength);
-    auto rails = SharedMesh(key, [railLength] {
-        MeshBuilder mb("rails");
-        const float h = railLength * 0.5f;
-        // Ballast and sleepers as one textured strip; the two rails as steel bars on it.
-        mb.Quad({-h, 0.02f, 1.4f}, {h, 0.02f, 1.4f}, {h, 0.02f, -1.4f}, {-h, 0.02f, -1.4f},
-                {0, 0, railLength / 2.4f, 1});
-        mb.SetColor(Color(0.35f, 0.33f, 0.3f, 1));
-        for (float z : {-0.53f, 0.53f})
-            mb.Box({-h, 0.02f, z - 0.04f}, {h, 0.17f, z + 0.04f}, UvRect{0.01f, 0.05f, 0.02f, 0.06f});
-        return mb.Build();
-    });
-    c.rails = AddPart(world, c.root, "Rails", rails, TexturedMaterial("sleepers", SleeperTexture));
-    c.rails->GetComponent<engine::MeshRenderer>()->castShadows = false;
-    c.leftSide = AddEmpty(world, c.root, "LeftSide", {-railLength * 0.5f, 0, 0});
-    c.rightSide = AddEmpty(world, c.root, "RightSide", {railLength * 0.5f, 0, 0});
+engine::GameObject* AddWarningLamps(engine::World& world, const BarrierParts& barrier, Vec3 at) {
     auto lampBox = SharedMesh("crossing lamp box", [] {
         MeshBuilder mb("crossing lamps");
         mb.CylinderY({0, 0, 0}, 0.08f, 2.6f, 8);
@@ -215,6 +194,39 @@ CrossingParts BuildLevelCrossing(engine::World& world, float roadWidth, float ra
     });
     const MaterialPtr lampPost = ColorMaterial("CrossingPost", Color(0.9f, 0.9f, 0.9f, 1));
     const MaterialPtr red = ColorMaterial("CrossingLamp", Color(1, 0.1f, 0.05f, 1), "unlit");
+    auto* lamps = AddPart(world, barrier.root, "WarningLamps", lampBox, lampPost, at);
+    auto* rig = barrier.root->AddComponent<Rig>();
+    rig->kind = RigKind::WarningLamps;
+    rig->period = 1.0f;
+    for (float x : {-0.3f, 0.3f}) {
+        auto* lit = AddPart(world, lamps, x < 0 ? "LampA" : "LampB", litLamp, red, {x, 2.35f, 0});
+        rig->AddJoint(lit);
+    }
+    return lamps;
+}
+
+CrossingParts BuildLevelCrossing(engine::World& world, float roadWidth, float railLength,
+                                 engine::GameObject* parent) {
+    CrossingParts c;
+    c.root = world.CreateObject("LevelCrossing", parent);
+    railLength = std::clamp(railLength, 10.0f, 1000.0f);
+    char key[32];
+    std::snprintf(key, sizeof key, "rails %.0f", railLength);
+    auto rails = SharedMesh(key, [railLength] {
+        MeshBuilder mb("rails");
+        const float h = railLength * 0.5f;
+        // Ballast and sleepers as one textured strip; the two rails as steel bars on it.
+        mb.Quad({-h, 0.02f, 1.4f}, {h, 0.02f, 1.4f}, {h, 0.02f, -1.4f}, {-h, 0.02f, -1.4f},
+                {0, 0, railLength / 2.4f, 1});
+        mb.SetColor(Color(0.35f, 0.33f, 0.3f, 1));
+        for (float z : {-0.53f, 0.53f})
+            mb.Box({-h, 0.02f, z - 0.04f}, {h, 0.17f, z + 0.04f}, UvRect{0.01f, 0.05f, 0.02f, 0.06f});
+        return mb.Build();
+    });
+    c.rails = AddPart(world, c.root, "Rails", rails, TexturedMaterial("sleepers", SleeperTexture));
+    c.rails->GetComponent<engine::MeshRenderer>()->castShadows = false;
+    c.leftSide = AddEmpty(world, c.root, "LeftSide", {-railLength * 0.5f, 0, 0});
+    c.rightSide = AddEmpty(world, c.root, "RightSide", {railLength * 0.5f, 0, 0});
     const float arm = roadWidth * 0.5f + 0.2f;
     for (int side = 0; side < 2; ++side) {
         const float sx = side == 0 ? -1.0f : 1.0f;
@@ -223,14 +235,7 @@ CrossingParts BuildLevelCrossing(engine::World& world, float roadWidth, float ra
         b.root->name = side == 0 ? "GateLeft" : "GateRight";
         b.root->localPosition = {sx * (roadWidth * 0.5f + 0.7f), 0, sx * 3.5f};
         b.root->localRotation = engine::Euler(0, side == 0 ? 0.0f : 180.0f, 0);
-        auto* lamps = AddPart(world, b.root, "WarningLamps", lampBox, lampPost, {0, 0, 0.6f});
-        auto* rig = b.root->AddComponent<Rig>();
-        rig->kind = RigKind::WarningLamps;
-        rig->period = 1.0f;
-        for (float x : {-0.3f, 0.3f}) {
-            auto* lit = AddPart(world, lamps, x < 0 ? "LampA" : "LampB", litLamp, red, {x, 2.35f, 0});
-            rig->AddJoint(lit);
-        }
+        AddWarningLamps(world, b, {0, 0, 0.6f});
         c.posts.push_back(b);
     }
     return c;

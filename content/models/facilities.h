@@ -45,6 +45,9 @@ struct CrossingParts {
     engine::GameObject* leftSide = nullptr;  // the ends of the line, `railLength` apart
     engine::GameObject* rightSide = nullptr;
 };
+// A post with a pair of red lamps on each face beside a crossing barrier, at `at` in the barrier's
+// frame; the lamps alternate while the barrier's animator has the bool "boolBlink" set.
+engine::GameObject* AddWarningLamps(engine::World& world, const BarrierParts& barrier, engine::Vec3 at);
 // Rails along x through the origin across a road of `roadWidth` running along z, with a barrier
 // post on each side of the road.
 CrossingParts BuildLevelCrossing(engine::World& world, float roadWidth, float railLength = 200,

@@ -24,17 +24,12 @@ enum class RigKind { Figure, Door, Wiper, Barrier, Blink, WarningLamps };
 // Joint order of a figure rig.
 enum FigureJoint { kHips, kTorso, kHead, kArmL, kArmR, kLegL, kLegR, kShinL, kShinR, kFigureJoints };
 
-struct JointPose {
-    engine::Vec3 position{0};
-    engine::Quat rotation{1, 0, 0, 0};
-    float scale = 1;  // 0 hides the joint and what hangs below it
-};
+using JointPose = engine::JointPose;
 
-class Rig : public engine::Component {
-    BISKOTA_COMPONENT(Rig, Component)
+class Rig : public engine::AnimationRig {
+    BISKOTA_COMPONENT(Rig, AnimationRig)
   public:
     RigKind kind = RigKind::Figure;
-    std::vector<engine::Ref<engine::GameObject>> joints;
     std::vector<JointPose> rest;      // each joint's local pose at rest
     float openAngle = 90;             // door leaves, wiper sweep, barrier lift (degrees)
     float period = 1.2f;              // wiper stroke, blink or figure step, seconds
@@ -46,7 +41,7 @@ class Rig : public engine::Component {
     void AddState(engine::Animator& anim, const std::string& name, float length, bool loop);
     bool HasState(std::string_view name) const;
     // The local pose of every joint for the animator's current states at game time `time`.
-    void Evaluate(const engine::Animator& anim, float time, std::vector<JointPose>& out) const;
+    void Evaluate(const engine::Animator& anim, float time, std::vector<JointPose>& out) const override;
     // How far the door or barrier is open (0 shut .. 1 open) for the animator's state.
     static float OpenAmount(const engine::Animator& anim);
     // How far a barrier arm is raised (0 down .. 1 up).

@@ -43,3 +43,14 @@ struct PoliceCarParts {
 PoliceCarParts BuildPoliceCar(engine::World& world, engine::GameObject* parent = nullptr);
 
 }  // namespace models
+
+namespace models {
+
+// A taxi: a sedan in one of the taxi liveries (`livery` modulo 2: blue, white) with a lit roof sign.
+VehicleParts BuildTaxi(engine::World& world, int livery, engine::GameObject* parent = nullptr);
+
+// A motorbike with its rider. The two visible wheels stand in both entries of `frontWheels` and of
+// `rearWheels` (left and right are the same wheel).
+VehicleParts BuildMotorbike(engine::World& world, int paint, engine::GameObject* parent = nullptr);
+
+}  // namespace models

@@ -4,12 +4,15 @@
 #include "content/city/city_objects.h"
 #include "content/hud/driving_hud.h"
 #include "content/hud/rate_popup.h"
+#include "content/hud/tutorial_overlay.h"
 #include "content/hud/widget_kit.h"
 #include "content/map/map_library.h"
 #include "content/scenes_essential/environment.h"
 #include "content/scenes_front/front_scenes.h"
 #include "content/scenes_front/lobby_parts.h"
+#include "content/stops/people_prefabs.h"
 #include "content/test_road/test_road_scene.h"
+#include "content/traffic/traffic_templates.h"
 #include "core/audio_helpers.h"
 #include "core/bus_element_assistant.h"
 #include "core/game_manager.h"
@@ -17,7 +20,11 @@
 #include "frontend/map_manager.h"
 #include "platform/vehicle.h"
 #include "platform/vehicle/bus_tuning.h"
+#include "presentation/minimap_camera.h"
 #include "traffic/ai_manager.h"
+#include "traffic/spawn_check.h"
+#include "traffic/spawn_sphere.h"
+#include "traffic/traffic_layers.h"
 #include "world/misc_manager.h"
 
 namespace content {
@@ -39,6 +46,35 @@ void SpawnArea(engine::World& w, engine::GameObject* bus, const char* name, cons
     sphere->SetRadius(radius);
 }
 
+// The probe's box: a lane wide, from 24 m behind the spot to 10 m ahead of it, so that a vehicle
+// standing there or coming up the lane close enough that it could not stop for a new one takes it.
+const engine::Vec3 kProbeSize{3.0f, 2.0f, 34.0f};
+constexpr float kProbeCentre = -7;
+
+// The continuous spawner and its probe (inactive while idle; it hears only vehicles and the bus).
+void BuildTrafficSpawner(engine::World& w) {
+    engine::GameObject* root = w.CreateObject("SpawnSphere");
+    root->SetActive(false);
+    auto* sphere = root->AddComponent<SpawnSphere>();
+    engine::GameObject* probe = w.CreateObject("SpawnCheck", root);
+    probe->SetActive(false);
+    probe->layer = ::traffic::kProbeLayer;
+    auto* box = probe->AddComponent<engine::BoxCollider>();
+    box->SetSize(kProbeSize);
+    box->SetCenter({0, kProbeSize.y * 0.5f, kProbeCentre});
+    box->SetTrigger(true);
+    probe->AddComponent<engine::Rigidbody>()->SetKinematic(true);
+    sphere->checker = probe->AddComponent<SpawnCheck>();
+    root->SetActive(true);
+}
+
+// The player's bus on the "Player" layer, where traffic's probes and player volumes hear it.
+void PutOnPlayerLayer(engine::World& w, engine::GameObject* bus) {
+    bus->layer = w.NameToLayer("Player");
+    for (const char* part : {"Hull", "WheelFL", "WheelFR", "WheelRL", "WheelRR"})
+        if (engine::GameObject* o = bus->Find(part)) o->layer = bus->layer;
+}
+
 }  // namespace
 
 void AddSpawnAreas(engine::World& w, engine::GameObject* bus) {
@@ -57,21 +93,47 @@ engine::GameObject* BuildPlayerBus(engine::World& w) {
     return bus;
 }
 
+namespace {
+
+// The minimap: a camera high over the bus looking down, the bus's front up, drawn in a corner at
+// the left of the screen (clear of the HUD's controls).
+void AddMinimap(engine::World& w, engine::GameObject* bus) {
+    engine::GameObject* o = w.CreateObject("MinimapCamera", bus);
+    o->localPosition = {0, 90, 0};
+    o->localRotation = engine::Euler(90, 0, 0);
+    auto* cam = o->AddComponent<engine::Camera>();
+    cam->fieldOfView = 45;
+    cam->nearClipPlane = 40;
+    cam->farClipPlane = 100;
+    cam->depth = 1;
+    cam->viewport = {0.012f, 0.4f, 0.15f, 0.27f};
+    cam->backgroundColor = {0.3f, 0.45f, 0.3f, 1};
+    o->AddComponent<MinimapCamera>();
+}
+
+}  // namespace
+
 void BuildEssentialScene(engine::World& w, engine::Scene&) {
     // Objects are assembled inactive and switched on once their scene data is set, as a loaded scene's
     // objects wake with their data in place.
     w.CreateObject("GameManager")->AddComponent<GameManager>();
     // Plays audio items for scene controls for the whole run (one copy survives scene loads).
     w.CreateObject("AudioManager")->AddComponent<AudioManager>();
-    w.CreateObject("AIManager")->AddComponent<AIManager>();
+    auto* registry = w.CreateObject("AIManager")->AddComponent<AIManager>();
+    registry->ais = traffic::TrafficTemplates();
+    registry->maxAI = 10;  // until the HUD's first quality event
+    BuildTrafficSpawner(w);
+    registry->passengers = PassengerTemplates();
     engine::GameObject* hud = BuildDrivingHud(w, nullptr, false);
     // The frame-rate label (shown while MiscManager.isFPS is set) and the AI's sensor rays.
     auto* misc = w.CreateObject("MiscManager")->AddComponent<MiscManager>();
     misc->fpsLabel = hud::Readout(w, hud, "FpsLabel", hud::Place{{0, 1}, {140, -100}, {220, 28}}, "", 20);
     misc->fpsLabel->alignment = engine::Text::Align::Left;
     hud::BuildRatePopup(w, hud);
+    hud::BuildTutorial(w, hud);
     lobby::AddNotificationManager(w);                // the one from the lobby stays, when there was one
     engine::GameObject* bus = BuildTestBus(w, hud);  // built inactive
+    PutOnPlayerLayer(w, bus);
     AddSpawnAreas(w, bus);
 
     // The camera follows the bus; the city's spawn point shows it (and the HUD) with the bus.
@@ -82,7 +144,9 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
     follow->target = bus->GetComponent<vehicle::CarController>();
     follow->cabAnchor = bus->FindDeep("CabEye");
     follow->doorAnchor = bus->FindDeep("DoorView");
+    follow->fixedViews.push_back(bus->Find("CabinView"));
     bus->GetComponent<BusElementAssistant>()->cam = follow;
+    AddMinimap(w, bus);
     bus->SetActive(true);
 
     engine::GameObject* sun = w.CreateObject("Sun");

@@ -3,9 +3,10 @@
 #include "content/hud/controls_menu.h"
 #include "content/map/map_library.h"
 #include "content/scenes_front/lobby_parts.h"
+#include "core/money_manager.h"
 #include "frontend/loading_manager.h"
 #include "frontend/scene_navigation.h"
-#include "frontend/start_city_choice.h"
+#include "presentation/focus_navigator.h"
 #include "presentation/localized_text.h"
 #include "publisher/bao_xiang_1218.h"
 
@@ -73,29 +74,18 @@ void BuildLoadingScene(engine::World& w, engine::Scene&) {
 }
 
 void BuildHomeScene(engine::World& w, engine::Scene&) {
-    engine::GameObject* canvas = TitleCanvas(w, "HomeCanvas", "Pilih kota", nullptr, "Choose a city");
-    auto* choice = canvas->AddComponent<StartCityChoice>();
-    auto* nav = canvas->AddComponent<SceneNavigation>();
-    const auto& cities = map::ShippedMapNames();
-    // The cities a trip can start in: all but the intercity road.
-    float y = 0.45f;
-    for (const std::string& city : cities) {
-        if (city == "SMG-JGJ") continue;
-        engine::GameObject* b = Widget(w, canvas, ("City " + city).c_str(), {0.5f, y}, {360, 64});
-        b->AddComponent<engine::Image>()->color = {0.9f, 0.55f, 0.1f, 1};
-        auto* button = b->AddComponent<engine::Button>();
-        button->onClick.AddBound([choice, nav, city] {
-            choice->ChooseCity(city);
-            nav->LoadScene("Loading");
-        });
-        Label(w, b, "Label", city, {0.5f, 0.5f}, 28);
-        y -= 0.1f;
-    }
+    const lobby::GarageScene garage = lobby::BuildShowroom(w);
+    engine::GameObject* canvas = w.CreateObject("HomeCanvas");
+    canvas->layer = 5;
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<SceneNavigation>();
     lobby::AddNotificationManager(w);
     lobby::BuildFreeGift(w, canvas);
     BaoXiang1218* chests = lobby::BuildChestPanel(w, canvas);
     lobby::BuildPublisherRow(w, canvas, &chests->go());
     lobby::BuildDataConsent(w, canvas);
+    lobby::BuildLobbyMenus(w, canvas, garage);
+    auto* focus = canvas->GetComponent<FocusNavigator>();
     // The controls screen, where something keeps the bindings (the game window).
     hud::ControlsMenu* controls = hud::BuildControlsPanel(w, canvas);
     if (!controls->rows.empty()) {
@@ -104,9 +94,18 @@ void BuildHomeScene(engine::World& w, engine::Scene&) {
         auto* button = b->AddComponent<engine::Button>();
         button->onClick.AddBound([controls] { controls->Open(); });
         Label(w, b, "Label", "Kontrol", {0.5f, 0.5f}, 24, "Controls");
+        focus->modal.insert(focus->modal.begin(), &controls->go());
     }
-    // The chest panel last: it opens above the rest of the lobby.
-    chests->go().SetSiblingIndex(canvas->childCount() - 1);
+    // The wallet's panels and the chest panel open above the rest of the lobby and keep the focus.
+    for (engine::GameObject* panel : {canvas->Find(lobby::kLastSessionDialog), &chests->go()}) {
+        panel->SetSiblingIndex(canvas->childCount() - 1);
+        focus->modal.push_back(panel);
+    }
+    if (MoneyManager* wallet = MoneyManager::_Instance) {
+        for (engine::GameObject* panel : {wallet->notEnoughMoneyGO, wallet->moneyGO})
+            if (panel) focus->modal.push_back(panel);
+    }
+    focus->frame->go().SetSiblingIndex(canvas->childCount() - 1);
 }
 
 }  // namespace content

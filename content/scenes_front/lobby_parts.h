@@ -4,11 +4,15 @@
 // consent banner, and the reminder manager that stays for the whole run.
 
 #include <string_view>
+#include <vector>
 
+#include "content/models/bus_model.h"
 #include "platform/engine.h"
 
 class BusSimFreeGift;
 class BaoXiang1218;
+class LobbyBusManager;
+class LobbyManager;
 
 namespace content::lobby {
 
@@ -32,6 +36,29 @@ inline constexpr std::string_view kCoinCounter = "CoinCounter";
 inline constexpr std::string_view kCoinLabel = "金币";
 inline constexpr std::string_view kBonusPopup = "BonusPopup";
 inline constexpr std::string_view kConsentBanner = "DataConsent";
+inline constexpr std::string_view kGestureManager = "GestureManager";
+inline constexpr std::string_view kGarageScreen = "GarageScreen";
+inline constexpr std::string_view kCityScreen = "CityScreen";
+inline constexpr std::string_view kSettingsScreen = "SettingsScreen";
+inline constexpr std::string_view kStatisticsScreen = "StatisticsScreen";
+inline constexpr std::string_view kDriverScreen = "DriverScreen";
+inline constexpr std::string_view kNameField = "PlayerNameField";
+inline constexpr std::string_view kLastSessionDialog = "LastSessionDialog";
+
+// The showroom: the display bus on the turntable, the lights, the orbiting camera and the gestures
+// that turn it.
+struct GarageScene {
+    models::BusParts bus;
+    engine::GameObject* turntable = nullptr;
+};
+GarageScene BuildShowroom(engine::World& world);
+// The garage catalogue with its lists (one per category, then the body panel, appended to `lists`)
+// on the garage screen, previewing on the showroom's bus.
+LobbyBusManager* BuildGarage(engine::World& world, engine::GameObject* screen, const GarageScene& scene,
+                             std::vector<engine::GameObject*>& lists);
+// The lobby controller with its menu bars, screens (garage, city, settings, statistics, driver),
+// the saved-trip dialog and the keyboard and controller focus.
+LobbyManager* BuildLobbyMenus(engine::World& world, engine::GameObject* canvas, const GarageScene& garage);
 
 // The gift button with its icon, video badge, countdown and "+amount" flash, and the money it
 // pays into (a label over the saved amount).

@@ -10,6 +10,7 @@
 #include "content/models/mesh_builder.h"
 #include "content/models/textures.h"
 #include "content/models/wheel_poses.h"
+#include "content/stops/people_prefabs.h"
 #include "content/test_road/cab_instruments.h"
 #include "content/test_road/test_road_stop.h"
 #include "core/audio_helpers.h"
@@ -192,6 +193,8 @@ void ShowRoad(engine::World& w) {
 engine::GameObject* BuildTestBus(engine::World& w, engine::GameObject* hud) {
     auto* bus = w.CreateObject("Bus");
     bus->tag = "Player";
+    // The layer facilities tell the player's bus by (toll barriers); the hull takes it over.
+    bus->layer = w.NameToLayer("Player");
     bus->SetActive(false);
     models::BusOptions options;
     options.seatRows = kSeats / 4;
@@ -211,6 +214,10 @@ engine::GameObject* BuildTestBus(engine::World& w, engine::GameObject* hud) {
     b->bonusDistance = 10;
     if (hud) ConnectHudToBus(*hud, *b);
     WireModel(w, parts, *b);
+    BuildConductor(w, *b);
+    // A view from the front of the cabin back along the aisle (a fixed view of the bus's camera: it
+    // looks at the middle of the bus).
+    Child(w, "CabinView", bus, {-0.15f, 2.6f, 5.3f});
     return bus;
 }
 
@@ -232,6 +239,7 @@ void BuildTestRoadScene(engine::World& w, engine::Scene&) {
     cam->target = bus->GetComponent<vehicle::CarController>();
     cam->cabAnchor = bus->FindDeep("CabEye");
     cam->doorAnchor = bus->FindDeep("DoorView");
+    cam->fixedViews.push_back(bus->Find("CabinView"));
     auto* b = bus->GetComponent<BusElementAssistant>();
     b->cam = cam;
     camObj->SetActive(false);  // SpawnBus shows the camera and the HUD

@@ -55,4 +55,13 @@ void Animator::Update() {
     }
 }
 
+void AnimationRig::Evaluate(const Animator&, float, std::vector<JointPose>& out) const {
+    out.clear();
+}
+
+const Animator* AnimationRig::animator() const {
+    if (!animator_) animator_ = go().GetComponent<Animator>();  // looked for once while it lives
+    return animator_.get();
+}
+
 }  // namespace engine

@@ -46,4 +46,28 @@ class Animator : public Component {
     std::map<std::string, float> floats_;
 };
 
+// One joint's local pose as a rig's state puts it.
+struct JointPose {
+    Vec3 position{0};
+    Quat rotation{1, 0, 0, 0};
+    float scale = 1;  // 0 hides the joint and what hangs below it
+};
+
+// Animated parts of a model: the objects (joints) that the animator on the rig's object moves, and
+// how each of its states poses them. The renderer puts the poses in place when it draws, so the
+// joints' own transforms (and the game's logic) never change.
+class AnimationRig : public Component {
+    BISKOTA_COMPONENT(AnimationRig, Component)
+  public:
+    static constexpr ComponentKind kKind = ComponentKind::Rig;
+    std::vector<Ref<GameObject>> joints;
+    // The local pose of every joint for the animator's current states at game time `time`.
+    virtual void Evaluate(const Animator& anim, float time, std::vector<JointPose>& out) const;
+    // The animator on the rig's object, or null.
+    const Animator* animator() const;
+
+  private:
+    mutable Ref<Animator> animator_;
+};
+
 }  // namespace engine

@@ -17,6 +17,7 @@ struct Collision;
 class Component {
   public:
     static constexpr const char* kTypeName = "Component";
+    static constexpr ComponentKind kKind = ComponentKind::Plain;
     static void CollectNames(std::vector<std::string>& v) { v.push_back("Component"); }
     static void Expose(Exposer&) {}
     virtual const ClassInfo& Info() const { return ClassInfoOf<Component>(); }
@@ -28,6 +29,7 @@ class Component {
     Component& operator=(const Component&) = delete;
 
     GameObject* gameObject() const { return object_; }
+    ComponentKind kind() const { return kind_; }
     GameObject& go() const { return *object_; }
     World& world() const { return object_->world(); }
     const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
@@ -90,7 +92,9 @@ class Component {
     // its slot in the world's list for each: the frame loop only visits components that need it.
     std::uint8_t frameCalls_ = 0b111;
     int frameSlot_[3] = {-1, -1, -1};
-    std::uint8_t kind_ = 0;  // 0 unknown, 1 plain, 2 camera, 3 renderer (for the visibility pass)
+    ComponentKind kind_ = ComponentKind::Plain;
+    int kindSlot_ = -1;            // slot in the world's list of its kind
+    bool seesVisibility_ = false;  // the class overrides OnBecameVisible or OnBecameInvisible
 };
 
 template <class T>
@@ -110,11 +114,20 @@ constexpr std::uint8_t FrameCallsOf() {
                                      (std::is_same_v<decltype(&T::FixedUpdate), Empty> ? 0 : 4));
 }
 
+template <class T>
+constexpr bool SeesVisibility() {
+    using Empty = void (Component::*)();
+    return !std::is_same_v<decltype(&T::OnBecameVisible), Empty> ||
+           !std::is_same_v<decltype(&T::OnBecameInvisible), Empty>;
+}
+
 template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     c->frameCalls_ = FrameCallsOf<T>();
+    c->kind_ = T::kKind;
+    c->seesVisibility_ = SeesVisibility<T>();
     return static_cast<T*>(Attach(std::move(c)));
 }
 
@@ -123,6 +136,14 @@ T* GameObject::GetComponent() const {
     for (auto& c : components_)
         if (!c->pendingDestroy_)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+T* GameObject::ComponentOfKind() const {
+    static_assert(T::kKind != ComponentKind::Plain);
+    for (auto& c : components_)
+        if (!c->pendingDestroy_ && c->kind_ == T::kKind) return static_cast<T*>(c.get());
     return nullptr;
 }
 

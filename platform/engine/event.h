@@ -114,6 +114,8 @@ class StaticEvent {
                                      [](const HandlerType& h) { return h.alive(); })
                      : 0;
     }
+    // Drops every handler.
+    void Clear() { list_.reset(); }
 
   private:
     std::shared_ptr<const List> list_;

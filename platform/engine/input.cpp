@@ -31,6 +31,7 @@ void Input::SetKey(const std::string& key, bool down) {
 
 void Input::EndFrame() {
     for (auto& [name, k] : keys_) k.down = k.up = false;
+    textTyped.clear();
 }
 
 }  // namespace engine

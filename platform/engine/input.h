@@ -39,6 +39,8 @@ class Input {
     int touchCount() const { return static_cast<int>(touches.size()); }
     bool touchSupported = false;
     Vec3 acceleration{0, -1, 0};  // tilt, in g
+    // Text typed this frame (UTF-8, as the keyboard layout composes it); emptied at the frame's end.
+    std::string textTyped;
 
     // Called by the world at the end of each frame: pressed/released flags last one frame.
     void EndFrame();

@@ -83,6 +83,7 @@ void GameObject::SetParent(GameObject* p, bool keepWorldPose) {
     }
     // The whole subtree follows its new parent's scene.
     SetSceneBelow(newScene);
+    PoseChanged();
 
     if (keepWorldPose) {
         SetPosition(wp);
@@ -145,14 +146,46 @@ void GameObject::SetSiblingIndex(int index) {
 
 // --- Transform -----------------------------------------------------------------------------------
 
-Mat4 GameObject::localToWorld() const {
+void OnLocalTransformChanged(GameObject* owner) {
+    if (owner) owner->PoseChanged();
+}
+
+void GameObject::PoseChanged() {
+    if (poseStale_) return;
+    poseStale_ = true;
+    if (poseWatchers_ & ~poseQueued_) world_.QueueMoved(this);
+    for (auto* ch : children_) ch->PoseChanged();
+}
+
+void GameObject::WatchPose(PoseWatcher watcher) {
+    poseWatchers_ |= watcher;
+    UpdatePose();             // from a fresh pose on, every change queues the object
+    world_.QueueMoved(this);  // and the watcher sees it once now
+}
+
+void GameObject::UpdatePose() const {
+    if (!poseStale_) return;
     // Translation × rotation × scale, composed directly: the same matrix without two products.
-    Mat4 local = glm::mat4_cast(localRotation);
+    Mat4 local = glm::mat4_cast(localRotation.value());
     local[0] *= localScale.x;
     local[1] *= localScale.y;
     local[2] *= localScale.z;
-    local[3] = Vec4(localPosition, 1);
-    return parent_ ? parent_->localToWorld() * local : local;
+    local[3] = Vec4(localPosition.value(), 1);
+    if (parent_) {
+        worldMatrix_ = parent_->localToWorld() * local;
+        worldRotation_ = parent_->worldRotation_ * localRotation.value();
+        worldScale_ = parent_->worldScale_ * localScale.value();
+    } else {
+        worldMatrix_ = local;
+        worldRotation_ = localRotation;
+        worldScale_ = localScale;
+    }
+    poseStale_ = false;
+}
+
+const Mat4& GameObject::localToWorld() const {
+    UpdatePose();
+    return worldMatrix_;
 }
 
 Mat4 GameObject::worldToLocal() const {
@@ -160,15 +193,17 @@ Mat4 GameObject::worldToLocal() const {
 }
 
 Vec3 GameObject::position() const {
-    return parent_ ? Vec3(parent_->localToWorld() * Vec4(localPosition, 1)) : localPosition;
+    return parent_ ? Vec3(parent_->localToWorld() * Vec4(localPosition.value(), 1)) : localPosition.value();
 }
 
-Quat GameObject::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation : localRotation;
+const Quat& GameObject::rotation() const {
+    UpdatePose();
+    return worldRotation_;
 }
 
-Vec3 GameObject::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale : localScale;
+const Vec3& GameObject::lossyScale() const {
+    UpdatePose();
+    return worldScale_;
 }
 
 void GameObject::SetPosition(const Vec3& p) {

@@ -9,6 +9,7 @@
 
 #include "platform/engine/life.h"
 #include "platform/engine/registry.h"
+#include "platform/engine/transform_value.h"
 #include "platform/engine/types.h"
 
 namespace engine {
@@ -55,14 +56,15 @@ class GameObject {
     int siblingIndex() const;
     void SetSiblingIndex(int index);
 
-    // Transform, local to the parent.
-    Vec3 localPosition{0.0f};
-    Quat localRotation{1, 0, 0, 0};
-    Vec3 localScale{1.0f};
+    // Transform, local to the parent. Writing one marks the world pose of the object and of
+    // everything below it for working out again; a pose that does not change is computed once.
+    TransformValue<Vec3> localPosition{this, Vec3(0.0f)};
+    TransformRotation localRotation{this, Quat{1, 0, 0, 0}};
+    TransformValue<Vec3> localScale{this, Vec3(1.0f)};
 
     Vec3 position() const;
-    Quat rotation() const;
-    Vec3 lossyScale() const;
+    const Quat& rotation() const;
+    const Vec3& lossyScale() const;
     void SetPosition(const Vec3& p);
     void SetRotation(const Quat& q);
     void SetPositionAndRotation(const Vec3& p, const Quat& q);
@@ -73,7 +75,7 @@ class GameObject {
     Vec3 forward() const { return rotation() * kForward; }
     Vec3 right() const { return rotation() * kRight; }
     Vec3 up() const { return rotation() * kUp; }
-    Mat4 localToWorld() const;
+    const Mat4& localToWorld() const;
     Mat4 worldToLocal() const;
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
@@ -88,6 +90,9 @@ class GameObject {
     T* AddComponent(Args&&... args);
     template <class T>
     T* GetComponent() const;
+    // The first component of T's kind (ComponentKind, no dynamic_cast); T names its own kKind.
+    template <class T>
+    T* ComponentOfKind() const;
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
@@ -104,10 +109,23 @@ class GameObject {
     void SendMessage(std::string_view name, const Value& arg = {}, bool requireReceiver = true);
     void BroadcastMessage(std::string_view name, const Value& arg = {}, bool requireReceiver = true);
 
+    // Who is told when the world pose changes: each watcher (a bit) finds the object once in the
+    // world's list of moved objects for it, see World::TakeMoved.
+    enum PoseWatcher : std::uint8_t { kPhysicsWatcher = 1, kVisibilityWatcher = 2 };
+    void WatchPose(PoseWatcher watcher);
+    // Whether a component here overrides OnBecameVisible or OnBecameInvisible.
+    bool hasVisibilityListeners() const { return visibilityListeners_ > 0; }
+
   private:
     friend class World;
     friend class Component;
     friend class Scene;
+    friend void OnLocalTransformChanged(GameObject* owner);
+
+    // Marks the cached world pose of this object and its descendants stale. A stale object has only
+    // stale descendants, so the walk stops at one that is stale already.
+    void PoseChanged();
+    void UpdatePose() const;
 
     Component* Attach(std::unique_ptr<Component> c);
     void PropagateActive(bool nowActive);
@@ -127,6 +145,14 @@ class GameObject {
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool pendingDestroy_ = false;
+    // The world pose, cached.
+    mutable bool poseStale_ = true;
+    std::uint8_t poseWatchers_ = 0;  // PoseWatcher bits
+    std::uint8_t poseQueued_ = 0;    // the watchers whose moved list holds this object
+    int visibilityListeners_ = 0;
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable Vec3 worldScale_{1.0f};
+    mutable Mat4 worldMatrix_{1.0f};
 };
 
 }  // namespace engine

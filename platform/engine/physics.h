@@ -43,6 +43,7 @@ enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
 class Collider : public Component {
     BISKOTA_COMPONENT(Collider, Component)
   public:
+    static constexpr ComponentKind kKind = ComponentKind::Collider;
     ~Collider() override;
 
     // A trigger volume reports enter/exit and never pushes anything.

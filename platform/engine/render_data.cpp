@@ -34,6 +34,19 @@ void Mesh::RecalculateNormals() {
     }
 }
 
+namespace {
+constexpr std::string_view kShaderNames[] = {"standard", "unlit", "transparent", "sky", "additive"};
+}
+
+MaterialShader::MaterialShader(std::string_view n) {
+    for (std::size_t i = 0; i < std::size(kShaderNames); ++i)
+        if (kShaderNames[i] == n) kind_ = static_cast<ShaderKind>(i);
+}
+
+std::string_view MaterialShader::name() const {
+    return kShaderNames[static_cast<std::size_t>(kind_)];
+}
+
 float Material::GetFloat(std::string_view n, float def) const {
     auto it = floats.find(n);
     return it == floats.end() ? def : it->second;
@@ -42,6 +55,20 @@ float Material::GetFloat(std::string_view n, float def) const {
 Color Material::GetColor(std::string_view n, Color def) const {
     auto it = colors.find(n);
     return it == colors.end() ? def : it->second;
+}
+
+void Renderer::WorldSphere(Vec3& centre, float& radius) const {
+    const GameObject& o = go();
+    centre = o.TransformPoint((boundsMin + boundsMax) * 0.5f);
+    radius = glm::length((boundsMax - boundsMin) * 0.5f * glm::abs(o.lossyScale()));
+}
+
+bool Renderer::isVisible() const {
+    if (go().hasVisibilityListeners() || !isActiveAndEnabled()) return visible_;
+    Vec3 centre;
+    float radius;
+    WorldSphere(centre, radius);
+    return world().SeenInLastPass(centre, radius);
 }
 
 Material& MeshRenderer::material() {
@@ -59,6 +86,7 @@ void MeshRenderer::SetMesh(std::shared_ptr<Mesh> m) {
         boundsMin = mesh->boundsMin;
         boundsMax = mesh->boundsMax;
     }
+    if (gameObject()) world().RendererResized(*this);  // its sphere in the renderer index changes
 }
 
 float Camera::aspect() const {

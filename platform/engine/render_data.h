@@ -34,9 +34,30 @@ struct Mesh {
     void RecalculateNormals();
 };
 
+// How a material is drawn. Set by name ("standard", "unlit", "transparent", "sky", "additive"; any
+// other name draws as "standard"); the renderer reads the kind.
+enum class ShaderKind : std::uint8_t { Standard, Unlit, Transparent, Sky, Additive };
+
+class MaterialShader {
+  public:
+    MaterialShader() = default;
+    MaterialShader(ShaderKind k) : kind_(k) {}
+    MaterialShader(std::string_view name);
+    MaterialShader(const char* name) : MaterialShader(std::string_view(name)) {}
+    MaterialShader(const std::string& name) : MaterialShader(std::string_view(name)) {}
+    ShaderKind kind() const { return kind_; }
+    std::string_view name() const;
+    bool operator==(ShaderKind k) const { return kind_ == k; }
+    bool operator==(std::string_view n) const { return name() == n; }
+    bool operator==(const char* n) const { return name() == n; }
+
+  private:
+    ShaderKind kind_ = ShaderKind::Standard;
+};
+
 struct Material {
     std::string name;
-    std::string shader = "standard";  // standard, unlit, transparent, sky, additive
+    MaterialShader shader;
     std::shared_ptr<Texture> mainTexture;
     Vec2 textureOffset{0};
     Vec2 textureScale{1};
@@ -56,21 +77,35 @@ struct Material {
 class Renderer : public Component {
     BISKOTA_COMPONENT(Renderer, Component)
   public:
-    bool isVisible() const { return visible_; }
+    static constexpr ComponentKind kKind = ComponentKind::Renderer;
+    // In the view of a camera of the world's last visibility pass.
+    bool isVisible() const;
     // Local-space bounds; a sphere around them is tested against the cameras.
     Vec3 boundsMin{-0.5f}, boundsMax{0.5f};
     bool castShadows = true;
     bool receiveShadows = true;
-    // The world's last visibility pass sets this.
-    void SetVisible(bool v) { visible_ = v; }
+    // The sphere round the bounds in world space.
+    void WorldSphere(Vec3& centre, float& radius) const;
+    // A MeshRenderer (the renderer draws its mesh).
+    bool drawsMesh() const { return drawsMesh_; }
+
+  protected:
+    bool drawsMesh_ = false;
 
   private:
-    bool visible_ = false;
+    friend class World;
+    friend class RendererIndex;
+    static constexpr int kNotIndexed = -2;
+    bool visible_ = false;  // as the last visibility pass told the object's listeners
+    int indexCell_ = kNotIndexed;
+    int indexSlot_ = -1;
+    std::uint64_t lastMoved_ = 0;
 };
 
 class MeshRenderer : public Renderer {
     BISKOTA_COMPONENT(MeshRenderer, Renderer)
   public:
+    MeshRenderer() { drawsMesh_ = true; }
     std::shared_ptr<Mesh> mesh;
     std::vector<std::shared_ptr<Material>> materials;
     std::shared_ptr<Material> sharedMaterial() const { return materials.empty() ? nullptr : materials[0]; }
@@ -85,6 +120,7 @@ class MeshRenderer : public Renderer {
 class Light : public Component {
     BISKOTA_COMPONENT(Light, Component)
   public:
+    static constexpr ComponentKind kKind = ComponentKind::Light;
     enum class Type { Directional, Point, Spot };
     Type type = Type::Point;
     Color color{1};
@@ -106,6 +142,7 @@ struct ViewVolume {
 class Camera : public Component {
     BISKOTA_COMPONENT(Camera, Component)
   public:
+    static constexpr ComponentKind kKind = ComponentKind::Camera;
     float fieldOfView = 60;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
@@ -128,6 +165,7 @@ class Camera : public Component {
 class ParticleEmitter : public Component {
     BISKOTA_COMPONENT(ParticleEmitter, Component)
   public:
+    static constexpr ComponentKind kKind = ComponentKind::ParticleEmitter;
     enum class Kind { Rain, Flash, Smoke, Sparks };
     Kind kind = Kind::Flash;
     bool emitting = false;
@@ -146,6 +184,7 @@ class ParticleEmitter : public Component {
 class LineRenderer : public Component {
     BISKOTA_COMPONENT(LineRenderer, Component)
   public:
+    static constexpr ComponentKind kKind = ComponentKind::LineRenderer;
     std::vector<Vec3> points;
     float startWidth = 0.1f, endWidth = 0.1f;
     Color startColor{1}, endColor{1};
@@ -157,6 +196,7 @@ class LineRenderer : public Component {
 class BeamProjector : public Component {
     BISKOTA_COMPONENT(BeamProjector, Component)
   public:
+    static constexpr ComponentKind kKind = ComponentKind::BeamProjector;
     float nearClipPlane = 0.1f;
     float farClipPlane = 20;  // reach, metres
     float fieldOfView = 40;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -17,6 +18,8 @@ class SettingsStore {
     virtual void SetFloat(std::string_view key, float v) = 0;
     virtual void SetString(std::string_view key, std::string_view v) = 0;
     virtual bool HasKey(std::string_view key) = 0;
+    // Every key that holds a value, sorted (for tools; not for the game's own logic).
+    virtual std::vector<std::string> Keys() = 0;
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
 };

@@ -25,6 +25,7 @@ class MemorySettings final : public SettingsStore {
     void SetFloat(std::string_view key, float v) override { entries_.Put(key, v); }
     void SetString(std::string_view key, std::string_view v) override { entries_.Put(key, std::string(v)); }
     bool HasKey(std::string_view key) override { return entries_.Has(key); }
+    std::vector<std::string> Keys() override { return entries_.Keys(); }
     void DeleteKey(std::string_view key) override { entries_.Erase(key); }
     void DeleteAll() override { entries_.Clear(); }
 

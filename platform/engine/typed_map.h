@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -50,6 +51,11 @@ class TypedMap {
         return std::nullopt;
     }
     bool Has(std::string_view key) const { return entries_.find(key) != entries_.end(); }
+    std::vector<std::string> Keys() const {
+        std::vector<std::string> keys;
+        for (const auto& [k, v] : entries_) keys.push_back(k);
+        return keys;
+    }
     void Erase(std::string_view key) {
         if (auto it = entries_.find(key); it != entries_.end()) entries_.erase(it);
     }

@@ -20,6 +20,28 @@ class GameObject;
 class Component;
 class World;
 
+// The roles the world keeps a list of (World::liveOfKind), so that no per-frame pass looks for them
+// among all components. A class inherits its base's kind unless it names its own (kKind).
+enum class ComponentKind : std::uint8_t {
+    Plain,
+    Camera,
+    Renderer,
+    Light,
+    ParticleEmitter,
+    LineRenderer,
+    BeamProjector,
+    Collider,
+    Canvas,
+    RectTransform,
+    CanvasGroup,
+    Image,
+    Text,
+    Selectable,  // buttons and toggles
+    Slider,
+    Rig,
+    Count
+};
+
 // Euler angles in degrees (x pitch, y yaw, z roll), applied z, then x, then y (y is up, z forward).
 Quat Euler(float x, float y, float z);
 Quat Euler(const Vec3& degrees);

@@ -38,6 +38,10 @@ Rect RectTransform::ScreenRect(int screenW, int screenH) const {
         }
         if (p->GetComponent<Canvas>()) break;
     }
+    return RectIn(parent, scale);
+}
+
+Rect RectTransform::RectIn(const Rect& parent, float scale) const {
     const float ax0 = parent.x + parent.width * anchorMin.x, ax1 = parent.x + parent.width * anchorMax.x;
     const float ay0 = parent.y + parent.height * anchorMin.y, ay1 = parent.y + parent.height * anchorMax.y;
     const float w = (ax1 - ax0) + sizeDelta.x * scale;

@@ -19,6 +19,7 @@ struct Rect {
 class Canvas : public Component {
     BISKOTA_COMPONENT(Canvas, Component)
   public:
+    static constexpr ComponentKind kKind = ComponentKind::Canvas;
     Vec2 referenceResolution{1280, 720};
     float matchWidthOrHeight = 0.5f;  // 0 width, 1 height
     int sortingOrder = 0;
@@ -29,12 +30,15 @@ class Canvas : public Component {
 class RectTransform : public Component {
     BISKOTA_COMPONENT(RectTransform, Component)
   public:
+    static constexpr ComponentKind kKind = ComponentKind::RectTransform;
     Vec2 anchorMin{0.5f}, anchorMax{0.5f};
     Vec2 pivot{0.5f};
     Vec2 anchoredPosition{0};
     Vec2 sizeDelta{100, 100};
     // Screen rectangle for the given screen size, taking canvas scale and parents into account.
     Rect ScreenRect(int screenW, int screenH) const;
+    // The rectangle inside `parent` (screen pixels) under a canvas of scale factor `scale`.
+    Rect RectIn(const Rect& parent, float scale) const;
     static void Expose(Exposer& e);
 };
 
@@ -42,6 +46,7 @@ class RectTransform : public Component {
 class CanvasGroup : public Component {
     BISKOTA_COMPONENT(CanvasGroup, Component)
   public:
+    static constexpr ComponentKind kKind = ComponentKind::CanvasGroup;
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;
@@ -55,6 +60,7 @@ bool GroupInteractable(const GameObject& obj);
 class Image : public Component {
     BISKOTA_COMPONENT(Image, Component)
   public:
+    static constexpr ComponentKind kKind = ComponentKind::Image;
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     std::string sprite;  // name in the sprite atlas (empty: plain colour)
@@ -69,6 +75,7 @@ class Image : public Component {
 class Text : public Component {
     BISKOTA_COMPONENT(Text, Component)
   public:
+    static constexpr ComponentKind kKind = ComponentKind::Text;
     enum class Align { Left, Center, Right };
     std::string text;
     int fontSize = 24;
@@ -92,6 +99,7 @@ std::string StripRichText(const std::string& text);
 class Selectable : public Component {
     BISKOTA_COMPONENT(Selectable, Component)
   public:
+    static constexpr ComponentKind kKind = ComponentKind::Selectable;
     bool interactable = true;
     // Interactable, enabled, active in the hierarchy and not locked by a canvas group.
     bool IsInteractable() const;
@@ -130,6 +138,7 @@ class Toggle : public Selectable {
 class Slider : public Selectable {
     BISKOTA_COMPONENT(Slider, Selectable)
   public:
+    static constexpr ComponentKind kKind = ComponentKind::Slider;
     SceneEventT<float> onValueChanged;
     float minValue = 0, maxValue = 1;
     bool wholeNumbers = false;

@@ -111,6 +111,7 @@ void World::DestroyComponentNow(Component* c) {
     StopRoutinesOf(c);
     CancelInvokesOf(c);
     RemoveLive(c);
+    DropVisibilityListener(c);
     std::erase(pendingStart_, c);
     if (c->awoken_) c->OnDestroy();
     StopRoutinesOf(c);  // OnDestroy may have started one
@@ -146,6 +147,7 @@ void World::DestroyNow(GameObject* obj) {
             StopRoutinesOf(c);
             CancelInvokesOf(c);
             RemoveLive(c);
+            DropVisibilityListener(c);
             std::erase(pendingStart_, c);
             if (c->awoken_ && !tearingDown_) c->OnDestroy();
             StopRoutinesOf(c);
@@ -157,6 +159,7 @@ void World::DestroyNow(GameObject* obj) {
     else if (obj->scene_)
         std::erase(obj->scene_->roots_, obj);
     for (auto* o : subtree) {
+        DropMoved(o);
         o->life_->alive = false;
         for (auto& c : o->components_) c->life_->alive = false;
         std::erase(destroyQueue_, o);
@@ -209,7 +212,44 @@ Component* World::FindComponentByClass(std::string_view className, bool includeI
 // --- Lifecycle -----------------------------------------------------------------------------------
 
 void World::OnComponentAttached(Component* c) {
+    if (c->seesVisibility_ && c->object_->visibilityListeners_++ == 0)
+        visibilityObjects_.push_back(c->object_);
     if (c->object_->activeInHierarchy()) ActivateComponent(c);
+}
+
+void World::DropVisibilityListener(Component* c) {
+    if (!c->seesVisibility_) return;
+    c->seesVisibility_ = false;
+    if (--c->object_->visibilityListeners_ == 0) std::erase(visibilityObjects_, c->object_);
+}
+
+void World::QueueMoved(GameObject* obj) {
+    for (auto w : {GameObject::kPhysicsWatcher, GameObject::kVisibilityWatcher})
+        if ((obj->poseWatchers_ & w) && !(obj->poseQueued_ & w)) {
+            obj->poseQueued_ |= w;
+            moved_[WatcherSlot(w)].push_back(obj);
+        }
+}
+
+const RendererIndex& World::rendererIndex() const {
+    const_cast<World*>(this)->RefreshRendererIndex();  // a cache brought up to date
+    return rendererIndex_;
+}
+
+void World::RefreshRendererIndex() {
+    TakeMoved(GameObject::kVisibilityWatcher, [this](GameObject& o) {
+        const auto& comps = o.components();
+        for (std::size_t i = 0; i < comps.size(); ++i)
+            if (comps[i]->kind_ == ComponentKind::Renderer)
+                rendererIndex_.Moved(*static_cast<Renderer*>(comps[i].get()), frame_);
+    });
+    rendererIndex_.Settle(frame_);
+}
+
+void World::DropMoved(GameObject* obj) {
+    if (!obj->poseQueued_) return;
+    for (auto& list : moved_) std::erase(list, obj);
+    obj->poseQueued_ = 0;
 }
 
 void World::ActivateComponent(Component* c) {
@@ -236,6 +276,15 @@ void World::AddLive(Component* c) {
     if (c->liveIndex_ >= 0) return;
     c->liveIndex_ = static_cast<int>(live_.size());
     live_.push_back(c);
+    if (c->kind_ != ComponentKind::Plain) {
+        auto& list = kindLists_[static_cast<std::size_t>(c->kind_)];
+        c->kindSlot_ = static_cast<int>(list.size());
+        list.push_back(c);
+    }
+    if (c->kind_ == ComponentKind::Renderer) {
+        rendererIndex_.Add(*static_cast<Renderer*>(c), frame_);
+        c->object_->WatchPose(GameObject::kVisibilityWatcher);
+    }
     for (int k = 0; k < 3; ++k)
         if (c->frameCalls_ & (1 << k)) {
             c->frameSlot_[k] = static_cast<int>(frameLists_[k].size());
@@ -248,6 +297,11 @@ void World::RemoveLive(Component* c) {
     if (c->liveIndex_ < 0) return;
     live_[static_cast<std::size_t>(c->liveIndex_)] = nullptr;
     c->liveIndex_ = -1;
+    if (c->kindSlot_ >= 0) {
+        kindLists_[static_cast<std::size_t>(c->kind_)][static_cast<std::size_t>(c->kindSlot_)] = nullptr;
+        c->kindSlot_ = -1;
+    }
+    if (c->kind_ == ComponentKind::Renderer) rendererIndex_.Remove(*static_cast<Renderer*>(c));
     for (int k = 0; k < 3; ++k)
         if (c->frameSlot_[k] >= 0) {
             frameLists_[k][static_cast<std::size_t>(c->frameSlot_[k])] = nullptr;
@@ -271,6 +325,15 @@ void World::CompactLive() {
         for (std::size_t r = 0; r < list.size(); ++r)
             if (Component* c = list[r]) {
                 c->frameSlot_[k] = static_cast<int>(w);
+                list[w++] = c;
+            }
+        list.resize(w);
+    }
+    for (auto& list : kindLists_) {
+        w = 0;
+        for (std::size_t r = 0; r < list.size(); ++r)
+            if (Component* c = list[r]) {
+                c->kindSlot_ = static_cast<int>(w);
                 list[w++] = c;
             }
         list.resize(w);

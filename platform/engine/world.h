@@ -19,6 +19,7 @@
 #include "platform/engine/input.h"
 #include "platform/engine/object.h"
 #include "platform/engine/random.h"
+#include "platform/engine/renderer_index.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/scene.h"
 
@@ -157,6 +158,22 @@ class World : public RoutineClock {
 
     // Components with an enabled slot (for the renderer and tools); may contain nulls.
     const std::vector<Component*>& liveComponents() const { return live_; }
+    // The enabled components of one kind (cameras, renderers, lights ...), in enabling order; may
+    // contain nulls. Kept as components are enabled and disabled.
+    const std::vector<Component*>& liveOfKind(ComponentKind kind) const {
+        return kindLists_[static_cast<std::size_t>(kind)];
+    }
+    // The enabled renderers by place, brought up to date with what moved since the last look.
+    const RendererIndex& rendererIndex() const;
+    // A renderer's bounds changed (a new mesh): the index files it again.
+    void RendererResized(Renderer& r) { rendererIndex_.Moved(r, frame_); }
+    // Whether a world-space sphere is in the view of any camera of the last visibility pass.
+    bool SeenInLastPass(const Vec3& centre, float radius) const;
+
+    // The objects watched by `watcher` whose world pose changed since the last call, each once, with
+    // their world poses worked out.
+    template <class F>
+    void TakeMoved(GameObject::PoseWatcher watcher, F&& visit);
 
   private:
     friend class GameObject;
@@ -218,6 +235,19 @@ class World : public RoutineClock {
     std::vector<Component*> live_;
     // The enabled components that override Update, LateUpdate and FixedUpdate, in enabling order.
     std::vector<Component*> frameLists_[3];
+    std::vector<Component*> kindLists_[static_cast<std::size_t>(ComponentKind::Count)];
+    void QueueMoved(GameObject* obj);
+    void DropMoved(GameObject* obj);
+    void DropVisibilityListener(Component* c);
+    // The objects with a component that overrides OnBecameVisible or OnBecameInvisible: only their
+    // renderers need the visibility pass.
+    std::vector<GameObject*> visibilityObjects_;
+    static std::size_t WatcherSlot(GameObject::PoseWatcher w) {
+        return w == GameObject::kPhysicsWatcher ? 0 : 1;
+    }
+    std::vector<GameObject*> moved_[2];
+    void RefreshRendererIndex();
+    RendererIndex rendererIndex_;
     bool liveDirty_ = false;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> startScratch_;
@@ -226,7 +256,7 @@ class World : public RoutineClock {
 
     std::vector<InvokeEntry> invokes_;
     std::vector<std::size_t> invokeScratch_;
-    std::vector<ViewVolume> cameraScratch_;  // the cameras of this frame's visibility pass
+    std::vector<ViewVolume> cameraScratch_;  // the cameras of the last visibility pass
     std::uint64_t invokeSeq_ = 0;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::uint64_t nextRoutineId_ = 1;
@@ -278,6 +308,19 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
         if (!o->destroyed() && (includeInactive || o->activeInHierarchy()))
             for (auto* c : o->GetComponents<T>()) out.push_back(c);
     return out;
+}
+
+template <class F>
+void World::TakeMoved(GameObject::PoseWatcher watcher, F&& visit) {
+    auto& list = moved_[WatcherSlot(watcher)];
+    // By index: a visit may move another watched object.
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        GameObject* o = list[i];
+        o->poseQueued_ &= static_cast<std::uint8_t>(~watcher);
+        o->UpdatePose();
+        visit(*o);
+    }
+    list.clear();
 }
 
 template <class T>

@@ -287,40 +287,42 @@ void World::ResumeRoutines(WaitKind phase) {
                   [](const std::unique_ptr<RoutineEntry>& e) { return !e || (e->killed && !e->running); });
 }
 
-// Tells renderers' objects when they come into or leave the view of any enabled camera.
+// Tells renderers' objects when they come into or leave the view of any enabled camera. Only the
+// objects with a component that listens are looked at; any other renderer works out whether it is
+// visible when asked (Renderer::isVisible), against the same cameras.
 void World::VisibilityPass() {
+    RefreshRendererIndex();
     cameraScratch_.clear();
-    for (std::size_t i = 0, n = live_.size(); i < n; ++i) {
-        Component* c = live_[i];
-        if (!c) continue;
-        if (c->kind_ == 0) c->kind_ = dynamic_cast<Camera*>(c) ? 2 : dynamic_cast<Renderer*>(c) ? 3 : 1;
-        if (c->kind_ == 2) cameraScratch_.push_back(static_cast<const Camera*>(c)->viewVolume());
-    }
-    for (std::size_t i = 0, n = live_.size(); i < n; ++i) {
-        Component* c = live_[i];
-        if (!c || c->kind_ != 3) continue;
-        auto* r = static_cast<Renderer*>(c);
-        GameObject& o = r->go();
-        bool visible = false;
-        if (!cameraScratch_.empty()) {
-            const Vec3 centre = o.TransformPoint((r->boundsMin + r->boundsMax) * 0.5f);
-            const float radius = glm::length((r->boundsMax - r->boundsMin) * 0.5f * glm::abs(o.lossyScale()));
-            for (const ViewVolume& cam : cameraScratch_)
-                if (cam.SphereVisible(centre, radius)) {
-                    visible = true;
-                    break;
-                }
-        }
-        if (visible == r->isVisible()) continue;
-        r->SetVisible(visible);
+    for (Component* c : kindLists_[static_cast<std::size_t>(ComponentKind::Camera)])
+        if (c) cameraScratch_.push_back(static_cast<const Camera*>(c)->viewVolume());
+    // By index and count: a callback may add a listener, which waits for the next pass.
+    for (std::size_t i = 0, n = visibilityObjects_.size(); i < n && i < visibilityObjects_.size(); ++i) {
+        GameObject& o = *visibilityObjects_[i];
         const auto& comps = o.components();
         for (std::size_t k = 0; k < comps.size(); ++k) {
-            if (visible)
-                comps[k]->OnBecameVisible();
-            else
-                comps[k]->OnBecameInvisible();
+            Component* c = comps[k].get();
+            if (c->kind_ != ComponentKind::Renderer || c->liveIndex_ < 0) continue;
+            auto* r = static_cast<Renderer*>(c);
+            Vec3 centre;
+            float radius;
+            r->WorldSphere(centre, radius);
+            const bool visible = SeenInLastPass(centre, radius);
+            if (visible == r->visible_) continue;
+            r->visible_ = visible;
+            for (std::size_t m = 0; m < comps.size(); ++m) {
+                if (visible)
+                    comps[m]->OnBecameVisible();
+                else
+                    comps[m]->OnBecameInvisible();
+            }
         }
     }
+}
+
+bool World::SeenInLastPass(const Vec3& centre, float radius) const {
+    for (const ViewVolume& cam : cameraScratch_)
+        if (cam.SphereVisible(centre, radius)) return true;
+    return false;
 }
 
 }  // namespace engine

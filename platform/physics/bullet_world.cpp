@@ -169,8 +169,7 @@ void PhysicsWorld::SetRole(ColliderProxy& p) {
         case ColliderRole::StaticTrigger:
             p.listIndex = statics_.size();
             statics_.push_back(&p);
-            p.watch = watch_.Watch(*p.object);
-            staticWatches_.push_back(p.watch);
+            p.object->WatchPose(GameObject::kPhysicsWatcher);
             break;
         case ColliderRole::BodyTrigger:
             body->triggers.push_back(&p);
@@ -221,12 +220,8 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
             // Swap-remove by slot: a city unloads thousands of these at once.
             ColliderProxy* last = statics_.back();
             statics_[p->listIndex] = last;
-            staticWatches_[p->listIndex] = staticWatches_.back();
-            staticWatches_.pop_back();
             last->listIndex = p->listIndex;
             statics_.pop_back();
-            watch_.Unwatch(p->watch);
-            p->watch = -1;
             break;
         }
         case ColliderRole::BodyTrigger:
@@ -648,11 +643,17 @@ void PhysicsWorld::SyncBody(BodyProxy& b) {
 
 void PhysicsWorld::SyncTransforms() {
     SyncStructure();
-    // Static colliders rarely move: the watch tells which might have, without working out poses.
-    watch_.NextRound();
-    for (std::size_t i = 0; i < statics_.size(); ++i)
-        if (watch_.Moved(staticWatches_[i]) && statics_[i]->inWorld && SyncColliderPose(*statics_[i]))
-            WakeAround(*statics_[i]->object3d);
+    // Static colliders rarely move: the world hands over the objects whose pose changed.
+    world_.TakeMoved(GameObject::kPhysicsWatcher, [this](GameObject& obj) {
+        const auto& comps = obj.components();
+        for (std::size_t i = 0; i < comps.size(); ++i) {
+            if (comps[i]->kind() != ComponentKind::Collider) continue;
+            ColliderProxy* p = static_cast<Collider*>(comps[i].get())->proxy_;
+            const bool isStatic =
+                p && (p->role == ColliderRole::Static || p->role == ColliderRole::StaticTrigger);
+            if (isStatic && p->registered && p->inWorld && SyncColliderPose(*p)) WakeAround(*p->object3d);
+        }
+    });
     for (BodyProxy* b : liveBodies_)
         if (b->inWorld) SyncBody(*b);
     for (ColliderProxy* p : bodyTriggers_)

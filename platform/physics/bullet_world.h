@@ -10,7 +10,6 @@
 
 #include "platform/engine/physics.h"
 #include "platform/engine/world.h"
-#include "platform/physics/transform_watch.h"
 
 namespace engine::physics_detail {
 
@@ -75,7 +74,6 @@ struct ColliderProxy {
     bool inWorld = false;
     std::size_t listIndex = 0;   // slot in the world's list of static colliders (Static, StaticTrigger)
     std::size_t ownedIndex = 0;  // slot in the world's list of every proxy
-    int watch = -1;              // transform watch handle (Static, StaticTrigger)
 };
 
 struct BodyProxy {
@@ -209,10 +207,8 @@ class PhysicsWorld : public PhysicsHooks {
     std::uint64_t nextSerial_ = 1;
     std::vector<std::unique_ptr<ColliderProxy>> colliders_;  // every proxy not yet forgotten
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
-    TransformWatch watch_;
     std::vector<ColliderProxy*> statics_;
-    std::vector<int> staticWatches_;  // the watch handle of each of statics_, packed for the step       //
-                                      // Static and StaticTrigger
+    // Static and StaticTrigger
     std::vector<ColliderProxy*> bodyTriggers_;  // BodyTrigger
     std::vector<ColliderProxy*> dirtyColliders_;
     std::vector<BodyProxy*> dirtyBodies_;

@@ -3,5 +3,4 @@ list(APPEND BISKOTA_PLATFORM_SOURCES
   platform/physics/bullet_world.cpp
   platform/physics/components.cpp
   platform/physics/queries.cpp
-  platform/physics/transform_watch.cpp
 )

@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -491,6 +492,26 @@ bool KeyValueDb::Find(std::string_view key, std::string_view& type, Cell& value)
     sqlite3_reset(find_);
     sqlite3_clear_bindings(find_);
     return found;
+}
+
+std::vector<std::string> KeyValueDb::Keys() {
+    // Candidates from the file, from what waits in memory and from the open transaction; Exists
+    // decides for each as every read does.
+    std::vector<std::string> keys;
+    sqlite3_stmt* all = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key FROM entries", -1, &all, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(all) == SQLITE_ROW)
+            keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(all, 0)),
+                              static_cast<std::size_t>(sqlite3_column_bytes(all, 0)));
+    }
+    sqlite3_finalize(all);
+    for (const auto& [key, change] : unsaved_) keys.push_back(key);
+    for (const Change& c : journal_)
+        if (c.kind == Change::Kind::Put) keys.push_back(c.key);
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    std::erase_if(keys, [this](const std::string& k) { return !Exists(k); });
+    return keys;
 }
 
 bool KeyValueDb::Exists(std::string_view key) {

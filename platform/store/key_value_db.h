@@ -59,6 +59,8 @@ class KeyValueDb {
     // The stored value of `key` when it was saved as `type`; nothing for another type or no row.
     std::optional<Cell> FindTyped(std::string_view key, std::string_view type);
     bool Exists(std::string_view key);
+    // Every key that holds a value (what waits in memory included), sorted.
+    std::vector<std::string> Keys();
     void Put(std::string_view key, std::string_view type, const Cell& value);
     void Delete(std::string_view key);
     void DeleteAll();

@@ -18,6 +18,7 @@ using Entries = engine::TypedMap<bool, int, float, std::string, Vec3, Quat>;
 class MemoryStore final : public SaveStore {
   public:
     bool Exists(std::string_view key) override { return entries_.Has(key); }
+    std::vector<std::string> Keys() override { return entries_.Keys(); }
     void Delete(std::string_view key) override { entries_.Erase(key); }
     void DeleteAll() override { entries_.Clear(); }
 

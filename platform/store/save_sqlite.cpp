@@ -22,6 +22,7 @@ class SqliteStore final : public SaveStore {
     explicit SqliteStore(std::unique_ptr<store::KeyValueDb> db) : db_(std::move(db)) {}
 
     bool Exists(std::string_view key) override { return db_->Exists(key); }
+    std::vector<std::string> Keys() override { return db_->Keys(); }
     void Delete(std::string_view key) override { db_->Delete(key); }
     void DeleteAll() override { db_->DeleteAll(); }
 

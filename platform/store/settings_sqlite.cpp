@@ -40,6 +40,7 @@ class SqliteSettings final : public SettingsStore {
         db_->Put(key, kString, Cell::Text(v));
     }
     bool HasKey(std::string_view key) override { return db_->Exists(key); }
+    std::vector<std::string> Keys() override { return db_->Keys(); }
     void DeleteKey(std::string_view key) override { db_->Delete(key); }
     void DeleteAll() override { db_->DeleteAll(); }
 

@@ -159,6 +159,10 @@ TEST_F(ConsoleTest, StoreKeysAreReadAndWrittenWithTheirTypes) {
          {"save Money = 250000 (int)", "save LastPos = (1.000, 2.000, 3.000) (vec3)",
           "settings StartCity = \"Bandung\" (string)", "settings Level = 4 (int)", "save Nothing = absent"})
         EXPECT_NE(out.str().find(line), std::string::npos) << line << "\n" << out.str();
+    ASSERT_EQ(Run("store keys save Last\nstore keys settings\n"), 0) << err.str();
+    EXPECT_NE(out.str().find("LastPos = (1.000, 2.000, 3.000) (vec3)\n1 keys\n"), std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("StartCity = \"Bandung\" (string)"), std::string::npos) << out.str();
     ASSERT_EQ(Run("store delete save Money\nstore get save Money\n"), 0);
     EXPECT_NE(out.str().find("save Money = absent"), std::string::npos);
     for (const char* bad : {"store set save Money int 1.5", "store set save Spion bool maybe",

@@ -47,6 +47,11 @@ TEST(GameOptions, GoodFlagsAreRead) {
     game::GameOptions n;
     EXPECT_FALSE(Parse({"--no-vsync"}, n));
     EXPECT_FALSE(n.vsync);
+    game::GameOptions a;
+    EXPECT_FALSE(Parse({"--city", "Bandung", "--autopilot", "--view", "cabin"}, a));
+    EXPECT_TRUE(a.autopilot);
+    EXPECT_EQ(a.view, 4);
+    EXPECT_EQ(d.view, -1);
 }
 
 TEST(GameOptions, VersionIsPrintedAndExitsZero) {
@@ -82,6 +87,8 @@ TEST(GameOptions, BadFlagsStopWithAClearMessageAndCodeTwo) {
         {{"--screenshot-after", "2"}, "screenshot-after"},
         {{"--windowed", "--fullscreen"}, "exclude"},
         {{"--quality", "3"}, "quality"},
+        {{"--autopilot"}, "--city"},
+        {{"--city", "Bandung", "--view", "roof"}, "view"},
         {{"--publisher", "script"}, "publisher"},  // the scriptable layer is the console's
     };
     for (const auto& c : cases) {

@@ -100,7 +100,7 @@ class InputRouterTest : public testkit::WorldTest {
     engine::Slider* slider_ = nullptr;
     std::vector<engine::Button*> clicks_;
     game::KeyBindings bindings_;
-    render::HudWalker walker_;
+    engine::WidgetWalker walker_;
     std::unique_ptr<game::InputRouter> router_;
 };
 
@@ -300,7 +300,7 @@ TEST(PauseKeys, EscapeAndPToggleThePause) {
     content::BuildDrivingHud(world);
     world.Step(1.0f / 60);
     game::KeyBindings bindings;
-    render::HudWalker walker;
+    engine::WidgetWalker walker;
     game::InputRouter router(world, bindings, walker);
     router.SetViewport(1280, 720, 1280, 720);
     auto key = [&](SDL_Keycode k) {

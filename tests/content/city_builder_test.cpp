@@ -17,6 +17,11 @@
 #include "frontend/spawn_point.h"
 #include "platform/vehicle.h"
 #include "road/parumba_group.h"
+#include "road/pom_behaviour.h"
+#include "road/spbu_manager.h"
+#include "road/town_detector.h"
+#include "road/train_gate.h"
+#include "road/train_timetable.h"
 #include "testkit/testkit.h"
 #include "traffic/waypoint.h"
 
@@ -68,11 +73,13 @@ TEST_F(CityBuilderTest, EveryCityHasItsRoadsWaypointsPlacementsAndScenery) {
         const auto placed = root->Find("Placements")->GetComponentsInChildren<MapPlacement>();
         ASSERT_EQ(placed.size(), load.map.data->placements.size());
         std::map<std::string, std::vector<const char*>> needs = {
-            {"stop", {"StopArea", "DoorPoint", "WaitPoint 0", "Shelter"}},
-            {"terminal", {"TerminalArea", "DoorPoint", "MeetingPoint"}},
+            {"stop", {"Halte", "Approach", "DoorPoint", "WaitPoint 0", "Shelter"}},
+            {"terminal", {"Terminal", "DoorPoint", "MeetingPoint", "Instruction"}},
             {"fuel", {"FuelArea", "PumpPoint"}},
             {"toll-plaza", {"Canopy"}},
-            {"crossing", {"Track", "TrainStart", "TrainEnd", "Barrier+", "Barrier-", "CrossingZone"}},
+            {"crossing",
+             {"Track", "LeftSide", "RightSide", "LeftPos", "RightPos", "Train", "Barrier+", "Barrier-",
+              "CrossingZone"}},
             {"checkpoint", {"CheckArea"}},
             {"horn", {"Children"}},
             {"connector", {"TownArea"}},
@@ -93,6 +100,35 @@ TEST_F(CityBuilderTest, EveryCityHasItsRoadsWaypointsPlacementsAndScenery) {
                 EXPECT_TRUE(group->isActive) << p->id;
                 group->OnPlayerExit.Invoke();
                 EXPECT_FALSE(group->isActive) << p->id;
+            }
+            if (p->kind == "crossing") {
+                // A train on its line, a barrier arm and a body for each carriageway, the bell.
+                auto* gate = p->go().GetComponent<TrainGate>();
+                ASSERT_NE(gate, nullptr) << p->id;
+                EXPECT_EQ(gate->posAnim.size(), 2u);
+                EXPECT_EQ(gate->gate.size(), 2u);
+                EXPECT_NE(gate->warningSignal, nullptr);
+                ASSERT_NE(gate->train, nullptr);
+                EXPECT_FALSE(gate->train->activeSelf());
+                EXPECT_EQ(gate->speed, p->Number("speed", 25));
+                EXPECT_EQ(gate->train->childCount(), static_cast<std::size_t>(p->Number("cars", 6)));
+                EXPECT_NE(p->go().GetComponent<TrainTimetable>(), nullptr);
+            }
+            if (p->kind == "fuel") {
+                // The forecourt's speed check, served by the city's fuel-station manager at the
+                // station's price.
+                auto* pom = p->go().Find("FuelArea")->GetComponent<PomBehaviour>();
+                ASSERT_NE(pom, nullptr) << p->id;
+                ASSERT_NE(pom->manager, nullptr);
+                EXPECT_EQ(pom->manager->go().scene(), root->scene());
+                EXPECT_EQ(pom->pricePerLitre, static_cast<int>(p->Number("price", 250)));
+                EXPECT_NE(pom->manager->amountSlider, nullptr);
+            }
+            if (p->kind == "connector") {
+                auto* town = p->go().Find("TownArea")->GetComponent<TownDetector>();
+                ASSERT_NE(town, nullptr) << p->id;
+                EXPECT_EQ(town->connectionScene, p->Text("scene"));
+                EXPECT_NE(town->col(), nullptr);
             }
             if (p->kind == "brake") {
                 ASSERT_NE(p->go().GetComponent<vehicle::BrakeZone>(), nullptr);
@@ -167,7 +203,7 @@ TEST_F(CityBuilderTest, WaypointsLieOnTheLanesAndLeadOn) {
         engine::GameObject* root = Build(name);
         ASSERT_NE(root, nullptr);
         int deadEnds = 0;
-        for (Waypoint* w : root->GetComponentsInChildren<Waypoint>()) {
+        for (Waypoint* w : root->Find("Waypoints")->GetComponentsInChildren<Waypoint>()) {
             const map::Vec2 p = Flat(w->go().position());
             EXPECT_TRUE(load.map.network->OnCarriageway(p, 0.5f)) << w->go().name;
             EXPECT_NE(w->go().GetComponent<engine::SphereCollider>(), nullptr);
@@ -192,7 +228,8 @@ TEST_F(CityBuilderTest, BorderLanesJoinWhileBothMapsAreLoadedAndPartAfter) {
     Build("Semarang");
     auto ends = [&](const char* scene) {
         int n = 0;
-        for (Waypoint* w : world().GetScene(scene)->roots().front()->GetComponentsInChildren<Waypoint>())
+        for (Waypoint* w :
+             world().GetScene(scene)->roots().front()->Find("Waypoints")->GetComponentsInChildren<Waypoint>())
             n += w->nextTargets.empty();
         return n;
     };
@@ -277,6 +314,53 @@ TEST_F(CityBuilderTest, AMapWithErrorsBuildsNothingAndLogsEveryError) {
               std::string::npos)
         << log;
     EXPECT_NE(log.find("the city 'Jakarta' is not built"), std::string::npos) << log;
+}
+
+// A passage at every level crossing of the maps: once the warning has run, each carriageway is
+// closed by its barrier body in front of the rails; the train crosses the road and is gone, and the
+// road is open again.
+TEST_F(CityBuilderTest, EveryCrossingClosesItsRoadForAPassingTrainAndOpensAfterIt) {
+    int crossings = 0;
+    for (const std::string& name : map::ShippedMapNames()) {
+        SCOPED_TRACE(name);
+        engine::GameObject* root = Build(name);
+        ASSERT_NE(root, nullptr);
+        // One crossing at a time: no timetable sends its train meanwhile.
+        for (TrainTimetable* t : root->GetComponentsInChildren<TrainTimetable>()) t->SetEnabled(false);
+        for (TrainGate* gate : root->GetComponentsInChildren<TrainGate>()) {
+            ++crossings;
+            const MapPlacement* p = gate->go().GetComponent<MapPlacement>();
+            SCOPED_TRACE(p->id);
+            // Along each carriageway, 20 m before its barrier, at bumper height.
+            auto blocked = [&](engine::GameObject* barrier) {
+                const engine::Vec3 travel = barrier->rotation() * engine::kForward;
+                const engine::Vec3 across = barrier->rotation() * engine::kRight;
+                const engine::Vec3 from =
+                    barrier->position() + across * 2.0f - travel * 20.0f + engine::Vec3{0, 0.6f, 0};
+                engine::RaycastHit hit;
+                return engine::Physics::Raycast(world(), from, travel, hit, 25.0f) &&
+                       hit.gameObject->name == "Gate";
+            };
+            engine::GameObject* barriers[2] = {gate->go().Find("Barrier+"), gate->go().Find("Barrier-")};
+            world().Step(0.1f);
+            for (auto* b : barriers) EXPECT_FALSE(blocked(b)) << b->name << " open before the train";
+            gate->SetTrain();
+            world().Advance(2.5f, 0.1f);
+            for (auto* b : barriers) EXPECT_TRUE(blocked(b)) << b->name << " closed for the train";
+            bool crossed = false;
+            const engine::Vec3 centre = gate->go().position();
+            for (float t = 0; t < 120 && gate->train->activeSelf(); t += 0.1f) {
+                world().Step(0.1f);
+                crossed |= gate->isProcess && glm::length(gate->train->position() - centre) < 5;
+            }
+            EXPECT_TRUE(crossed);
+            EXPECT_FALSE(gate->train->activeSelf()) << "gone at the end of the line";
+            world().Advance(1.5f, 0.1f);
+            for (auto* b : barriers) EXPECT_FALSE(blocked(b)) << b->name << " open after the train";
+        }
+        world().LoadSceneNow("Splash");
+    }
+    EXPECT_EQ(crossings, 4);
 }
 
 // The wheels find the ground where the bus starts and at every junction: its top is met at road level

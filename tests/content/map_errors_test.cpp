@@ -96,6 +96,15 @@ INSTANTIATE_TEST_SUITE_P(
                "Test.map:9: road R3: via must be x,z;x,z;... within -20000 and 20000 m, got '1e30,0'"},
         Broken{"a bend point beyond the world", With("road R3 C A street via=1e8,0\n"),
                "Test.map:9: road R3: via must be x,z;x,z;... within -20000 and 20000 m, got '1e8,0'"},
+        Broken{"too many bend points",
+               With("road R3 C A street via=" +
+                    [] {
+                        std::string v = "1,1";
+                        for (int i = 0; i < 256; ++i) v += ";1,1";
+                        return v;
+                    }() +
+                    "\n"),
+               "Test.map:9: road R3: via has 257 points, at most 256 are taken"},
         Broken{"a node beyond the world", With("node D 0 -30000\nroad R3 C D street\n"),
                "Test.map:9: node D: x and z must lie within -20000 and 20000 m, got 0 -30000"},
         Broken{"a road zigzagging longer than any road",
@@ -124,6 +133,13 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"wrong map name", "map Other\n" + std::string(kGood).substr(9),
                "Test.map: the map is named 'Other' but its file is 'Test'"},
         Broken{"no map line", std::string(kGood).substr(9), "Test.map: no 'map <name>' line"},
+        Broken{"stop without standing places", With("stop H2 road=R2 s=200 side=+ name=\"X\" places=0\n"),
+               "Test.map:9: stop H2: no standing places (places=0); a stop needs 1 or more"},
+        Broken{"terminal no route reaches",
+               With("node D 900 0\nnode E 1200 0\nroad R3 D E street\nterminal T1 road=R3 s=150 side=+ "
+                    "name=\"Ujung\"\n"),
+               "Test.map:12: terminal T1: no route reaches it: its lane cannot be driven to from the spawn "
+               "point (line 7)"},
         Broken{"bad lanes", With("road R3 C A street lanes=0/0\n"),
                "Test.map:9: road R3: lanes must be <forward>/<backward>, 0 to 4 each, got '0/0'"}),
     [](const ::testing::TestParamInfo<Broken>& param) {
@@ -156,6 +172,25 @@ TEST(MapErrors, OnlyARegularFileOfAMapsSizeIsRead) {
     std::ofstream(huge) << kGood << std::string(kMaxMapFileSize, '#');
     EXPECT_EQ(LoadMapFile(huge).ErrorText(),
               huge.string() + ": larger than 1048576 bytes, too large for a map file\n");
+}
+
+TEST(MapErrors, AConnectorsSceneNeedsAMapFile) {
+    testkit::TempDir dir;
+    auto write = [&](const std::string& scene) {
+        std::ofstream(dir.path() / "Test.map")
+            << kGood << "connector C1 road=R2 s=200 scene=" << scene << " area=0,0,300,300\n";
+        return LoadMapFile(dir.path() / "Test.map");
+    };
+    const MapLoad missing = write("Nowhere");
+    EXPECT_FALSE(missing.ok());
+    EXPECT_EQ(missing.map.data, nullptr);
+    EXPECT_EQ(missing.ErrorText(),
+              "Test.map:9: connector C1: scene 'Nowhere' has no map file (Nowhere.map)\n");
+    EXPECT_EQ(write("Test").ErrorText(), "Test.map:9: connector C1: scene 'Test' is this map itself\n");
+    // A shipped map, or a map beside the file.
+    EXPECT_TRUE(write("Semarang").ok()) << write("Semarang").ErrorText();
+    std::ofstream(dir.path() / "Nowhere.map") << "map Nowhere\n";
+    EXPECT_TRUE(write("Nowhere").ok());
 }
 
 }  // namespace

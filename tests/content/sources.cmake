@@ -8,8 +8,13 @@ list(APPEND BISKOTA_TEST_SOURCES
   content/controls_menu_test.cpp
   content/hud_bus_test.cpp
   content/models_test.cpp
+  content/traffic_templates_test.cpp
+  content/traffic_city_test.cpp
   content/bus_signals_test.cpp
   content/city_builder_test.cpp
+  content/intercity_drive_test.cpp
+  content/toll_plaza_test.cpp
+  content/fuel_station_test.cpp
 )
 list(APPEND BISKOTA_TEST_SOURCES
   content/autopilot_route_test.cpp

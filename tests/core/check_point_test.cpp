@@ -17,6 +17,7 @@ using ESM = EasySaveManager;
 class WatchedStore : public save::SaveStore {
   public:
     bool Exists(std::string_view k) override { return inner_->Exists(k); }
+    std::vector<std::string> Keys() override { return inner_->Keys(); }
     void Delete(std::string_view k) override { inner_->Delete(k); }
     void DeleteAll() override { inner_->DeleteAll(); }
     void Save(std::string_view k, bool v) override { Note(k), inner_->Save(k, v); }

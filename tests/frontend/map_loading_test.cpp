@@ -145,13 +145,14 @@ TEST_F(MapLoadingTest, DisablingTheLoaderForgetsEveryListedMap) {
     EXPECT_EQ(MapManager::loadedMap.get(), (std::vector<std::string>{"Jakarta"}));
 }
 
-TEST_F(MapLoadingTest, TwoRequestsInOneFrameBothLoad) {
+TEST_F(MapLoadingTest, TwoRequestsInOneFrameBothLoadBehindTheDrive) {
     engine::Settings().SetString("StartCity", "Semarang");
     Drive();
     MapManager::AddScene("SMG-JGJ", false);
     MapManager::AddScene("Jogjakarta", false);
     Frames(2);
-    EXPECT_TRUE(MapManager::_Instance->canv->activeSelf());
+    // Maps added on the way load with no loading canvas over the drive.
+    EXPECT_FALSE(MapManager::_Instance->canv->activeSelf());
     Frames(10);
     EXPECT_EQ(Open("SMG-JGJ"), 1);
     EXPECT_EQ(Open("Jogjakarta"), 1);
@@ -221,8 +222,10 @@ TEST_F(MapLoadingTest, SceneButtonsShowTheInterstitialThenChangeScene) {
     desktop::ScriptedPublisher* layer = owned.get();
     android::Bridge::Of(world()).SetActivity(std::move(owned));
     ASSERT_TRUE(world().LoadSceneNow("Home"));
-    // The lobby's city buttons store the start city and go on through the loading screen.
-    engine::GameObject* bandung = world().Find("City Bandung");
+    // The lobby's city buttons (behind its drive button) store the start city and go on through the
+    // loading screen.
+    ASSERT_TRUE(world().Find("DriveButton")->GetComponent<engine::Button>()->Click());
+    engine::GameObject* bandung = world().Find("CityScreen")->Find("City Bandung");
     ASSERT_NE(bandung, nullptr);
     ASSERT_TRUE(bandung->GetComponent<engine::Button>()->Click());
     ASSERT_FALSE(layer->calls().empty());
@@ -235,18 +238,23 @@ TEST_F(MapLoadingTest, SceneButtonsShowTheInterstitialThenChangeScene) {
 TEST_F(MapLoadingTest, TheLobbyAndLoadingCardSpeakThePlayersLanguage) {
     struct Case {
         const char* scene;
+        const char* title;  // a path from the scene's root object
         const char* english;
         const char* indonesian;
     };
-    for (const Case c :
-         {Case{"Home", "Choose a city", "Pilih kota"}, Case{"Loading", "Loading...", "Memuat..."}}) {
+    for (const Case c : {Case{"Home", "HomeCanvas/CityScreen/Heading", "Choose a city", "Pilih kota"},
+                         Case{"Loading", "LoadingCanvas/Title", "Loading...", "Memuat..."}}) {
         SCOPED_TRACE(c.scene);
         LocalizationManager::Localization(0);
         ASSERT_TRUE(world().LoadSceneNow(c.scene));
-        const engine::GameObject* title = world().Find("Title");
+        const std::string_view path = c.title;
+        const engine::GameObject* root = world().Find(path.substr(0, path.find('/')));
+        ASSERT_NE(root, nullptr);
+        engine::GameObject* title = root->Find(path.substr(path.find('/') + 1));
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(title->GetComponent<engine::Text>()->text, c.english);
         LocalizationManager::SetLocalization(1);
+        title->parent()->SetActive(true);  // the lobby's screens show when opened
         EXPECT_EQ(title->GetComponent<engine::Text>()->text, c.indonesian);
     }
 }

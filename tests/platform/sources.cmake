@@ -3,5 +3,7 @@ list(APPEND BISKOTA_TEST_SOURCES
   platform/lifecycle_test.cpp
   platform/scenes_test.cpp
   platform/timing_test.cpp
+  platform/transform_cache_test.cpp
   platform/tween_test.cpp
+  platform/widget_layout_test.cpp
 )

@@ -180,6 +180,21 @@ TEST_P(SaveStoreTest, DeleteAndDeleteAll) {
     EXPECT_FALSE(s().Exists("b"));
 }
 
+TEST_P(SaveStoreTest, KeysListWhatHoldsAValueInsideATransactionToo) {
+    s().Save("b", 2);
+    s().Save("a", "one");
+    s().Save("gone", 1.5f);
+    s().Delete("gone");
+    EXPECT_EQ(s().Keys(), (std::vector<std::string>{"a", "b"}));
+    s().Begin();
+    s().Save("c", true);
+    s().Delete("a");
+    EXPECT_EQ(s().Keys(), (std::vector<std::string>{"b", "c"}));
+    s().Rollback();
+    Reopen();
+    EXPECT_EQ(s().Keys(), (std::vector<std::string>{"a", "b"}));
+}
+
 TEST_P(SaveStoreTest, ATransactionCommitsAllOrNone) {
     s().Save("lastmap", "Bandung");
     s().Save("lastpassenger", 3);

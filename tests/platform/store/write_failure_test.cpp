@@ -150,7 +150,8 @@ TEST_F(WriteFailureTest, UnsavedProgressIsReportedOnceKeptInMemoryAndWrittenWhen
     const std::string err = testing::internal::GetCapturedStderr();
     const std::string says =
         "save store " + Db().string() + ": progress cannot be saved (database or disk is full)";
-    EXPECT_EQ(Count(err, says), 1) << err;  // once, not at every save point
+    // Once on stderr (not at every save point; the log may echo there too in a debug build).
+    EXPECT_EQ(Count(err, "biskota: " + says), 1) << err;
     EXPECT_NE(store::WriteTrouble().find(says), std::string::npos) << store::WriteTrouble();
     EXPECT_EQ(store::WriteTroubleCount(), 1);
 
@@ -190,7 +191,7 @@ TEST_F(WriteFailureTest, UnsavedProgressIsReportedOnceKeptInMemoryAndWrittenWhen
     testing::internal::CaptureStderr();
     store->DeleteAll();
     store->Save("Money", 50);
-    EXPECT_EQ(Count(testing::internal::GetCapturedStderr(), says), 1);
+    EXPECT_EQ(Count(testing::internal::GetCapturedStderr(), "biskota: " + says), 1);
     EXPECT_EQ(store::WriteTroubleCount(), 2);
     EXPECT_FALSE(store->Exists("lastmap"));
     FullDisk::full = false;

@@ -1,0 +1,108 @@
+// Console command for whole trips: the route autopilot drives the player's bus of the driving scene
+// to a terminal, stopping at every stop on the way, and the result is closed as the player would.
+#include <fmt/format.h>
+
+#include <ostream>
+
+#include "app/sim/console.h"
+#include "content/autopilot/city_drive.h"
+#include "content/autopilot/trip_driver.h"
+#include "content/map/map_library.h"
+#include "core/bus_element_assistant.h"
+#include "platform/engine/settings.h"
+
+namespace sim {
+
+namespace {
+
+namespace ap = content::autopilot;
+
+std::string Unquoted(std::string s) {
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
+    return s;
+}
+
+bool DriveTrip(Context& ctx, const std::vector<std::string>& args, std::string& error) {
+    if (args.empty() || args.size() > 2) {
+        error = "usage: trip <map> [terminal, by id or name]";
+        return false;
+    }
+    const content::map::MapLoad load = content::map::LoadMapByNameOrPath(args[0]);
+    if (!load.ok()) {
+        error = "the map has errors:\n" + load.ErrorText();
+        if (error.back() == '\n') error.pop_back();
+        return false;
+    }
+    const std::string& city = load.map.data->name;
+    if (!BusElementAssistant::_Instance || !ap::CityIsLoaded(ctx.world, city)) {
+        // The driving scene with this city as the start city, the bus at the city's spawn point.
+        engine::Settings().SetString("StartCity", city);
+        if (!ctx.world.LoadSceneNow("Essential")) {
+            error = "no driving scene to drive in";
+            return false;
+        }
+        for (int i = 0; i < 600 && !ap::CityIsLoaded(ctx.world, city); ++i) ctx.world.Step(ctx.frameDt);
+        ctx.world.Advance(2.0f, ctx.frameDt);  // the bus settles on its springs
+        if (!BusElementAssistant::_Instance || !ap::CityIsLoaded(ctx.world, city)) {
+            error = "the driving scene did not load " + city;
+            return false;
+        }
+        ctx.out << "loaded Essential with " << city << "\n";
+    }
+    ap::TripDriver* trip = ap::PrepareTrip(ctx.world, load.map);
+    if (!trip->Begin(args.size() > 1 ? Unquoted(args[1]) : std::string())) {
+        error = trip->failure;
+        return false;
+    }
+    std::string stops;
+    for (const ap::StopVisit& v : trip->visits) stops += (stops.empty() ? "" : ", ") + v.name;
+    ctx.out << fmt::format("trip to {}: {:.0f} m, {} stop(s) on the way{}{}\n", trip->terminalName,
+                           trip->routeLength, trip->visits.size(), stops.empty() ? "" : ": ", stops);
+    // Long enough to crawl the route and wait at every stop.
+    const float limit =
+        120 + trip->routeLength / (5 / 3.6f) + 90.0f * static_cast<float>(trip->visits.size());
+    const float began = ctx.world.time();
+    std::size_t reported = 0;
+    while (!trip->finished() && ctx.world.time() - began < limit) {
+        ctx.world.Step(ctx.frameDt);
+        // A stop is reported once the bus has left it.
+        std::size_t passed = 0;
+        for (const ap::StopVisit& v : trip->visits) passed += v.at > 0 ? 1 : 0;
+        if (trip->phase == ap::TripPhase::Driving || trip->finished()) {
+            while (reported < passed) {
+                const ap::StopVisit& v = trip->visits[reported++];
+                if (v.doorOffered)
+                    ctx.out << fmt::format("  {:6.1f} s  {}: {} waiting, {} boarded\n", v.at - began, v.name,
+                                           v.waiting, v.boarded);
+                else
+                    ctx.out << fmt::format("  {:6.1f} s  {}: no door offered\n", v.at - began, v.name);
+            }
+        }
+    }
+    if (trip->phase != ap::TripPhase::Finished) {
+        error = trip->phase == ap::TripPhase::Failed
+                    ? trip->failure
+                    : fmt::format("the trip did not end after {:.0f} s ({})", ctx.world.time() - began,
+                                  ap::PhaseName(trip->phase));
+        return false;
+    }
+    const ap::TripFigures& r = trip->result;
+    ctx.out << fmt::format(
+        "arrived at {} after {:.1f} s: passengers {}, fares {}, distance {:.2f} (bonus {}), parumba bonus "
+        "{}, "
+        "total {}; money {} -> {}\n",
+        r.terminal, ctx.world.time() - began, r.passengers, r.passengerBonus, r.distance, r.distanceBonus,
+        r.parumbaBonus, r.total, r.moneyBefore, r.moneyAfter);
+    return true;
+}
+
+const bool registered = RegisterCommand(
+    "trip", "trip <map> [terminal]",
+    "drives a whole trip in the driving scene with the route autopilot: stops at every stop on the way to "
+    "the terminal (default: the nearest other than the start), lets the passengers board, ends the trip "
+    "and closes the result",
+    DriveTrip);
+
+}  // namespace
+
+}  // namespace sim

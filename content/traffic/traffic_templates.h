@@ -1,0 +1,54 @@
+#pragma once
+// The traffic vehicle templates of the registry: procedural models on a Bullet body with four
+// wheel physics components, driven by an AIWheelDrive. Each template's data (mass, hull, wheels,
+// drive type, torques, speeds and ray lengths) is one row of TrafficVehicleData().
+//
+// Scene events of every template: a large volume round the vehicle (a LODDetector that hears only
+// the player's bus) starts the recycling when the bus is away and cancels it when the bus comes
+// near; a StallDetector recycles a vehicle that has stood for 15 s, so nothing stays stuck in a lane.
+
+#include <vector>
+
+#include "platform/engine.h"
+#include "traffic/ai_wheel_drive.h"
+
+namespace content::traffic {
+
+enum class TrafficModel { Sedan, Hatchback, Taxi, Pickup, Angkot, MiniBus, Truck, Motorbike };
+
+struct TrafficVehicleData {
+    const char* name;
+    TrafficModel model;
+    int paint;
+    // Body.
+    float massKg;
+    engine::Vec3 hull;  // width, height, length of the collision box, m
+    float hullBottom;   // its underside over the ground, m
+    float hullForward;  // its middle ahead of the origin, m
+    float centerOfMassHeight;
+    // Wheel physics (the visible wheels are the model's).
+    float wheelRadius, trackWidth, frontAxle, rearAxle;
+    float suspensionTravel, suspensionStiffness;
+    // Driving.
+    DriveType driveType;
+    float maxTorque, brakeTorque;  // N·m per wheel
+    float maxSpeed;                // km/h
+    float maxAngle, turnSpeed;     // degrees, 1/s
+    float longRayLength, mediumRayLength, shortRayLength;
+};
+
+// Every template's data; entries 0 and 1 (a truck and a minibus) are the registry's rare ones.
+const std::vector<TrafficVehicleData>& TrafficVehicleRows();
+// The templates, one per row, in the same order (program constants: they outlive every pool).
+const std::vector<const engine::Prefab*>& TrafficTemplates();
+
+// Builds one traffic vehicle in `world` (active, at the origin).
+engine::GameObject* BuildTrafficVehicle(engine::World& world, const TrafficVehicleData& data);
+
+// The radius round a vehicle within which the player's bus keeps it in traffic, and how long after
+// the bus has gone beyond it the vehicle goes back to the pool.
+inline constexpr float kPlayerNearRadius = 170;
+inline constexpr float kAwayRecycleDelay = 2;
+inline constexpr float kStallRecycleTime = 15;
+
+}  // namespace content::traffic

@@ -1,0 +1,5 @@
+#include "traffic/lod_detector.h"
+
+void LODDetector::OnEnable() {
+    OnPlayerExit.Invoke();
+}
