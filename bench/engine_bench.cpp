@@ -8,7 +8,7 @@ namespace {
 
 class Ticker : public engine::Component {
     BISKOTA_COMPONENT(Ticker, engine::Component)
-public:
+  public:
     static void Expose(engine::Exposer& e) {
         Super::Expose(e);
         e.Op("Ring", &Ticker::Ring);

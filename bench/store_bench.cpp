@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class ScratchFile {
-public:
+  public:
     ScratchFile() {
         std::random_device rd;
         dir_ = fs::temp_directory_path() / ("biskota-bench-" + std::to_string(rd()));
@@ -23,7 +23,7 @@ public:
     ~ScratchFile() { fs::remove_all(dir_); }
     fs::path path() const { return dir_ / "save.db"; }
 
-private:
+  private:
     fs::path dir_;
 };
 

@@ -57,7 +57,6 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/testdrive/testdrive_street.cpp
 )
 list(APPEND BISKOTA_CONTENT_SOURCES
-  content/city/mesh_builder.cpp
   content/city/city_textures.cpp
   content/city/city_assets.cpp
   content/city/city_objects.cpp

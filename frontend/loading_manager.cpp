@@ -1,14 +1,14 @@
 #include "frontend/loading_manager.h"
 
-engine::StaticValue<engine::Ref<LoadingManager>> LoadingManager::Instance{engine::Ref<LoadingManager>()};
+engine::StaticRef<LoadingManager> LoadingManager::Instance;
 
 bool LoadingManager::AliveAndActive() {
-    LoadingManager* live = Instance.get().get();
+    LoadingManager* live = Instance.get();
     return live && live->go().activeInHierarchy();
 }
 
 void LoadingManager::Awake() {
-    Instance = engine::Ref<LoadingManager>(this);
+    Instance = this;
     StartCoroutine(MoveOn());
 }
 

@@ -10,7 +10,7 @@ class LoadingManager : public engine::Component {
     BISKOTA_COMPONENT(LoadingManager, engine::Component)
   public:
     // The controller created last. A weak reference: it reads as null once its object is gone.
-    static engine::StaticValue<engine::Ref<LoadingManager>> Instance;
+    static engine::StaticRef<LoadingManager> Instance;
 
     std::string sn;
     bool isLoadH = false;  // true: on to "Home"; false: on to "Essential"

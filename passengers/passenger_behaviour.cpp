@@ -35,7 +35,7 @@ void PassengerBehaviour::OnEnable() {
         else
             renderer->materials[0] = mat[static_cast<std::size_t>(k)];
     }
-    SetBodyLayer(0);
+    SetBodyLayer(engine::kDefaultLayer);
     if (col) col->SetEnabled(false);
     const float playback = rng.Range(0.8f, 1.0f);
     if (anim && anim->anim) anim->anim->speed = playback;
@@ -79,7 +79,7 @@ void PassengerBehaviour::GetOnBus() {
 
 void PassengerBehaviour::GetOffBus() {
     SetTarget(Bus::Stair(2));
-    SetBodyLayer(0);
+    SetBodyLayer(engine::kDefaultLayer);
     isDrop = true;
     speed_ = stairSpeed;
     isWalk = true;

@@ -34,15 +34,15 @@ inline constexpr std::string_view kChildrenChant = "Bocah_Chant";   // category 
 
 struct PlayOptions {
     float volume = 1;
-    float delay = 0;                          // seconds of scaled game time
+    float delay = 0;  // seconds of scaled game time
     float pitch = 1;
     bool loop = false;
-    engine::GameObject* attachTo = nullptr;   // follows the object's position (3D)
-    std::string category;                     // empty: the item's own category
+    engine::GameObject* attachTo = nullptr;  // follows the object's position (3D)
+    std::string category;                    // empty: the item's own category
 };
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     // Plays an item of the sound bank; unknown names log one line and return an empty voice.
     virtual Voice Play(std::string_view item, const PlayOptions& opts) = 0;
@@ -67,7 +67,7 @@ struct PlayedSound {
 };
 
 class RecordingBackend : public AudioBackend {
-public:
+  public:
     Voice Play(std::string_view item, const PlayOptions& opts) override;
     void Stop(Voice v, float fade) override;
     void SetPitch(Voice, float) override {}
@@ -84,7 +84,7 @@ public:
     std::vector<std::string> stoppedCategories;
     std::vector<std::uint64_t> playing;
 
-private:
+  private:
     bool muted_ = false;
     std::uint64_t next_ = 1;
 };
@@ -112,7 +112,11 @@ inline Voice PlayAt(std::string_view item, engine::GameObject* attachTo, float v
     o.attachTo = attachTo;
     return Manager().Play(item, o);
 }
-inline void StopCategory(std::string_view category, float fade = 0) { Manager().StopCategory(category, fade); }
-inline void MuteAll(bool mute) { Manager().MuteAll(mute); }
+inline void StopCategory(std::string_view category, float fade = 0) {
+    Manager().StopCategory(category, fade);
+}
+inline void MuteAll(bool mute) {
+    Manager().MuteAll(mute);
+}
 
 }  // namespace audio

@@ -6,6 +6,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/engine/input.h"
+#include "platform/engine/layers.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
 #include "platform/engine/physics.h"

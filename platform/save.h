@@ -18,7 +18,7 @@ using engine::Quat;
 using engine::Vec3;
 
 class SaveStore {
-public:
+  public:
     virtual ~SaveStore() = default;
 
     virtual bool Exists(std::string_view key) = 0;
@@ -55,13 +55,13 @@ public:
 
 // Runs a block of saves in one transaction (commit on scope exit, rollback on exception).
 class Batch {
-public:
+  public:
     explicit Batch(SaveStore& s) : s_(s) { s_.Begin(); }
     ~Batch();
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
 
-private:
+  private:
     SaveStore& s_;
     int exceptions_ = std::uncaught_exceptions();
 };

@@ -23,7 +23,9 @@ void AtlasUV::OnEnable() {
     if (!newUV.empty()) SetUV();
 }
 
-void AtlasUV::SetMeshFilter() { meshFilter = go().GetComponent<engine::MeshRenderer>(); }
+void AtlasUV::SetMeshFilter() {
+    meshFilter = go().GetComponent<engine::MeshRenderer>();
+}
 
 void AtlasUV::GetUV() {
     engine::Mesh* m = M();

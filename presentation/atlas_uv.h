@@ -8,7 +8,7 @@
 
 class AtlasUV : public engine::Component {
     BISKOTA_COMPONENT(AtlasUV, engine::Component)
-public:
+  public:
     // The mesh holders. The engine draws every mesh, skinned or not, with a mesh renderer, so both
     // are renderers; `skinnedMesh` is used only when `meshFilter` is absent.
     engine::MeshRenderer* meshFilter = nullptr;
@@ -31,6 +31,6 @@ public:
 
     static void Expose(engine::Exposer& e);
 
-private:
+  private:
     std::shared_ptr<engine::Mesh> privateCopy_;
 };

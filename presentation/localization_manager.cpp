@@ -2,9 +2,13 @@
 
 #include "platform/audio.h"
 
-int LocalizationManager::Localization() { return engine::Settings().GetInt(kLocalizationKey, kEnglish); }
+int LocalizationManager::Localization() {
+    return engine::Settings().GetInt(kLocalizationKey, kEnglish);
+}
 
-void LocalizationManager::Localization(int index) { engine::Settings().SetInt(kLocalizationKey, index); }
+void LocalizationManager::Localization(int index) {
+    engine::Settings().SetInt(kLocalizationKey, index);
+}
 
 void LocalizationManager::SetLocalization(int index) {
     Localization(index);
@@ -20,7 +24,9 @@ void LocalizationManager::SetBahasa(bool b) {
     if (b) SetLocalization(kIndonesian);
 }
 
-void LocalizationManager::ToggleLocalization() { SetLocalization((Localization() + 1) % kLanguageCount); }
+void LocalizationManager::ToggleLocalization() {
+    SetLocalization((Localization() + 1) % kLanguageCount);
+}
 
 const char* LocalizationManager::Pick(const char* english, const char* indonesian) {
     return Localization() == kIndonesian ? indonesian : english;

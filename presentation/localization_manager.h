@@ -7,7 +7,7 @@
 // is 1 and English otherwise.
 class LocalizationManager : public engine::Component {
     BISKOTA_COMPONENT(LocalizationManager, engine::Component)
-public:
+  public:
     static constexpr const char* kLocalizationKey = "Localization";
     static constexpr int kEnglish = 0;
     static constexpr int kIndonesian = 1;
@@ -33,7 +33,7 @@ public:
 
     static void Expose(engine::Exposer& e);
 
-private:
+  private:
     void OpSetLocalization(int index) { SetLocalization(index); }
     void OpSetEnglish(bool b) { SetEnglish(b); }
     void OpSetBahasa(bool b) { SetBahasa(b); }

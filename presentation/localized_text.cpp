@@ -2,7 +2,9 @@
 
 #include "presentation/localization_manager.h"
 
-void LocalizedText::Awake() { labelC = go().GetComponent<engine::Text>(); }
+void LocalizedText::Awake() {
+    labelC = go().GetComponent<engine::Text>();
+}
 
 void LocalizedText::OnEnable() {
     SetText(LocalizationManager::Localization());

@@ -8,7 +8,7 @@
 
 class LocalizedText : public engine::Component {
     BISKOTA_COMPONENT(LocalizedText, engine::Component)
-public:
+  public:
     // The label on the same object, found at creation.
     engine::Text* labelC = nullptr;
     // The label's text per language index: [0] English, [1] Indonesian.

@@ -11,18 +11,24 @@ namespace {
 std::optional<int> SavedChoice(eGroupOutline group) {
     auto& store = save::Store();
     switch (group) {
-        case eGroupOutline::LIVERY: return store.Load<int>("buslivery", 0);
-        case eGroupOutline::VELG: return store.Load<int>("velg", 0);
-        case eGroupOutline::KLAKSON: return store.Load<int>("klakson", 0);
-        case eGroupOutline::FBUMPER: return store.Load<int>("fBumper", -1);
-        case eGroupOutline::RBUMPER: return store.Load<int>("rBumper", -1);
+        case eGroupOutline::LIVERY:
+            return store.Load<int>("buslivery", 0);
+        case eGroupOutline::VELG:
+            return store.Load<int>("velg", 0);
+        case eGroupOutline::KLAKSON:
+            return store.Load<int>("klakson", 0);
+        case eGroupOutline::FBUMPER:
+            return store.Load<int>("fBumper", -1);
+        case eGroupOutline::RBUMPER:
+            return store.Load<int>("rBumper", -1);
         case eGroupOutline::STROBO: {
             // The strobe in use: the stored one only while it is unlocked.
             auto strobo = store.LoadInt("strobo");
             if (strobo && store.Load<bool>("strobo-" + std::to_string(*strobo), false)) return *strobo;
             return -1;
         }
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 

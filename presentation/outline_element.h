@@ -6,7 +6,7 @@
 
 class OutlineElement : public engine::Component {
     BISKOTA_COMPONENT(OutlineElement, engine::Component)
-public:
+  public:
     engine::RectTransform* outline = nullptr;  // the frame shared by the element's group
     eGroupOutline group = eGroupOutline::NONE;
     int id = -1;  // the item the element stands for

@@ -2,7 +2,8 @@
 
 void RandomMat::OnEnable() {
     if (mats.empty()) return;
-    const auto& mat = mats[static_cast<std::size_t>(world().random().Range(0, static_cast<int>(mats.size())))];
+    const auto& mat =
+        mats[static_cast<std::size_t>(world().random().Range(0, static_cast<int>(mats.size())))];
     for (auto* r : rend) {
         if (!r) continue;
         if (r->materials.empty())

@@ -8,7 +8,7 @@
 
 class RandomMat : public engine::Component {
     BISKOTA_COMPONENT(RandomMat, engine::Component)
-public:
+  public:
     std::vector<std::shared_ptr<engine::Material>> mats;
     std::vector<engine::MeshRenderer*> rend;
 

@@ -5,7 +5,7 @@
 
 class ScalePingPong : public engine::Component {
     BISKOTA_COMPONENT(ScalePingPong, engine::Component)
-public:
+  public:
     float target = 1.2f;  // pulse scale factor (scene data)
     float speed = 1;      // approach rate
     bool isScaling = false;

@@ -8,7 +8,7 @@
 
 class SpriteChange : public engine::Component {
     BISKOTA_COMPONENT(SpriteChange, engine::Component)
-public:
+  public:
     std::vector<std::string> sps;
     // Shared by all components: the next position to hand out.
     static inline engine::StaticValue<int> cuSP{0};

@@ -2,7 +2,9 @@
 
 #include "presentation/localization_manager.h"
 
-void TipsManager::Start() { Invoke("RandomTips", 0.5f); }
+void TipsManager::Start() {
+    Invoke("RandomTips", 0.5f);
+}
 
 void TipsManager::OnEnable() {
     LocalizationManager::onLocalizationChanged += engine::Handler<int>::Bind<&TipsManager::ShowTips>(this);

@@ -9,7 +9,7 @@
 
 class TipsManager : public engine::Component {
     BISKOTA_COMPONENT(TipsManager, engine::Component)
-public:
+  public:
     std::vector<std::string> tipsEng;
     std::vector<std::string> tipsIndo;  // same tips, same order
     engine::GameObject* tipsGO = nullptr;

@@ -2,7 +2,9 @@
 
 #include "platform/audio.h"
 
-void UIButton::Awake() { btn = go().GetComponent<engine::Button>(); }
+void UIButton::Awake() {
+    btn = go().GetComponent<engine::Button>();
+}
 
 void UIButton::OnEnable() {
     if (!btn) return;

@@ -7,7 +7,7 @@
 
 class UIButton : public engine::Component {
     BISKOTA_COMPONENT(UIButton, engine::Component)
-public:
+  public:
     engine::Button* btn = nullptr;  // found on the same object at creation
     std::string sfxID;              // audio item played on click
 
@@ -17,6 +17,6 @@ public:
 
     static void Expose(engine::Exposer& e);
 
-private:
+  private:
     engine::ListenerId click_;
 };

@@ -8,12 +8,12 @@
 
 class UIToggleSprite : public engine::Component {
     BISKOTA_COMPONENT(UIToggleSprite, engine::Component)
-public:
+  public:
     engine::Image* img = nullptr;   // found on the same object at creation
     engine::Button* btn = nullptr;  // likewise
     std::vector<std::string> sprites;
-    int index = 0;           // picture shown now
-    bool canToggle = true;   // whether a click advances the picture
+    int index = 0;          // picture shown now
+    bool canToggle = true;  // whether a click advances the picture
 
     void Awake() override;
     void OnEnable() override;

@@ -11,13 +11,17 @@ packages=(
   # build
   cmake g++ pkg-config ninja-build
   # libraries
-  libsdl2-dev libbullet-dev libopenal-dev libsqlite3-dev libglm-dev nlohmann-json3-dev libstb-dev
+  libsdl2-dev libbullet-dev libopenal-dev libsqlite3-dev libglm-dev libstb-dev
   libfmt-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libfontconfig-dev
   # fonts, software rendering and the tests that drive a real window
   fonts-wqy-microhei libgl1-mesa-dri libegl-mesa0 xvfb xauth xdotool
   # checks of the installed launcher and metadata
   desktop-file-utils appstream
 )
+# CI (.ci/run) checks the format and runs clang-tidy too.
+if [[ -n "${BISKOTA_CI:-}" ]]; then
+  packages+=(clang-format clang-tidy)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

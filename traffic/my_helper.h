@@ -18,8 +18,8 @@ struct MyHelper {
         return created;
     }
 
-    // The first descendant named `name`: a direct child of that name first, otherwise the same search
-    // inside each direct child in order, each to the bottom before the next. Null when none matches.
+    // The first descendant named `name` (GameObject::FindDeep: a direct child of that name first,
+    // otherwise the same search inside each direct child in order). Null when none matches.
     static engine::GameObject* FindChild(engine::GameObject* parent, std::string_view name);
 
     // The T on that descendant, or null when there is no such descendant (or it has no T).

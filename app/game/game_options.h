@@ -29,8 +29,8 @@ struct GameOptions {
     std::vector<std::string> bindings;  // "Action=key[,key]" to save before starting
     bool listKeys = false;
     bool autopilot = false;  // the route autopilot drives trips in `city` until a key is pressed
-    int view = -1;  // camera view to start with (0 behind, 1 cab, 2 orbit, 4 cabin); -1: the game's own
-    std::string script;     // console commands run in the window once the first scene is loaded
+    int view = -1;       // camera view to start with (0 behind, 1 cab, 2 orbit, 4 cabin); -1: the game's own
+    std::string script;  // console commands run in the window once the first scene is loaded
     std::string publisher;  // the desktop publisher layer: off (default), simulate or script
 };
 

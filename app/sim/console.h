@@ -45,12 +45,12 @@ class Console {
     int Run(std::istream& in, std::ostream& err, bool stopOnError);
     Context& context() { return ctx_; }
 
-      enum class LineRead { Line, TooLong, End };
+    enum class LineRead { Line, TooLong, End };
     // Reads up to the next newline, keeping at most kMaxLine characters; after a longer line the rest
     // of it is skipped when `skipRest`, else left unread.
     static LineRead ReadLine(std::istream& in, std::string& line, bool skipRest);
 
-private:
+  private:
     bool Dispatch(std::string_view line, std::string& error);
 
     Context ctx_;

@@ -41,23 +41,14 @@ engine::GameObject* BuildFlatGround(engine::World& world, const map::CityMap& ci
     for (const map::Road& r : city.data->roads)
         for (const map::Vec2& v : r.via) lo = glm::min(lo, v), hi = glm::max(hi, v);
     constexpr float kMargin = 200;  // m beyond the outermost node
-    // Tiles rather than one slab: the wheels' rays lose precision against very large boxes (over
-    // about 2 km a side the bus drops through onto its hull).
-    constexpr float kTile = 200;
     lo -= map::Vec2{kMargin};
     hi += map::Vec2{kMargin};
-    const int nx = static_cast<int>(std::ceil((hi.x - lo.x) / kTile));
-    const int ny = static_cast<int>(std::ceil((hi.y - lo.y) / kTile));
+    // One slab; the physics world builds a box this large from tiles itself.
     engine::GameObject* ground = world.CreateObject("Ground");
     const int road = world.NameToLayer("Road");
-    for (int i = 0; i < nx; ++i)
-        for (int j = 0; j < ny; ++j) {
-            engine::GameObject* tile = world.CreateObject("GroundTile", ground);
-            if (road >= 0) tile->layer = road;
-            tile->localPosition = {lo.x + (static_cast<float>(i) + 0.5f) * kTile, -0.5f,
-                                   lo.y + (static_cast<float>(j) + 0.5f) * kTile};
-            tile->AddComponent<engine::BoxCollider>()->SetSize({kTile, 1.0f, kTile});
-        }
+    if (road >= 0) ground->layer = road;
+    ground->SetPosition({(lo.x + hi.x) * 0.5f, -0.5f, (lo.y + hi.y) * 0.5f});
+    ground->AddComponent<engine::BoxCollider>()->SetSize({hi.x - lo.x, 1.0f, hi.y - lo.y});
     return ground;
 }
 

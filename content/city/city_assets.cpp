@@ -5,9 +5,13 @@
 #include <tuple>
 
 #include "content/city/city_textures.h"
-#include "content/city/mesh_builder.h"
+#include "content/models/mesh_builder.h"
 
 namespace content::city {
+
+using engine::Vec2;
+using engine::Vec3;
+using models::MeshBuilder;
 
 namespace {
 
@@ -25,7 +29,7 @@ MaterialPtr Make(const char* name, Color color, std::shared_ptr<engine::Texture>
 
 MeshPtr UnitBox() {
     MeshBuilder b("unit-box");
-    b.Box({-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f});
+    b.BlockBox({-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f});
     return b.Finish();
 }
 

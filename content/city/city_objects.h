@@ -6,11 +6,16 @@
 #include <string>
 
 #include "content/city/city_assets.h"
-#include "content/city/mesh_builder.h"
 #include "content/map/road_network.h"
+#include "content/models/mesh_builder.h"
 #include "platform/engine.h"
 
 namespace content::city {
+
+using engine::Vec2;
+using engine::Vec3;
+using models::At;
+using models::MeshBuilder;
 
 // The rotation that turns an object's forward axis (+z) to a direction of the map plane.
 engine::Quat FacingRotation(engine::Vec2 dir);

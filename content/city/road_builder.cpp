@@ -5,8 +5,8 @@
 
 #include "content/city/city_objects.h"
 #include "content/city/city_parts.h"
-#include "content/city/mesh_builder.h"
 #include "content/city/road_geometry.h"
+#include "content/models/mesh_builder.h"
 
 namespace content::city {
 
@@ -14,7 +14,7 @@ namespace {
 
 using map::RoadKind;
 
-constexpr int kRoadLayer = 11;  // "Road"
+using engine::kRoadLayer;
 constexpr float kKerbHeight = 0.15f;
 constexpr float kMarkingY = 0.02f;
 constexpr float kJunctionY = 0.01f;
@@ -143,9 +143,9 @@ void BuildRoads(CityContext& ctx) {
         hi = glm::max(hi, node.pos);
         const auto& roads = ctx.net.RoadsAt(static_cast<int>(n));
         const float radius = ctx.net.JunctionRadius(static_cast<int>(n));
-        if (radius > 0) m.junctions.Disc(node.pos, radius, kJunctionY, 24, 4);
+        if (radius > 0) m.junctions.DiscUp(node.pos, radius, kJunctionY, 24, 4);
         if (roads.size() == 1 && node.border.empty())
-            m.junctions.Disc(node.pos, ctx.net.HalfWidth(roads[0]) + 6, kJunctionY, 24, 4);
+            m.junctions.DiscUp(node.pos, ctx.net.HalfWidth(roads[0]) + 6, kJunctionY, 24, 4);
     }
     for (auto& road : ctx.data.roads)
         for (auto& v : road.via) lo = glm::min(lo, v), hi = glm::max(hi, v);
@@ -171,19 +171,11 @@ void BuildRoads(CityContext& ctx) {
     gr->SetMesh(ground.Finish());
     gr->materials = {ctx.assets.grass};
     gr->castShadows = false;
-    // Its collider comes in tiles: a ray against one box kilometres wide loses so much precision
-    // that the wheels of a bus miss it and the body settles on its hull.
-    constexpr float kTile = 250.0f;
-    const int nx = static_cast<int>(std::ceil((hi.x - lo.x) / kTile));
-    const int nz = static_cast<int>(std::ceil((hi.y - lo.y) / kTile));
-    const Vec2 tile{(hi.x - lo.x) / static_cast<float>(nx), (hi.y - lo.y) / static_cast<float>(nz)};
-    for (int ix = 0; ix < nx; ++ix)
-        for (int iz = 0; iz < nz; ++iz) {
-            auto* box = g->AddComponent<engine::BoxCollider>();
-            box->SetSize({tile.x, 2, tile.y});
-            box->SetCenter({lo.x + tile.x * (static_cast<float>(ix) + 0.5f), -1,
-                            lo.y + tile.y * (static_cast<float>(iz) + 0.5f)});
-        }
+    // One box; the physics world builds a box this large from tiles itself (a ray against one box
+    // kilometres wide loses its precision).
+    auto* box = g->AddComponent<engine::BoxCollider>();
+    box->SetSize({hi.x - lo.x, 2, hi.y - lo.y});
+    box->SetCenter({(lo.x + hi.x) * 0.5f, -1, (lo.y + hi.y) * 0.5f});
 }
 
 }  // namespace content::city

@@ -7,9 +7,9 @@
 
 #include "content/city/city_objects.h"
 #include "content/city/lesson_trigger.h"
-#include "content/city/mesh_builder.h"
 #include "content/city/placement_prefabs.h"
 #include "content/models/facilities.h"
+#include "content/models/mesh_builder.h"
 #include "content/models/props.h"
 #include "content/models/train.h"
 #include "core/audio_source.h"
@@ -294,7 +294,7 @@ void BuildCrossing(CityContext& ctx, const map::Placement& p) {
         Part(w, track, "Rail", a.unitBox, a.rail, {x, 0, 0}, {0.08f, 0.07f, 2 * trackHalf});
     MeshBuilder sleepers("sleepers");
     for (float z = -trackHalf; z < trackHalf; z += 0.75f)
-        sleepers.Box({-1.2f, 0, z - 0.12f}, {1.2f, 0.04f, z + 0.12f});
+        sleepers.BlockBox({-1.2f, 0, z - 0.12f}, {1.2f, 0.04f, z + 0.12f});
     engine::GameObject* sleeperPart = Part(w, track, "Sleepers", sleepers.Finish(), a.wood, {0, 0, 0});
     auto* detail = ballast->AddComponent<CheckDistance>();
     detail->threshold = 150;

@@ -25,7 +25,7 @@ using map::Footprint;
 using map::Style;
 using map::Vec2;
 
-constexpr int kBuildingLayer = 12;  // "Building"
+using engine::kBuildingLayer;
 const engine::Color kStreetSignGreen{0.05f, 0.45f, 0.2f, 1};
 
 struct Size {

@@ -8,7 +8,7 @@ namespace content {
 
 class DemoShuttle : public engine::Component {
     BISKOTA_COMPONENT(DemoShuttle, engine::Component)
-public:
+  public:
     static void Expose(engine::Exposer& e);
     float speed = 5;  // m/s
     int legs = 0;     // finished runs between the two ends
@@ -17,14 +17,14 @@ public:
     void Update() override;
     void Reverse();
 
-private:
+  private:
     engine::Routine Shuttle();
     float direction_ = 1;
 };
 
 class DemoClock : public engine::Component {
     BISKOTA_COMPONENT(DemoClock, engine::Component)
-public:
+  public:
     static void Expose(engine::Exposer& e);
     int departures = 0;
     void Start() override;

@@ -27,6 +27,7 @@ const std::vector<std::string>& TipsIndonesian() {
         "Berhentilah di dalam halte menghadap arah yang benar, lalu buka pintu agar penumpang naik.",
         "Perhatikan indikator bahan bakar dan isi di SPBU sebelum tangki kosong.",
         "Menerobos lampu merah mendatangkan polisi dan denda tilang.",
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one tip on two lines
         "Bunyikan klakson Parumba di dekat anak-anak di pinggir jalan: setiap sorakan dibayar 100 di "
         "terminal.",
         "Gerbang tol menahan bus sampai biaya tol dibayar.",

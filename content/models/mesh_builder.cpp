@@ -246,6 +246,99 @@ void MeshBuilder::ExtrudeZ(const std::vector<Vec2>& outline, float z0, float z1,
     }
 }
 
+void MeshBuilder::Corners(std::initializer_list<Vec3> ps, const Vec3& normal,
+                          std::initializer_list<Vec2> uvs) {
+    const Vec3 n = top_ == Mat4(1.0f) ? normal : N(normal);
+    auto uv = uvs.begin();
+    for (const Vec3& p : ps) Vertex(P(p), n, *uv++);
+}
+
+void MeshBuilder::Triangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& normal, Vec2 ua, Vec2 ub,
+                           Vec2 uc) {
+    const auto base = static_cast<std::uint32_t>(positions_.size());
+    Corners({a, b, c}, normal, {ua, ub, uc});
+    const Vec3* p = &positions_[base];
+    if (glm::dot(glm::cross(p[1] - p[0], p[2] - p[0]), normals_[base]) < 0)
+        indices_.insert(indices_.end(), {base, base + 2, base + 1});
+    else
+        indices_.insert(indices_.end(), {base, base + 1, base + 2});
+}
+
+void MeshBuilder::Quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& normal,
+                       Vec2 ua, Vec2 ub, Vec2 uc, Vec2 ud) {
+    const auto base = static_cast<std::uint32_t>(positions_.size());
+    Corners({a, b, c, d}, normal, {ua, ub, uc, ud});
+    const Vec3* p = &positions_[base];
+    if (glm::dot(glm::cross(p[1] - p[0], p[2] - p[0]), normals_[base]) < 0)
+        indices_.insert(indices_.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+    else
+        indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+void MeshBuilder::Ribbon(const std::vector<Vec2>& left, const std::vector<Vec2>& right, float y,
+                         float uvMetres) {
+    const std::size_t n = std::min(left.size(), right.size());
+    float along = 0;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const float width0 = glm::distance(left[i], right[i]) / uvMetres;
+        const float width1 = glm::distance(left[i + 1], right[i + 1]) / uvMetres;
+        const float step =
+            glm::distance((left[i] + right[i]) * 0.5f, (left[i + 1] + right[i + 1]) * 0.5f) / uvMetres;
+        Quad(At(left[i], y), At(left[i + 1], y), At(right[i + 1], y), At(right[i], y), engine::kUp,
+             {0, along}, {0, along + step}, {width1, along + step}, {width0, along});
+        along += step;
+    }
+}
+
+void MeshBuilder::Wall(const std::vector<Vec2>& line, float y0, float y1, float outwards, float uvMetres) {
+    float along = 0;
+    const float h = (y1 - y0) / uvMetres;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        const Vec2 d = line[i + 1] - line[i];
+        const float len = glm::length(d);
+        if (len < 1e-4f) continue;
+        const Vec2 left{-d.y / len, d.x / len};
+        const Vec3 normal = At(left * outwards);
+        const float step = len / uvMetres;
+        Quad(At(line[i], y0), At(line[i], y1), At(line[i + 1], y1), At(line[i + 1], y0), normal, {along, 0},
+             {along, h}, {along + step, h}, {along + step, 0});
+        along += step;
+    }
+}
+
+void MeshBuilder::DiscUp(Vec2 centre, float radius, float y, int segments, float uvMetres) {
+    const float step = kTau / static_cast<float>(segments);
+    for (int i = 0; i < segments; ++i) {
+        const Vec2 a = centre + radius * Vec2{std::cos(step * i), std::sin(step * i)};
+        const Vec2 b = centre + radius * Vec2{std::cos(step * (i + 1)), std::sin(step * (i + 1))};
+        Triangle(At(centre, y), At(a, y), At(b, y), engine::kUp, centre / uvMetres, a / uvMetres,
+                 b / uvMetres);
+    }
+}
+
+void MeshBuilder::BlockBox(const Vec3& lo, const Vec3& hi) {
+    const Vec3 c[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z},
+                       {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
+    const Vec2 u0{0, 0}, u1{1, 0}, u2{1, 1}, u3{0, 1};
+    Quad(c[4], c[5], c[6], c[7], engine::kUp, u0, u1, u2, u3);
+    Quad(c[0], c[1], c[2], c[3], -engine::kUp, u0, u1, u2, u3);
+    Quad(c[0], c[1], c[5], c[4], -engine::kForward, u0, u1, u2, u3);
+    Quad(c[2], c[3], c[7], c[6], engine::kForward, u0, u1, u2, u3);
+    Quad(c[1], c[2], c[6], c[5], engine::kRight, u0, u1, u2, u3);
+    Quad(c[3], c[0], c[4], c[7], -engine::kRight, u0, u1, u2, u3);
+}
+
+std::shared_ptr<engine::Mesh> MeshBuilder::Finish() {
+    auto m = Build();
+    positions_.clear();
+    normals_.clear();
+    uvs_.clear();
+    colors_.clear();
+    indices_.clear();
+    anyColor_ = false;
+    return m;
+}
+
 std::shared_ptr<engine::Mesh> MeshBuilder::Build() const {
     auto m = std::make_shared<engine::Mesh>();
     m->name = name_;

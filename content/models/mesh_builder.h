@@ -2,6 +2,7 @@
 // Builds low-poly meshes from boxes, cylinders, quads and extruded outlines. Every face is wound
 // clockwise as seen from its front (our frame is left-handed), with flat normals.
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,7 +66,24 @@ class MeshBuilder {
     void ExtrudeZ(const std::vector<Vec2>& outline, float z0, float z1, UvRect sideUv = {}, bool caps = true,
                   UvRect capUv = {});
 
+    // Faces with a given normal and a uv per corner, sharing their corners (flat ground, walls and
+    // blocks of the city): the winding is chosen so that the front faces `normal`.
+    void Triangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& normal, Vec2 ua, Vec2 ub, Vec2 uc);
+    void Quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& normal, Vec2 ua,
+              Vec2 ub, Vec2 uc, Vec2 ud);
+    // Shapes on the map plane, whose points are (x east, z north): a horizontal ribbon between two
+    // lines at height y facing up; a vertical wall along a line from y0 to y1 facing `outwards` (+1:
+    // the left of the line's direction, -1: the right); a flat disc facing up. The texture repeats
+    // every `uvMetres`.
+    void Ribbon(const std::vector<Vec2>& left, const std::vector<Vec2>& right, float y, float uvMetres);
+    void Wall(const std::vector<Vec2>& line, float y0, float y1, float outwards, float uvMetres);
+    void DiscUp(Vec2 centre, float radius, float y, int segments, float uvMetres);
+    // An axis-aligned box of six shared-corner faces, each mapped 0..1 (a block scaled to size).
+    void BlockBox(const Vec3& min, const Vec3& max);
+
     std::shared_ptr<engine::Mesh> Build() const;
+    // The mesh built so far; the builder starts empty again (same name).
+    std::shared_ptr<engine::Mesh> Finish();
     std::size_t vertexCount() const { return positions_.size(); }
     bool empty() const { return indices_.empty(); }
 
@@ -73,6 +91,7 @@ class MeshBuilder {
     void Vertex(const Vec3& p, const Vec3& n, Vec2 uv);
     Vec3 P(const Vec3& p) const;
     Vec3 N(const Vec3& n) const;
+    void Corners(std::initializer_list<Vec3> ps, const Vec3& normal, std::initializer_list<Vec2> uvs);
 
     std::string name_;
     std::vector<Mat4> stack_;
@@ -85,5 +104,10 @@ class MeshBuilder {
     std::vector<Color> colors_;
     std::vector<std::uint32_t> indices_;
 };
+
+// A map point (x east, z north) at height y.
+inline Vec3 At(Vec2 p, float y = 0) {
+    return {p.x, y, p.y};
+}
 
 }  // namespace models

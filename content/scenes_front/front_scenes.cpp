@@ -17,7 +17,7 @@ namespace {
 engine::GameObject* Widget(engine::World& w, engine::GameObject* parent, const char* name,
                            engine::Vec2 anchor, engine::Vec2 size) {
     engine::GameObject* o = w.CreateObject(name, parent);
-    o->layer = 5;  // UI
+    o->layer = engine::kUILayer;
     auto* rt = o->AddComponent<engine::RectTransform>();
     rt->anchorMin = rt->anchorMax = anchor;
     rt->sizeDelta = size;
@@ -49,7 +49,7 @@ void LoadingController(engine::World& w, const char* name, bool toLobby) {
 engine::GameObject* TitleCanvas(engine::World& w, const char* name, const char* title,
                                 engine::GameObject* parent, const char* englishTitle) {
     engine::GameObject* canvas = w.CreateObject(name, parent);
-    canvas->layer = 5;
+    canvas->layer = engine::kUILayer;
     canvas->AddComponent<engine::Canvas>();
     auto* backdrop = Widget(w, canvas, "Backdrop", {0.5f, 0.5f}, {0, 0});
     auto* rt = backdrop->GetComponent<engine::RectTransform>();

@@ -4,10 +4,10 @@
 
 #include "content/city/city_assets.h"
 #include "content/city/city_objects.h"
-#include "content/city/mesh_builder.h"
 #include "content/hud/driving_hud.h"
 #include "content/models/animation_events.h"
 #include "content/models/bus_model.h"
+#include "content/models/mesh_builder.h"
 #include "content/models/textures.h"
 #include "content/models/wheel_poses.h"
 #include "content/stops/people_prefabs.h"
@@ -173,7 +173,7 @@ void ShowRoad(engine::World& w) {
     constexpr float z0 = -50, z1 = kTestRoadLength + 50, half = 3.5f;
     auto surface = [&](const char* name, const city::MaterialPtr& material, float x0, float x1, float y,
                        float uvMetres) {
-        city::MeshBuilder m(name);
+        models::MeshBuilder m(name);
         m.Ribbon({{x0, z0}, {x0, z1}}, {{x1, z0}, {x1, z1}}, y, uvMetres);
         auto* o = w.CreateObject(name);
         auto* r = o->AddComponent<engine::MeshRenderer>();

@@ -121,7 +121,7 @@ struct Vowel {
 constexpr Vowel kA{950, 1550, 3200}, kE{600, 2500, 3400}, kO{650, 1000, 3000}, kU{400, 950, 2900};
 
 class ChildVoice {
-public:
+  public:
     ChildVoice(Vowel v)
         : f1_(Kind::BandPass, v.f1, 6, kRate),
           f2_(Kind::BandPass, v.f2, 8, kRate),
@@ -136,7 +136,7 @@ public:
         return 1.0f * f1_(x) + 0.7f * f2_(x) + 0.3f * f3_(x);
     }
 
-private:
+  private:
     Osc glottis_;
     Biquad f1_, f2_, f3_;
 };

@@ -22,7 +22,7 @@ inline std::size_t Frames(float seconds, float rate) {
 
 // Deterministic noise: each item seeds its own generator, so it sounds the same on every start.
 class Rng {
-public:
+  public:
     explicit Rng(std::uint32_t seed) : s_(seed ? seed : 0x9e3779b9u) {}
     std::uint32_t Next() {
         s_ ^= s_ << 13;
@@ -37,7 +37,7 @@ public:
         return lo + static_cast<int>(Next() % static_cast<std::uint32_t>(hiExclusive - lo));
     }
 
-private:
+  private:
     std::uint32_t s_;
 };
 
@@ -84,7 +84,7 @@ inline float PolyBlep(float t, float dt) {
 
 // A phase-accumulating oscillator; the frequency may change on every sample.
 class Osc {
-public:
+  public:
     explicit Osc(float phase = 0) : phase_(phase) {}
     float Sine(float hz, float rate) { return Advance(SinCycles(phase_), hz, rate); }
     float Saw(float hz, float rate) {
@@ -101,7 +101,7 @@ public:
         return Advance(v, hz, rate);
     }
 
-private:
+  private:
     float Advance(float v, float hz, float rate) {
         phase_ += hz * (1 / rate);
         if (phase_ >= 1) phase_ -= static_cast<float>(static_cast<int>(phase_));
@@ -112,21 +112,21 @@ private:
 
 // One-pole low pass; High() gives the matching high pass.
 class OnePole {
-public:
+  public:
     OnePole() = default;
     OnePole(float hz, float rate) { Set(hz, rate); }
     void Set(float hz, float rate) { a_ = 1 - std::exp(-kTwoPi * hz / rate); }
     float Low(float x) { return y_ += a_ * (x - y_); }
     float High(float x) { return x - Low(x); }
 
-private:
+  private:
     float a_ = 1;
     float y_ = 0;
 };
 
 // Second-order filter with the usual cookbook responses. Band pass has 0 dB gain at its centre.
 class Biquad {
-public:
+  public:
     enum class Kind { LowPass, HighPass, BandPass, Peak };
     Biquad() = default;
     Biquad(Kind kind, float hz, float q, float rate, float gainDb = 0) { Set(kind, hz, q, rate, gainDb); }
@@ -138,14 +138,14 @@ public:
         return y;
     }
 
-private:
+  private:
     float b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
     float z1_ = 0, z2_ = 0;
 };
 
 // State-variable filter that is cheap to retune every sample (swept noise, formant glides).
 class Svf {
-public:
+  public:
     struct Out {
         float low, band, high;
     };
@@ -158,7 +158,7 @@ public:
         return {low_, band_, high};
     }
 
-private:
+  private:
     float low_ = 0, band_ = 0;
 };
 
@@ -170,7 +170,7 @@ void AddPartial(Samples& out, std::size_t start, float hz, float amplitude, floa
 // Linear attack, then hold, then an exponential release with time constant `tau`, stepped one
 // sample at a time (the release by recurrence: no exp per sample).
 class Envelope {
-public:
+  public:
     Envelope(float attack, float hold, float tau, float rate)
         : attackStep_(attack > 0 ? 1 / (attack * rate) : 1),
           holdEnd_(Frames(attack + hold, rate)),
@@ -190,7 +190,7 @@ public:
         return v;
     }
 
-private:
+  private:
     float attackStep_;
     std::size_t holdEnd_;
     float decay_;

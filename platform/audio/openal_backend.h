@@ -15,7 +15,7 @@
 namespace audio {
 
 class OpenAlBackend final : public AudioBackend {
-public:
+  public:
     enum class Output {
         Device,    // the default device; when there is none, a silent stand-in (see silent())
         Loopback,  // no device: mixes only when Render() is called (tests, offline capture)
@@ -59,7 +59,7 @@ public:
     // Loopback output only: mixes `frames` frames of interleaved stereo floats (left, right).
     void Render(float* interleavedStereo, int frames);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

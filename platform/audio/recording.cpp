@@ -12,7 +12,9 @@ Voice RecordingBackend::Play(std::string_view item, const PlayOptions& opts) {
     return v;
 }
 
-void RecordingBackend::Stop(Voice v, float) { std::erase(playing, v.id); }
+void RecordingBackend::Stop(Voice v, float) {
+    std::erase(playing, v.id);
+}
 
 bool RecordingBackend::IsPlaying(Voice v) const {
     return std::find(playing.begin(), playing.end(), v.id) != playing.end();
@@ -36,6 +38,8 @@ AudioBackend& Manager() {
     return *s;
 }
 
-void Install(std::unique_ptr<AudioBackend> backend) { Slot() = std::move(backend); }
+void Install(std::unique_ptr<AudioBackend> backend) {
+    Slot() = std::move(backend);
+}
 
 }  // namespace audio

@@ -24,7 +24,7 @@ std::vector<std::int16_t> ToPcm(const std::vector<float>& s) {
 // Decaying filters and partials sink into denormal numbers, which are many times slower on x86;
 // flush them to zero while synthesising (the worker's own floating-point state only).
 class FlushDenormals {
-public:
+  public:
 #if defined(__SSE__)
     FlushDenormals() : saved_(_mm_getcsr()) {
         _mm_setcsr(saved_ | 0x8040);
@@ -33,7 +33,7 @@ public:
         _mm_setcsr(saved_);
     }
 
-private:
+  private:
     unsigned saved_;
 #endif
 };

@@ -22,7 +22,7 @@ struct SoundItem {
 };
 
 class SoundBank {
-public:
+  public:
     // Synthesises every item; spreads the work over the machine's cores.
     static SoundBank Synthesize();
 
@@ -31,7 +31,7 @@ public:
     int IndexOf(std::string_view name) const;
     const SoundItem* Find(std::string_view name) const;
 
-private:
+  private:
     std::vector<SoundItem> items_;  // sorted by name
 };
 

@@ -12,7 +12,9 @@
 namespace engine {
 
 // One handler of a static event. Bound member functions and free functions compare equal when they
-// name the same function on the same object, so that removing "the same handler" works.
+// name the same function on the same object, so that removing "the same handler" works. A handler
+// bound to an object with a life token (a component) holds that token and does nothing once the
+// object is destroyed, whether or not it was removed.
 template <class... Args>
 class Handler {
   public:
@@ -28,17 +30,22 @@ class Handler {
         Handler h;
         h.self_ = obj;
         h.thunk_ = &MemberThunk<Method, T>;
+        if constexpr (HasLifeToken<T>)
+            if (obj) h.life_ = obj->lifeToken();
         return h;
     }
+
+    // False once the object it is bound to has been destroyed.
+    bool alive() const { return !life_ || life_->alive; }
 
     void operator()(Args... args) const {
         if (free_)
             free_(args...);
-        else
+        else if (alive())
             thunk_(self_, args...);
     }
     bool operator==(const Handler& o) const {
-        return self_ == o.self_ && free_ == o.free_ && thunk_ == o.thunk_;
+        return self_ == o.self_ && free_ == o.free_ && thunk_ == o.thunk_ && life_ == o.life_;
     }
     bool empty() const { return !free_ && !thunk_; }
 
@@ -51,10 +58,12 @@ class Handler {
     void* self_ = nullptr;
     void (*free_)(Args...) = nullptr;
     Thunk thunk_ = nullptr;
+    std::shared_ptr<LifeToken> life_;  // of the bound object, when it has one
 };
 
 // A class-level event: handlers run synchronously in the order added; adding twice runs twice;
-// removing takes out the most recently added matching entry; raising an empty list does nothing.
+// removing takes out the most recently added matching entry; raising an empty list does nothing; a
+// handler of a destroyed component is skipped (and dropped at the next change).
 // The list is replaced as a whole on every change, so a raise in progress keeps its snapshot and a
 // change made during a raise takes effect from the next raise.
 template <class... Args>
@@ -68,8 +77,12 @@ class StaticEvent {
     }
     StaticEvent(const StaticEvent&) = delete;
 
+    // Handlers of destroyed objects are dropped whenever the list is replaced.
     void Add(const HandlerType& h) {
-        auto next = list_ ? std::make_shared<List>(*list_) : std::make_shared<List>();
+        auto next = std::make_shared<List>();
+        if (list_)
+            for (const auto& e : *list_)
+                if (e.alive()) next->push_back(e);
         next->push_back(h);
         list_ = std::move(next);
     }
@@ -77,8 +90,10 @@ class StaticEvent {
         if (!list_) return;
         auto it = std::find(list_->rbegin(), list_->rend(), h);
         if (it == list_->rend()) return;
-        auto next = std::make_shared<List>(*list_);
-        next->erase(next->begin() + (std::distance(it, list_->rend()) - 1));
+        const auto removed = list_->begin() + (std::distance(it, list_->rend()) - 1);
+        auto next = std::make_shared<List>();
+        for (auto e = list_->begin(); e != list_->end(); ++e)
+            if (e != removed && e->alive()) next->push_back(*e);
         list_ = next->empty() ? nullptr : std::move(next);
     }
     StaticEvent& operator+=(const HandlerType& h) {
@@ -94,7 +109,11 @@ class StaticEvent {
         if (!snapshot) return;
         for (const auto& h : *snapshot) h(args...);
     }
-    std::size_t Count() const { return list_ ? list_->size() : 0; }
+    std::size_t Count() const {
+        return list_ ? std::count_if(list_->begin(), list_->end(),
+                                     [](const HandlerType& h) { return h.alive(); })
+                     : 0;
+    }
     // Drops every handler.
     void Clear() { list_.reset(); }
 

@@ -116,10 +116,10 @@ GameObject* GameObject::Find(std::string_view path) const {
 }
 
 GameObject* GameObject::FindDeep(std::string_view n) const {
-    for (auto* ch : children_) {
+    for (auto* ch : children_)
         if (ch->name == n && !ch->destroyed()) return ch;
+    for (auto* ch : children_)
         if (auto* f = ch->FindDeep(n)) return f;
-    }
     return nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/engine/life.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/transform_value.h"
 #include "platform/engine/types.h"
@@ -14,30 +15,6 @@
 namespace engine {
 
 class Scene;
-
-// Shared by an object or component and the weak references to it; cleared when it is destroyed.
-struct LifeToken {
-    bool alive = true;
-};
-
-// A weak reference that knows whether its target still exists (a destroyed target reads as null).
-template <class T>
-class Ref {
-  public:
-    Ref() = default;
-    Ref(std::nullptr_t) {}
-    Ref(T* p) : p_(p), life_(p ? p->lifeToken() : nullptr) {}
-    T* get() const { return life_ && life_->alive ? p_ : nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
-    explicit operator bool() const { return get() != nullptr; }
-    bool operator==(const Ref& o) const { return get() == o.get(); }
-    bool operator==(const T* o) const { return get() == o; }
-
-  private:
-    T* p_ = nullptr;
-    std::shared_ptr<LifeToken> life_;
-};
 
 class GameObject {
   public:
@@ -71,7 +48,9 @@ class GameObject {
     GameObject* root();
     // Finds a direct child by name, or a descendant by a path "A/B/C".
     GameObject* Find(std::string_view path) const;
-    // Depth-first search of all descendants by name.
+    // The first descendant named `name` (not being destroyed): a direct child of that name first,
+    // otherwise the same search inside each direct child in order. The one search by name below an
+    // object.
     GameObject* FindDeep(std::string_view name) const;
     bool IsChildOf(const GameObject* ancestor) const;
     int siblingIndex() const;

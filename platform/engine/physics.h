@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/layers.h"
 #include "platform/engine/render_data.h"
 #include "platform/engine/types.h"
 
@@ -34,7 +35,6 @@ class PhysicsHooks;
 
 // Layer masks: bit n set means layer n is tested.
 inline constexpr std::uint32_t kAllLayers = 0xffffffffu;
-inline constexpr int kIgnoreRaycastLayer = 2;
 inline constexpr std::uint32_t kDefaultRaycastLayers = ~(1u << kIgnoreRaycastLayer);
 
 // Whether a query sees trigger volumes. UseGlobal follows Physics::SetQueriesHitTriggers (on by default).

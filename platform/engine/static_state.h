@@ -2,7 +2,10 @@
 // Every piece of static state (live-instance references, static events, class-level flags) registers
 // one reset hook here, so a test fixture can return the whole game to its initial state.
 
+#include <cstddef>
 #include <functional>
+
+#include "platform/engine/life.h"
 
 namespace engine {
 
@@ -11,26 +14,32 @@ bool OnReset(std::function<void()> hook);
 // Runs every registered hook, in registration order.
 void ResetStatics();
 
-// A static reference to the one live instance of a manager (`Instance` / `_Instance`).
+// A static reference to the one live instance of a manager (`Instance` / `_Instance`). It holds the
+// instance's life token, like Ref<T>: once the instance is destroyed it reads as null everywhere,
+// whether or not anyone cleared it. ResetStatics() clears it too.
 template <class T>
 class StaticRef {
   public:
     StaticRef() {
-        OnReset([this] { ptr_ = nullptr; });
+        OnReset([this] { ref_ = nullptr; });
     }
     StaticRef(const StaticRef&) = delete;
     StaticRef& operator=(T* p) {
-        ptr_ = p;
+        ref_ = Ref<T>(p);
         return *this;
     }
-    T* operator->() const { return ptr_; }
-    T& operator*() const { return *ptr_; }
-    operator T*() const { return ptr_; }
-    T* get() const { return ptr_; }
-    explicit operator bool() const { return ptr_ != nullptr; }
+    StaticRef& operator=(std::nullptr_t) {
+        ref_ = nullptr;
+        return *this;
+    }
+    T* operator->() const { return ref_.get(); }
+    T& operator*() const { return *ref_.get(); }
+    operator T*() const { return ref_.get(); }
+    T* get() const { return ref_.get(); }
+    explicit operator bool() const { return ref_.get() != nullptr; }
 
   private:
-    T* ptr_ = nullptr;
+    Ref<T> ref_;
 };
 
 // A class-level value with a default, put back by ResetStatics().

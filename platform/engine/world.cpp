@@ -11,17 +11,17 @@
 namespace engine {
 
 World::World(std::uint64_t seed) : random_(seed), render_(std::make_unique<RenderSettings>()) {
-    layerNames_[0] = "Default";
-    layerNames_[1] = "TransparentFX";
-    layerNames_[2] = "Ignore Raycast";
-    layerNames_[4] = "Water";
-    layerNames_[5] = "UI";
-    layerNames_[8] = "Player";
-    layerNames_[9] = "Passenger";
-    layerNames_[10] = "Traffic";
-    layerNames_[11] = "Road";
-    layerNames_[12] = "Building";
-    layerNames_[13] = "Trigger";
+    layerNames_[kDefaultLayer] = "Default";
+    layerNames_[kTransparentFXLayer] = "TransparentFX";
+    layerNames_[kIgnoreRaycastLayer] = "Ignore Raycast";
+    layerNames_[kWaterLayer] = "Water";
+    layerNames_[kUILayer] = "UI";
+    layerNames_[kPlayerLayer] = "Player";
+    layerNames_[kPassengerLayer] = "Passenger";
+    layerNames_[kTrafficLayer] = "Traffic";
+    layerNames_[kRoadLayer] = "Road";
+    layerNames_[kBuildingLayer] = "Building";
+    layerNames_[kTriggerLayer] = "Trigger";
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     persistent_->loaded_ = true;
     scenes_.push_back(std::make_unique<Scene>("Untitled", -1));

@@ -1,5 +1,6 @@
 // The frame loop: fixed steps, updates, delayed calls by name and routines.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/component.h"
 #include "platform/engine/log.h"
@@ -61,7 +62,7 @@ void World::Step(float realDt) {
 
 void World::Advance(float seconds, float frameDt) {
     if (frameDt <= 0) frameDt = 1.0f / 60.0f;
-    const auto frames = static_cast<long>(seconds / frameDt + 0.5f);
+    const long frames = std::lround(seconds / frameDt);
     for (long i = 0; i < frames; ++i) Step(frameDt);
 }
 

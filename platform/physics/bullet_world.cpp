@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "platform/engine/log.h"
-#include "platform/vehicle.h"
-#include "platform/vehicle/raycast_vehicle.h"
 
 namespace engine {
 
@@ -104,7 +102,7 @@ PhysicsWorld::PhysicsWorld(World& w) : world_(w) {
 
 PhysicsWorld::~PhysicsWorld() {
     for (auto& b : bodies_) {
-        b->vehicle.reset();
+        b->action.reset();
         RemoveBodyFromWorld(*b);
         if (b->rb) b->rb->proxy_ = nullptr;
     }
@@ -112,7 +110,6 @@ PhysicsWorld::~PhysicsWorld() {
         RemoveFromWorld(*c);
         if (c->collider) c->collider->proxy_ = nullptr;
     }
-    for (auto* w : wheels_) w->state_ = nullptr;
 }
 
 ColliderProxy* PhysicsWorld::ColliderOf(const btCollisionObject* o, int childIndex) {
@@ -233,7 +230,8 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
             break;
         case ColliderRole::BodyPart:
             ListRemove(p->body->parts, p);
-            if (!p->body->dirty) {
+            // A body on its way out (RemoveBody) is not rebuilt: it may be freed before the next sync.
+            if (p->body->registered && !p->body->dirty) {
                 p->body->dirty = true;
                 dirtyBodies_.push_back(p->body);
             }
@@ -275,14 +273,14 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
             RemoveCollider(*c);
             AddCollider(*c);
         }
-    wheelsDirty_ = true;
+    actionsDirty_ = true;
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     BodyProxy* b = rb.proxy_;
     if (!b || !b->registered) return;
     b->registered = false;
-    b->vehicle.reset();
+    b->action.reset();
     RemoveBodyFromWorld(*b);
     liveBodies_.erase(std::find(liveBodies_.begin(), liveBodies_.end(), b));
     // Its colliders fall back to static ones (unless they are going too).
@@ -293,12 +291,12 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
         RemoveCollider(c);
         if (!c.gameObject()->destroyed()) AddCollider(c);  // else it goes with the body
     }
-    // Only now off the dirty list: removing a part above marks its body dirty again, and a body
-    // left on the list after it is gone would be rebuilt from freed memory at the next sync.
+    // Only now off the dirty list (removing a part does not queue an unregistered body, but a body
+    // left on the list after it is gone would be rebuilt from freed memory at the next sync).
     auto dit = std::find(dirtyBodies_.begin(), dirtyBodies_.end(), b);
     if (dit != dirtyBodies_.end()) dirtyBodies_.erase(dit);
     b->dirty = false;
-    wheelsDirty_ = true;
+    actionsDirty_ = true;
 }
 
 void PhysicsWorld::BodyChanged(Rigidbody& rb) {
@@ -339,26 +337,6 @@ void PhysicsWorld::ForgetBody(Rigidbody& rb) {
             bodies_.erase(it);
             break;
         }
-}
-
-void PhysicsWorld::AddWheel(vehicle::WheelCollider& w) {
-    if (std::find(wheels_.begin(), wheels_.end(), &w) == wheels_.end()) wheels_.push_back(&w);
-    wheelsDirty_ = true;
-}
-
-void PhysicsWorld::RemoveWheel(vehicle::WheelCollider& w) {
-    auto it = std::find(wheels_.begin(), wheels_.end(), &w);
-    if (it == wheels_.end()) return;
-    wheels_.erase(it);
-    w.state_ = nullptr;
-    for (BodyProxy* b : liveBodies_) {
-        auto wit = std::find(b->wheels.begin(), b->wheels.end(), &w);
-        if (wit != b->wheels.end()) {
-            b->vehicle.reset();
-            b->wheels.clear();
-        }
-    }
-    wheelsDirty_ = true;
 }
 
 // --- Building ------------------------------------------------------------------------------------
@@ -492,7 +470,7 @@ void PhysicsWorld::BuildBody(BodyProxy& b) {
         linVel = b.body->getLinearVelocity();
         angVel = b.body->getAngularVelocity();
     }
-    b.vehicle.reset();
+    b.action.reset();
     RemoveBodyFromWorld(b);
     Rigidbody& rb = *b.rb;
     Vec3 objPos = b.object->position();
@@ -591,23 +569,12 @@ void PhysicsWorld::BuildBody(BodyProxy& b) {
     b.lastPos = objPos;
     b.lastRot = objRot;
     b.hasMoveTarget = false;
-    wheelsDirty_ = true;
+    actionsDirty_ = true;
 }
 
-void PhysicsWorld::AssignWheels() {
-    wheelsDirty_ = false;
-    for (BodyProxy* b : liveBodies_) {
-        std::vector<vehicle::WheelCollider*> mine;
-        for (auto* w : wheels_) {
-            Rigidbody* rb = w->attachedRigidbody();
-            if (rb && rb->proxy_ == b) mine.push_back(w);
-        }
-        if (mine == b->wheels && (b->vehicle || mine.empty())) continue;
-        b->wheels = mine;
-        b->vehicle.reset();
-        if (!mine.empty() && b->body && !b->rb->isKinematic())
-            b->vehicle = std::make_unique<vehicle::detail::VehicleProxy>(*this, *b);
-    }
+void PhysicsWorld::AttachActions() {
+    actionsDirty_ = false;
+    for (auto& source : sources_) source->AttachActions(*this);
 }
 
 void PhysicsWorld::WakeAround(const btCollisionObject& o) {
@@ -635,7 +602,7 @@ void PhysicsWorld::SyncStructure() {
             if (dirtyBodies_[i]->registered) BuildBody(*dirtyBodies_[i]);
         dirtyBodies_.clear();
     }
-    if (wheelsDirty_) AssignWheels();
+    if (actionsDirty_) AttachActions();
 }
 
 bool PhysicsWorld::SyncColliderPose(ColliderProxy& p) {
@@ -719,12 +686,12 @@ void PhysicsWorld::Step(float dt) {
     lastDt_ = dt;
     SyncTransforms();
     for (BodyProxy* b : liveBodies_)
-        if (b->vehicle) b->vehicle->BeforeStep(dt);
+        if (b->action) b->action->BeforeStep(dt);
     dynamics_->stepSimulation(dt, 0);
     for (BodyProxy* b : liveBodies_)
         if (b->inWorld) WriteBack(*b);
     for (BodyProxy* b : liveBodies_)
-        if (b->vehicle) b->vehicle->AfterStep(dt);
+        if (b->action) b->action->AfterStep(dt);
     // Inserted one by one, a city's static colliders make a lopsided tree that every ray pays for;
     // a top-down rebuild some steps after the last of them (when Bullet has moved them from its
     // dynamic tree to its fixed one) makes a ray about a third cheaper.

@@ -11,13 +11,6 @@
 #include "platform/engine/physics.h"
 #include "platform/engine/world.h"
 
-namespace vehicle {
-class WheelCollider;
-namespace detail {
-class VehicleProxy;
-}
-}  // namespace vehicle
-
 namespace engine::physics_detail {
 
 inline btVector3 ToBt(const Vec3& v) {
@@ -37,6 +30,25 @@ inline Quat FromBt(const btQuaternion& q) {
 enum class HandleKind : int { None = 0, Collider = 1, Body = 2 };
 
 struct BodyProxy;
+class PhysicsWorld;
+
+// Something attached to one dynamic body that acts on it around every step, like Bullet's action
+// interface (plus a hook after the step for read-outs). The raycast vehicle is one. An action goes
+// when its body is rebuilt or leaves the simulation; its source attaches a new one at the next sync.
+class BodyAction {
+  public:
+    virtual ~BodyAction() = default;
+    virtual void BeforeStep(float dt) = 0;  // before Bullet integrates
+    virtual void AfterStep(float dt) = 0;   // after the body's pose is written back
+};
+
+// Attaches actions to the world's bodies; one of each kind per world (PhysicsWorld::Source).
+class ActionSource {
+  public:
+    virtual ~ActionSource() = default;
+    // Bodies or what the source knows changed: attach, keep or replace the actions of every live body.
+    virtual void AttachActions(PhysicsWorld& pw) = 0;
+};
 
 enum class ColliderRole { Static, StaticTrigger, BodyPart, BodyTrigger };
 
@@ -75,16 +87,14 @@ struct BodyProxy {
     std::vector<ColliderProxy*> childParts;         // compound child index → collider
     std::unique_ptr<btCollisionShape> placeholder;  // the shape of a body without colliders
     std::vector<ColliderProxy*> triggers;           // triggers riding on the body
-    std::vector<vehicle::WheelCollider*> wheels;
-    std::unique_ptr<vehicle::detail::VehicleProxy> vehicle;
+    std::unique_ptr<BodyAction> action;
     Vec3 com{0.0f};      // centre of mass in the object's frame (scaled)
     Vec3 lastPos{0.0f};  // the object's pose as last written or read
     Quat lastRot{1, 0, 0, 0};
     bool hasMoveTarget = false;
     Vec3 movePos{0.0f};
     Quat moveRot{1, 0, 0, 0};
-    bool dirty = true;         // rebuild shape and mass
-    bool wheelsDirty = false;  // rebuild the vehicle
+    bool dirty = true;  // rebuild shape and mass
     bool registered = false;
     bool inWorld = false;
 };
@@ -133,8 +143,18 @@ class PhysicsWorld : public PhysicsHooks {
     // The component is going away for good: its proxy goes too.
     void ForgetCollider(Collider& c);
     void ForgetBody(Rigidbody& rb);
-    void AddWheel(vehicle::WheelCollider& w);
-    void RemoveWheel(vehicle::WheelCollider& w);
+
+    // The world's action source of kind S, made at first use.
+    template <class S>
+    S& Source() {
+        for (auto& s : sources_)
+            if (auto* found = dynamic_cast<S*>(s.get())) return *found;
+        sources_.push_back(std::make_unique<S>());
+        return static_cast<S&>(*sources_.back());
+    }
+    // A source's knowledge changed: every source attaches its actions again at the next sync.
+    void ActionsChanged() { actionsDirty_ = true; }
+    const std::vector<BodyProxy*>& liveBodies() const { return liveBodies_; }
 
     // New, changed or removed colliders and bodies go into Bullet (what queries need).
     void SyncStructure();
@@ -150,6 +170,7 @@ class PhysicsWorld : public PhysicsHooks {
     // The collider proxy behind a Bullet object (and compound child index), or null.
     static ColliderProxy* ColliderOf(const btCollisionObject* o, int childIndex);
     static BodyProxy* BodyOf(const btCollisionObject* o);
+    static BodyProxy* ProxyOf(const Rigidbody& rb) { return rb.proxy_; }
 
     float stepDt() const { return lastDt_; }
 
@@ -172,7 +193,7 @@ class PhysicsWorld : public PhysicsHooks {
     btTransform ColliderWorldTransform(const ColliderProxy& p) const;
     void ListRemove(std::vector<ColliderProxy*>& list, ColliderProxy* p);
     BodyProxy* OwnerBody(Collider& c) const;
-    void AssignWheels();
+    void AttachActions();
     void SetRole(ColliderProxy& p);
 
     World& world_;
@@ -191,9 +212,9 @@ class PhysicsWorld : public PhysicsHooks {
     std::vector<ColliderProxy*> bodyTriggers_;  // BodyTrigger
     std::vector<ColliderProxy*> dirtyColliders_;
     std::vector<BodyProxy*> dirtyBodies_;
-    std::vector<BodyProxy*> liveBodies_;           // registered
-    std::vector<vehicle::WheelCollider*> wheels_;  // enabled wheels, in order of enabling
-    bool wheelsDirty_ = false;
+    std::vector<BodyProxy*> liveBodies_;  // registered
+    std::vector<std::unique_ptr<ActionSource>> sources_;
+    bool actionsDirty_ = false;
     std::vector<Component*> scratch_;
 
     std::vector<PairEntry> pairs_, nextPairs_;

@@ -52,7 +52,8 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
     return const_cast<btCollisionObject*>(cb.m_collisionObject);
 }
 
-VehicleProxy::VehicleProxy(PhysicsWorld& pw, BodyProxy& body) : pw_(pw), body_(body), wheels_(body.wheels) {
+VehicleProxy::VehicleProxy(PhysicsWorld& pw, BodyProxy& body, std::vector<WheelCollider*> wheels)
+    : pw_(pw), body_(body), wheels_(std::move(wheels)) {
     btRigidBody* chassis = body.body.get();
     chassis->setActivationState(DISABLE_DEACTIVATION);
     raycaster_ = std::make_unique<WheelRaycaster>(pw.bt(), chassis, body.object->layer, pw);
@@ -207,6 +208,43 @@ engine::Collider* VehicleProxy::GroundCollider(int index) {
     btVehicleRaycaster::btVehicleRaycasterResult r;
     raycaster_->castRay(from, to, r);
     return raycaster_->lastCollider;
+}
+
+WheelActions::~WheelActions() {
+    for (auto* w : wheels_) w->state_ = nullptr;
+}
+
+void WheelActions::Add(WheelCollider& w, PhysicsWorld& pw) {
+    if (std::find(wheels_.begin(), wheels_.end(), &w) == wheels_.end()) wheels_.push_back(&w);
+    pw.ActionsChanged();
+}
+
+void WheelActions::Remove(WheelCollider& w, PhysicsWorld& pw) {
+    auto it = std::find(wheels_.begin(), wheels_.end(), &w);
+    if (it == wheels_.end()) return;
+    wheels_.erase(it);
+    w.state_ = nullptr;
+    for (BodyProxy* b : pw.liveBodies())
+        if (auto* v = dynamic_cast<VehicleProxy*>(b->action.get())) {
+            const auto& mine = v->wheels();
+            if (std::find(mine.begin(), mine.end(), &w) != mine.end()) b->action.reset();
+        }
+    pw.ActionsChanged();
+}
+
+void WheelActions::AttachActions(PhysicsWorld& pw) {
+    for (BodyProxy* b : pw.liveBodies()) {
+        scratch_.clear();
+        for (auto* w : wheels_) {
+            engine::Rigidbody* rb = w->attachedRigidbody();
+            if (rb && PhysicsWorld::ProxyOf(*rb) == b) scratch_.push_back(w);
+        }
+        auto* current = dynamic_cast<VehicleProxy*>(b->action.get());
+        if (current ? current->wheels() == scratch_ : scratch_.empty()) continue;
+        b->action.reset();
+        if (!scratch_.empty() && b->body && !b->rb->isKinematic())
+            b->action = std::make_unique<VehicleProxy>(pw, *b, scratch_);
+    }
 }
 
 }  // namespace vehicle::detail

@@ -44,15 +44,18 @@ class WheelRaycaster : public btVehicleRaycaster {
     engine::physics_detail::PhysicsWorld& pw_;
 };
 
-class VehicleProxy {
+// The raycast vehicle of one body with wheels, attached to it as the body's action.
+class VehicleProxy : public engine::physics_detail::BodyAction {
   public:
-    VehicleProxy(engine::physics_detail::PhysicsWorld& pw, engine::physics_detail::BodyProxy& body);
-    ~VehicleProxy();
+    VehicleProxy(engine::physics_detail::PhysicsWorld& pw, engine::physics_detail::BodyProxy& body,
+                 std::vector<WheelCollider*> wheels);
+    ~VehicleProxy() override;
     VehicleProxy(const VehicleProxy&) = delete;
     VehicleProxy& operator=(const VehicleProxy&) = delete;
 
-    void BeforeStep(float dt);
-    void AfterStep(float dt);
+    void BeforeStep(float dt) override;
+    void AfterStep(float dt) override;
+    const std::vector<WheelCollider*>& wheels() const { return wheels_; }
     void Configure(float speedThreshold, int below, int above);
     // Runs the wheel solver for one physics step (from BeforeStep, before Bullet integrates).
     void Update(btScalar step);
@@ -74,6 +77,20 @@ class VehicleProxy {
     int stepsBelow_ = 1;
     int stepsAbove_ = 1;
     bool ownsGravity_ = false;
+};
+
+// The enabled wheels of one world, in order of enabling: every dynamic body with wheels below it
+// gets a raycast vehicle of those wheels as its action.
+class WheelActions : public engine::physics_detail::ActionSource {
+  public:
+    ~WheelActions() override;
+    void Add(WheelCollider& w, engine::physics_detail::PhysicsWorld& pw);
+    void Remove(WheelCollider& w, engine::physics_detail::PhysicsWorld& pw);
+    void AttachActions(engine::physics_detail::PhysicsWorld& pw) override;
+
+  private:
+    std::vector<WheelCollider*> wheels_;
+    std::vector<WheelCollider*> scratch_;
 };
 
 }  // namespace vehicle::detail

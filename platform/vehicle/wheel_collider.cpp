@@ -12,15 +12,15 @@ engine::StaticValue<std::uint64_t> nextSubstepSerial{1};  // orders the calls
 }  // namespace
 
 WheelCollider::~WheelCollider() {
-    if (auto* pw = PhysicsOf(*this)) pw->RemoveWheel(*this);
+    if (auto* pw = PhysicsOf(*this)) pw->Source<detail::WheelActions>().Remove(*this, *pw);
 }
 
 void WheelCollider::OnEnable() {
-    if (auto* pw = PhysicsOf(*this)) pw->AddWheel(*this);
+    if (auto* pw = PhysicsOf(*this)) pw->Source<detail::WheelActions>().Add(*this, *pw);
 }
 
 void WheelCollider::OnDisable() {
-    if (auto* pw = PhysicsOf(*this)) pw->RemoveWheel(*this);
+    if (auto* pw = PhysicsOf(*this)) pw->Source<detail::WheelActions>().Remove(*this, *pw);
 }
 
 float WheelCollider::rpm() const {

@@ -26,9 +26,9 @@ fi
 # From a folder that has nothing of the game in it.
 mkdir "$tmp/elsewhere"
 cd "$tmp/elsewhere"
-"$prefix/games/biskota" --version | grep -q '^biskota [0-9]'
-"$prefix/games/biskota-sim" --version | grep -q '^biskota-sim [0-9]'
-echo "map Jakarta" | "$prefix/games/biskota-sim" --script - | grep -q "Jakarta"
+"$prefix/games/biskota" --version | grep '^biskota [0-9]' >/dev/null
+"$prefix/games/biskota-sim" --version | grep '^biskota-sim [0-9]' >/dev/null
+echo "map Jakarta" | "$prefix/games/biskota-sim" --script - | grep "Jakarta" >/dev/null
 export XDG_RUNTIME_DIR="$tmp" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 "$prefix/games/biskota" --data-dir "$tmp/data" --city Jakarta --size 320x240 --screenshot-after 0.5 shot.png 2>/dev/null
 [[ -s shot.png ]] || { echo "the installed game wrote no screenshot"; exit 1; }

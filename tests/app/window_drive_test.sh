@@ -4,15 +4,17 @@
 # the accelerator moves the bus and F12 writes a screenshot into the data folder; on the test road
 # the same key reaches the game's own driving HUD. (Pointer input is tested with SDL's events in
 # input_router_test.cpp.) Exit 77 (skipped) when xvfb-run or xdotool is missing.
+# Every step waits for the game's own signal: its window (by title), then its log lines (the first
+# frame drawn, each key's effect, the screenshot), then its own exit after --screenshot-after.
 set -u
 bin="$1"
 command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "xvfb-run or xdotool missing"; exit 77; }
 dir="$(mktemp -d)"
 trap '[ -n "${KEEP_DIR:-}" ] || rm -rf "$dir"' EXIT
-# Waits up to 10 s for the game's window and gives it the keyboard.
+# Waits up to 30 s for the game's window and gives it the keyboard.
 focus_game_window() {
   local wid=""
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     wid="$(xdotool search --name "^biskota$" 2>/dev/null | head -1)"
     [ -n "$wid" ] && break
     sleep 0.1
@@ -20,19 +22,35 @@ focus_game_window() {
   [ -n "$wid" ] || { echo "no window"; return 1; }
   xdotool windowfocus --sync "$wid"
 }
+# Waits up to 60 s for a line of the game's log (fixed text), while the game runs.
+await_log() {
+  local log="$1" text="$2" pid="$3"
+  for _ in $(seq 600); do
+    grep -qF -- "$text" "$log" 2>/dev/null && return 0
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "the game's log never said: $text"
+  return 1
+}
 export ALSOFT_DRIVERS=null XDG_RUNTIME_DIR="$dir" LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe SDL_VIDEODRIVER=x11
+helpers="$(declare -f focus_game_window await_log)"
 
-xvfb-run -a -s "-screen 0 1280x720x24" bash -c "$(declare -f focus_game_window)"'
+xvfb-run -a -s "-screen 0 1280x720x24" bash -c "$helpers"'
+  log="$1/data/biskota.log"
   "$0" --data-dir "$1/data" --size 800x450 --city TestDrive --screenshot-after 10 "$1/end.png" &
   pid=$!
-  focus_game_window || { kill $pid; exit 1; }
-  sleep 1
+  fail() { kill $pid 2>/dev/null; wait $pid; exit 1; }
+  focus_game_window || fail
+  await_log "$log" "first frame drawn" $pid || fail
   xdotool key f
+  await_log "$log" "input: Door does nothing" $pid || fail
   xdotool key l
+  await_log "$log" "input: Lights acts on" $pid || fail
+  # The accelerator stays down until the game ends itself; F12 on the way.
   xdotool keydown Up
-  sleep 5
-  xdotool keyup Up
   xdotool key F12
+  await_log "$log" "screenshot $1/data/biskota-" $pid || fail
   wait $pid
 ' "$bin" "$dir"
 code=$?
@@ -49,14 +67,17 @@ ls "$dir"/data/biskota-*.png >/dev/null 2>&1 || { echo "F12 wrote no screenshot 
 [ "$fail" -eq 0 ] || { cat "$log"; exit 1; }
 
 # The game's own HUD on the test road.
-xvfb-run -a -s "-screen 0 1280x720x24" bash -c "$(declare -f focus_game_window)"'
+xvfb-run -a -s "-screen 0 1280x720x24" bash -c "$helpers"'
+  log="$1/road/biskota.log"
   "$0" --data-dir "$1/road" --size 800x450 --city TestRoad --screenshot-after 6 "$1/road.png" &
   pid=$!
-  focus_game_window || { kill $pid; exit 1; }
-  sleep 2
+  fail() { kill $pid 2>/dev/null; wait $pid; exit 1; }
+  focus_game_window || fail
+  await_log "$log" "first frame drawn" $pid || fail
   xdotool key l
+  await_log "$log" "input: Lights acts on" $pid || fail
   wait $pid
-' "$bin" "$dir" || { echo "the game exited with an error on the test road"; exit 1; }
+' "$bin" "$dir" || { echo "the game exited with an error on the test road"; cat "$dir/road/biskota.log"; exit 1; }
 grep -q "input: Lights acts on LightButton" "$dir/road/biskota.log" || {
   echo "the lights key did not reach the driving HUD's lights button"; cat "$dir/road/biskota.log"; exit 1; }
 echo "ok"

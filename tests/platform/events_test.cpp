@@ -12,10 +12,12 @@ struct Listener {
 
 engine::StaticEvent<> gEvent;
 std::vector<std::string> gFree;
-void FreeHandler() { gFree.push_back("free"); }
+void FreeHandler() {
+    gFree.push_back("free");
+}
 
 class StaticEvents : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         testkit::ResetAll();
         gFree.clear();
@@ -108,7 +110,8 @@ TEST(Widgets, ToggleNotifiesOnlyOnChangeAndHiddenButtonsIgnoreClicks) {
 }
 
 TEST(Widgets, RichTextRunsCarryColourAndBold) {
-    auto runs = engine::ParseRichText("Need <color=#ff0000><b>5,000</b></color> more", engine::Color(1), false);
+    auto runs =
+        engine::ParseRichText("Need <color=#ff0000><b>5,000</b></color> more", engine::Color(1), false);
     ASSERT_EQ(runs.size(), 3u);
     EXPECT_EQ(runs[1].text, "5,000");
     EXPECT_TRUE(runs[1].bold);

@@ -77,6 +77,45 @@ TEST_F(Lifecycle, DestroyedObjectsReadAsGoneThroughReferences) {
     EXPECT_EQ(world().Find("child"), nullptr);
 }
 
+// A manager's static reference and the static-event handlers bound to it carry its life token: once
+// it is destroyed (the object, or only the component) the reference reads as null and its handlers
+// do not run, though nothing cleared them; a live one beside it keeps working.
+engine::StaticRef<Probe> gInstance;
+engine::StaticEvent<> gPing;
+
+TEST_F(Lifecycle, DestroyedInstanceReadsAsNullInItsStaticReferenceAndItsHandlersDoNotRun) {
+    for (bool wholeObject : {true, false}) {
+        SCOPED_TRACE(wholeObject ? "object destroyed" : "component destroyed");
+        auto* dying = world().CreateObject("dying")->AddComponent<Probe>();
+        auto* staying = world().CreateObject("staying")->AddComponent<Probe>();
+        gInstance = dying;
+        gPing += engine::Handler<>::Bind<&Probe::Ping>(dying);
+        gPing += engine::Handler<>::Bind<&Probe::Ping>(staying);
+        gPing.Raise();
+        EXPECT_EQ(gInstance.get(), dying);
+        EXPECT_EQ(dying->pings, 1);
+        if (wholeObject)
+            world().Destroy(&dying->go());
+        else
+            world().Destroy(dying);
+        Frames(1);
+        EXPECT_EQ(gInstance.get(), nullptr);
+        EXPECT_FALSE(gInstance);
+        EXPECT_TRUE(gInstance == nullptr);
+        gPing.Raise();  // would call into freed memory if the handler ran
+        EXPECT_EQ(staying->pings, 2);
+        EXPECT_EQ(gPing.Count(), 1u) << "only the live handler counts";
+        gPing += engine::Handler<>::Bind<&Probe::Ping>(staying);
+        gPing.Raise();
+        EXPECT_EQ(staying->pings, 4);
+        gInstance = staying;
+        EXPECT_EQ(gInstance->pings, 4);
+        engine::ResetStatics();
+        EXPECT_FALSE(gInstance);
+        world().DestroyImmediate(&staying->go());
+    }
+}
+
 TEST_F(Lifecycle, ParentingKeepsOrDropsTheWorldPose) {
     auto* a = world().CreateObject("a");
     a->localPosition = {10, 0, 0};
@@ -114,7 +153,7 @@ TEST_F(Lifecycle, MessagesReachOnlyRegisteredReceivers) {
 namespace {
 class Seen : public engine::MeshRenderer {
     BISKOTA_COMPONENT(Seen, engine::MeshRenderer)
-public:
+  public:
     void OnBecameVisible() override { events.push_back("visible"); }
     void OnBecameInvisible() override { events.push_back("invisible"); }
     std::vector<std::string> events;

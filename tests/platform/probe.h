@@ -10,7 +10,7 @@ namespace testkit {
 
 class Probe : public engine::Component {
     BISKOTA_COMPONENT(Probe, engine::Component)
-public:
+  public:
     static void Expose(engine::Exposer& e) {
         Super::Expose(e);
         e.Op("Ping", &Probe::Ping);
@@ -19,7 +19,8 @@ public:
         e.Op("NotAMessage", &Probe::Hear);
         e.Field("pings", &Probe::pings);
     }
-    explicit Probe(std::vector<std::string>* journal = nullptr, std::string tag = "p") : log(journal), id(std::move(tag)) {}
+    explicit Probe(std::vector<std::string>* journal = nullptr, std::string tag = "p")
+        : log(journal), id(std::move(tag)) {}
 
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
@@ -31,7 +32,10 @@ public:
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
 
-    void Ping() { ++pings; Note("Ping"); }
+    void Ping() {
+        ++pings;
+        Note("Ping");
+    }
     void Other() { ++others; }
     void Hear(std::string s) { heard.push_back(s); }
 
@@ -41,7 +45,7 @@ public:
     int updates = 0, pings = 0, others = 0;
     std::vector<std::string> heard;
 
-private:
+  private:
     void Note(const char* what) {
         if (log) log->push_back(id + "." + what);
     }

@@ -4,7 +4,7 @@
 #include "testkit/testkit.h"
 
 class Scenes : public testkit::WorldTest {
-protected:
+  protected:
     void SetUp() override {
         WorldTest::SetUp();
         world().RegisterScene("Essential", [](engine::World& w, engine::Scene&) { w.CreateObject("Bus"); });

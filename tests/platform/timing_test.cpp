@@ -52,7 +52,7 @@ TEST_F(Timing, RepeatedCallsRunAtTheirRateInScaledTime) {
 namespace {
 class Waiter : public engine::Component {
     BISKOTA_COMPONENT(Waiter, engine::Component)
-public:
+  public:
     static void Expose(engine::Exposer& e) {
         Super::Expose(e);
         e.Routine("Count", &Waiter::Count);
@@ -129,7 +129,7 @@ TEST_F(Timing, StoppingByNameStopsEveryRoutineOfThatName) {
 namespace {
 class Fixed : public engine::Component {
     BISKOTA_COMPONENT(Fixed, engine::Component)
-public:
+  public:
     int steps = 0;
     float dt = 0;
     void FixedUpdate() override {

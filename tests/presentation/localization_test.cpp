@@ -9,10 +9,12 @@
 namespace {
 
 std::vector<int> announced;
-void Record(int index) { announced.push_back(index); }
+void Record(int index) {
+    announced.push_back(index);
+}
 
 class LocalizationTest : public testkit::WorldTest {
-protected:
+  protected:
     void SetUp() override {
         WorldTest::SetUp();
         auto backend = std::make_unique<audio::RecordingBackend>();

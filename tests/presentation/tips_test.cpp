@@ -8,7 +8,7 @@
 namespace {
 
 class TipsTest : public testkit::WorldTest {
-protected:
+  protected:
     TipsManager* MakeTips(std::vector<std::string> eng, std::vector<std::string> indo) {
         auto* obj = world().CreateObject("Tips");
         panel = world().CreateObject("TipPanel", obj);

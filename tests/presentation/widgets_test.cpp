@@ -19,7 +19,7 @@ using engine::Vec2;
 using engine::Vec3;
 
 class WidgetsTest : public testkit::WorldTest {
-protected:
+  protected:
     // An inactive object, so components added to it wake once their fields are set.
     engine::GameObject* Inactive(const std::string& name, engine::GameObject* parent = nullptr) {
         auto* obj = world().CreateObject(name, parent);
@@ -92,16 +92,12 @@ TEST_F(WidgetsTest, OutlineFollowsTheSavedChoiceOfItsGroup) {
         bool framed;
     };
     const Case cases[] = {
-        {eGroupOutline::LIVERY, "buslivery", 2, 2, true},
-        {eGroupOutline::LIVERY, "buslivery", 2, 1, false},
-        {eGroupOutline::VELG, "velg", 3, 3, true},
-        {eGroupOutline::KLAKSON, "klakson", 1, 1, true},
-        {eGroupOutline::FBUMPER, "fBumper", 0, 0, true},
-        {eGroupOutline::RBUMPER, "rBumper", 1, 1, true},
+        {eGroupOutline::LIVERY, "buslivery", 2, 2, true},  {eGroupOutline::LIVERY, "buslivery", 2, 1, false},
+        {eGroupOutline::VELG, "velg", 3, 3, true},         {eGroupOutline::KLAKSON, "klakson", 1, 1, true},
+        {eGroupOutline::FBUMPER, "fBumper", 0, 0, true},   {eGroupOutline::RBUMPER, "rBumper", 1, 1, true},
         {eGroupOutline::RBUMPER, nullptr, 0, -1, true},  // nothing saved: no bumper (-1)
         {eGroupOutline::STROBO, nullptr, 0, 0, false},   // no strobe chosen: -1
-        {eGroupOutline::PARUMBA, "parumbaA", 0, 0, false},
-        {eGroupOutline::NONE, nullptr, 0, -1, false},
+        {eGroupOutline::PARUMBA, "parumbaA", 0, 0, false}, {eGroupOutline::NONE, nullptr, 0, -1, false},
     };
     for (const auto& c : cases) {
         save::Store().DeleteAll();

@@ -14,7 +14,7 @@ namespace testkit {
 void ResetAll();
 
 class WorldTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     engine::World& world() { return *world_; }
@@ -25,12 +25,12 @@ protected:
 
 // A fresh, empty folder under the system temp folder, removed when the object goes.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -80,6 +80,55 @@ TEST_F(Bodies, FrozenAxesStayPut) {
     EXPECT_EQ(glm::length(rb->angularVelocity()), 0);
 }
 
+// A body whose colliders sit on child objects, destroyed (at the end of the frame or at once, or its
+// body alone) and then stepped: the world keeps no pointer to the freed body and the rest still
+// simulates. Under the sanitizer build a stale pointer shows as a heap-use-after-free.
+TEST_F(Bodies, DestroyingABodyWithCollidersOnChildrenAndSteppingIsSafe) {
+    enum class How { EndOfFrame, Immediate, BodyOnly };
+    for (How how : {How::EndOfFrame, How::Immediate, How::BodyOnly}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        physics_test::Ground(world());
+        auto* car = world().CreateObject("Car");
+        car->SetPosition({0, 2, 0});
+        for (float x : {-1.0f, 1.0f}) {
+            auto* part = world().CreateObject("Part");
+            part->SetParent(car, false);
+            part->localPosition = {x, 0, 0};
+            part->AddComponent<engine::BoxCollider>();
+        }
+        auto* rb = car->AddComponent<engine::Rigidbody>();
+        rb->SetMass(100);
+        Steps(world(), 2);
+        // Something still to build in the same sync as the destroyed body.
+        auto* other = physics_test::FloatingBall(world(), "Other", {5, 2, 0});
+        switch (how) {
+            case How::EndOfFrame:
+                world().Destroy(car);
+                break;
+            case How::Immediate:
+                world().DestroyImmediate(car);
+                break;
+            case How::BodyOnly:
+                world().Destroy(rb);
+                break;
+        }
+        Steps(world(), 3);
+        other->AddForce({0, 0, 1}, ForceMode::VelocityChange);
+        Steps(world(), 5);
+        EXPECT_GT(other->go().position().z, 0.05f) << "the world still simulates";
+        if (how == How::BodyOnly) {
+            engine::RaycastHit hit;
+            ASSERT_TRUE(engine::Physics::Raycast(world(), {1, 10, 0}, {0, -1, 0}, hit, 20));
+            EXPECT_EQ(hit.gameObject->name, "Part") << "the parts stay as static colliders";
+            EXPECT_EQ(hit.rigidbody, nullptr);
+        }
+        world().DestroyImmediate(&other->go());
+        if (how == How::BodyOnly) world().DestroyImmediate(car);
+        world().DestroyImmediate(world().Find("Ground"));
+        Steps(world(), 1);
+    }
+}
+
 }  // namespace
 
 // A body destroyed with its colliders leaves nothing behind for the next step to rebuild (the

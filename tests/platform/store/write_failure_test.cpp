@@ -106,9 +106,15 @@ class FullDisk {
     sqlite3_io_methods methods_{};
 };
 
+// How often `part` shows on stderr, leaving out the log's own echo there ("[log] ..." lines, which
+// debug builds print).
 int Count(const std::string& text, const std::string& part) {
     int n = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        const auto lineStart = text.rfind('\n', at);
+        const auto from = lineStart == std::string::npos ? 0 : lineStart + 1;
+        if (text.compare(from, 6, "[log] ") != 0) ++n;
+    }
     return n;
 }
 
