@@ -28,8 +28,11 @@ mkdir "$tmp/elsewhere"
 cd "$tmp/elsewhere"
 "$prefix/games/biskota" --version | grep '^biskota [0-9]' >/dev/null
 "$prefix/games/biskota-sim" --version | grep '^biskota-sim [0-9]' >/dev/null
-echo "map Jakarta" | "$prefix/games/biskota-sim" --script - | grep "Jakarta" >/dev/null
+echo "map Jakarta" | "$prefix/games/biskota-sim" --script - >"$tmp/map.out" 2>&1 ||
+  { echo "the installed console failed:"; tail -n 30 "$tmp/map.out"; exit 1; }
+grep "Jakarta: .* km of road" "$tmp/map.out" >/dev/null || { echo "the installed console found no map:"; cat "$tmp/map.out"; exit 1; }
 export XDG_RUNTIME_DIR="$tmp" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
-"$prefix/games/biskota" --data-dir "$tmp/data" --city Jakarta --size 320x240 --screenshot-after 0.5 shot.png 2>/dev/null
+"$prefix/games/biskota" --data-dir "$tmp/data" --city Jakarta --size 320x240 --screenshot-after 0.5 shot.png \
+  2>"$tmp/game.err" || { echo "the installed game failed ($?):"; grep -v ALSA "$tmp/game.err" | tail -n 30; exit 1; }
 [[ -s shot.png ]] || { echo "the installed game wrote no screenshot"; exit 1; }
 echo "installed and started from $tmp/elsewhere"
