@@ -18,11 +18,6 @@ namespace ap = content::autopilot;
 
 constexpr float kReportEvery = 30;  // s of game time between progress lines
 
-std::string Unquoted(std::string s) {
-    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
-    return s;
-}
-
 bool DriveAutopilot(Context& ctx, const std::vector<std::string>& args, std::string& error) {
     if (args.empty() || args.size() > 2) {
         error = "usage: autopilot <map> [terminal or stop, by id or name]";
@@ -45,7 +40,7 @@ bool DriveAutopilot(Context& ctx, const std::vector<std::string>& args, std::str
     if (drive.newBus) ctx.world.Advance(0.5f, ctx.frameDt);
 
     if (args.size() > 1)
-        pilot.DriveToGoal(Unquoted(args[1]));
+        pilot.DriveToGoal(std::string(Unquoted(args[1])));
     else
         pilot.DriveToNearestTerminal();
     if (pilot.state != ap::AutopilotState::Driving) {

@@ -18,7 +18,7 @@ using Args = std::vector<std::string>;
 engine::Component* Resolve(Context& ctx, const std::string& target, std::string& member, std::string& error) {
     std::string_view t = target;
     // A quoted target names objects whose names hold spaces: "crossing X_1:TrainGate.SetTrain".
-    if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
+    t = Unquoted(t);
     std::string_view objectName;
     if (auto colon = t.find(':'); colon != std::string_view::npos) {
         objectName = t.substr(0, colon);
@@ -208,9 +208,7 @@ const bool registered = [] {
                         engine::Value arg = a.size() > 1 ? ParseValue(a[1]) : engine::Value{};
                         // An operation that takes an object gets the one the word names (path or name).
                         if (e->arg == engine::OpEntry::Arg::Object && a.size() > 1) {
-                            std::string name = a[1];
-                            if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
-                                name = name.substr(1, name.size() - 2);
+                            const std::string name(Unquoted(a[1]));
                             engine::GameObject* obj = FindObject(ctx.world, name);
                             if (!obj) {
                                 error = "no object named '" + name + "'";

@@ -106,11 +106,16 @@ std::vector<std::string> SplitWords(std::string_view line) {
     return words;
 }
 
+std::string_view Unquoted(std::string_view word) {
+    if (word.size() >= 2 && word.front() == '"' && word.back() == '"') return word.substr(1, word.size() - 2);
+    return word;
+}
+
 engine::Value ParseValue(std::string_view t) {
     t = Trim(t);
     if (t == "true") return true;
     if (t == "false") return false;
-    if (t.size() >= 2 && t.front() == '"' && t.back() == '"') return std::string(t.substr(1, t.size() - 2));
+    if (t.size() >= 2 && t.front() == '"' && t.back() == '"') return std::string(Unquoted(t));
     if (t.size() >= 2 && t.front() == '(' && t.back() == ')') {
         float v[3];
         std::string_view rest = t.substr(1, t.size() - 2);

@@ -28,6 +28,9 @@ bool RegisterCommand(std::string name, std::string usage, std::string help, Comm
 // Parses a console argument: true/false, whole numbers, decimals, (x, y, z), "quoted text", or text.
 engine::Value ParseValue(std::string_view text);
 
+// A word without the quotes that keep its spaces together ("two words" → two words); others as they are.
+std::string_view Unquoted(std::string_view word);
+
 // Splits a line into words; "quoted text" stays one word (quotes kept) and (x, y, z) stays one word.
 std::vector<std::string> SplitWords(std::string_view line);
 

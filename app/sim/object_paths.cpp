@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "app/sim/console.h"
+
 namespace sim {
 
 namespace {
@@ -16,8 +18,7 @@ engine::GameObject* Child(const engine::GameObject& parent, std::string_view nam
 
 engine::GameObject* FindObject(const engine::World& world, std::string_view nameOrPath) {
     // Quotes keep a name's spaces together on a command line.
-    if (nameOrPath.size() >= 2 && nameOrPath.front() == '"' && nameOrPath.back() == '"')
-        nameOrPath = nameOrPath.substr(1, nameOrPath.size() - 2);
+    nameOrPath = Unquoted(nameOrPath);
     const auto slash = nameOrPath.find('/');
     if (slash == std::string_view::npos) {
         if (engine::GameObject* active = world.Find(nameOrPath)) return active;

@@ -81,11 +81,6 @@ ScriptedPublisher* Scripted(Context& ctx, std::string& error) {
     return script;
 }
 
-std::string Unquote(const std::string& word) {
-    if (word.size() >= 2 && word.front() == '"' && word.back() == '"') return word.substr(1, word.size() - 2);
-    return word;
-}
-
 const bool registered = RegisterCommand(
     "ad", "ad [watch | skip | calls | answer <object> <message> <value>]",
     "the publisher layer: its state; watch or skip the rewarded video asked for; the recorded calls; "
@@ -110,7 +105,8 @@ const bool registered = RegisterCommand(
         if (a[0] == "answer" && a.size() == 4) {
             ScriptedPublisher* script = Scripted(ctx, error);
             if (!script) return false;
-            script->Answer(Unquote(a[1]), Unquote(a[2]), Unquote(a[3]));
+            script->Answer(std::string(Unquoted(a[1])), std::string(Unquoted(a[2])),
+                           std::string(Unquoted(a[3])));
             ctx.out << "answer queued\n";
             return true;
         }

@@ -17,11 +17,6 @@ namespace {
 
 namespace ap = content::autopilot;
 
-std::string Unquoted(std::string s) {
-    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
-    return s;
-}
-
 bool DriveTrip(Context& ctx, const std::vector<std::string>& args, std::string& error) {
     if (args.empty() || args.size() > 2) {
         error = "usage: trip <map> [terminal, by id or name]";
@@ -50,7 +45,7 @@ bool DriveTrip(Context& ctx, const std::vector<std::string>& args, std::string& 
         ctx.out << "loaded Essential with " << city << "\n";
     }
     ap::TripDriver* trip = ap::PrepareTrip(ctx.world, load.map);
-    if (!trip->Begin(args.size() > 1 ? Unquoted(args[1]) : std::string())) {
+    if (!trip->Begin(args.size() > 1 ? std::string(Unquoted(args[1])) : std::string())) {
         error = trip->failure;
         return false;
     }
