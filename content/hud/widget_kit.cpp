@@ -70,6 +70,15 @@ engine::Button* MakeButton(engine::World& world, engine::GameObject* parent, con
     return button;
 }
 
+engine::Button* TextButton(engine::World& world, engine::GameObject* parent, const std::string& name,
+                           const Place& p, const std::string& english, const std::string& indonesian,
+                           engine::Color color, int fontSize) {
+    auto* obj = Node(world, parent, name, p);
+    AddImage(obj, "rounded", color);
+    Label(world, obj, "Label", Fill(), english, indonesian, fontSize);
+    return obj->AddComponent<engine::Button>();
+}
+
 engine::Toggle* MakeToggle(engine::World& world, engine::GameObject* parent, const std::string& name,
                            const Place& p, const std::string& english, const std::string& indonesian) {
     auto* obj = Node(world, parent, name, p);

@@ -36,6 +36,10 @@ engine::Text* Readout(engine::World& world, engine::GameObject* parent, const st
 engine::Button* MakeButton(engine::World& world, engine::GameObject* parent, const std::string& name,
                            const Place& p, const std::string& sprite, const std::string& english = {},
                            const std::string& indonesian = {});
+// A button with a rounded face of `color` and a caption in both languages over it.
+engine::Button* TextButton(engine::World& world, engine::GameObject* parent, const std::string& name,
+                           const Place& p, const std::string& english, const std::string& indonesian,
+                           engine::Color color, int fontSize);
 // A toggle with its caption beside it.
 engine::Toggle* MakeToggle(engine::World& world, engine::GameObject* parent, const std::string& name,
                            const Place& p, const std::string& english, const std::string& indonesian);

@@ -39,10 +39,7 @@ constexpr Vec2 kItemSize{100, 90};
 engine::Button* TextButton(engine::World& w, engine::GameObject* parent, const std::string& name,
                            const Place& p, const char* english, const char* indonesian, Color color = kItem,
                            int fontSize = 20) {
-    auto* obj = Node(w, parent, name, p);
-    AddImage(obj, "rounded", color);
-    Label(w, obj, "Label", hud::Fill(), english, indonesian, fontSize);
-    return obj->AddComponent<engine::Button>();
+    return hud::TextButton(w, parent, name, p, english, indonesian, color, fontSize);
 }
 
 // One item button: its face, the highlight-frame holder (its click moves the frame here) and the

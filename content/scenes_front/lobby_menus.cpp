@@ -31,10 +31,7 @@ const Color kGo{0.9f, 0.55f, 0.1f, 1};
 engine::Button* TextButton(engine::World& w, engine::GameObject* parent, const std::string& name,
                            const Place& p, const char* english, const char* indonesian, Color color = kBar,
                            int fontSize = 22) {
-    auto* obj = Node(w, parent, name, p);
-    AddImage(obj, "rounded", color);
-    Label(w, obj, "Label", hud::Fill(), english, indonesian, fontSize);
-    return obj->AddComponent<engine::Button>();
+    return hud::TextButton(w, parent, name, p, english, indonesian, color, fontSize);
 }
 
 // A screen of a menu bar: a panel at the left of the lobby with its heading and a close button.

@@ -31,10 +31,7 @@ const engine::Color kGold{1, 0.8f, 0.15f, 1};
 engine::Button* TextButton(engine::World& w, engine::GameObject* parent, std::string_view name,
                            const Place& p, const char* english, const char* indonesian,
                            engine::Color color = kButton) {
-    auto* obj = Node(w, parent, std::string(name), p);
-    AddImage(obj, "rounded", color);
-    Label(w, obj, "Label", hud::Fill(), english, indonesian, 20);
-    return obj->AddComponent<engine::Button>();
+    return hud::TextButton(w, parent, std::string(name), p, english, indonesian, color, 20);
 }
 
 // A control that the publisher's layer may hide: built inactive, so that it asks once it is set up.
