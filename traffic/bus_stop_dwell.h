@@ -15,9 +15,9 @@ class BusStopDwell : public engine::Component {
     enum class State { Driving, Braking, Standing };
 
     vehicle::CarController* carController = nullptr;  // the controller on the same object
-    engine::Animator* doorAnimator = nullptr;        // optional: its state "Door" opens the door
-    float dwellTime = 8;                             // s standing at a stop
-    float standingSpeed = 0.5f;                      // km/h under which the bus counts as standing
+    engine::Animator* doorAnimator = nullptr;         // optional: its state "Door" opens the door
+    float dwellTime = 8;                              // s standing at a stop
+    float standingSpeed = 0.5f;                       // km/h under which the bus counts as standing
 
     State state = State::Driving;
     float standingFor = 0;  // s since the bus came to rest at the stop

@@ -100,7 +100,8 @@ void ZolvikAI::Sensing() {
     const engine::Vec3 origin = RayOrigin();
     for (int i = 0; i < vehicle::RayFan::kCount; ++i) {
         const auto ray = static_cast<vehicle::RayFan::Ray>(i);
-        MiscManager::DrawRay(origin, vehicle::TurnedForward(go(), vehicle::RayFan::Angle(ray)) * fan_.distance[i],
+        MiscManager::DrawRay(origin,
+                             vehicle::TurnedForward(go(), vehicle::RayFan::Angle(ray)) * fan_.distance[i],
                              fan_.counted[i] ? kRayCounted : kRayCast);
     }
     using R = vehicle::RayFan;
@@ -133,12 +134,12 @@ void ZolvikAI::BrakeCheck() {
         const engine::Vec3 dir = vehicle::TurnedForward(go(), r.angle);
         engine::RaycastHit hit;
         // Trigger volumes count here (a zone across the road slows the vehicle); its own body does not.
-        const bool counted = r.length > 0 && engine::Physics::Raycast(world(), origin, dir, hit, r.length,
-                                                                      obstacleLayers,
-                                                                      engine::QueryTriggerInteraction::Collide,
-                                                                      gameObject());
+        const bool counted =
+            r.length > 0 && engine::Physics::Raycast(world(), origin, dir, hit, r.length, obstacleLayers,
+                                                     engine::QueryTriggerInteraction::Collide, gameObject());
         any = any || counted;
-        MiscManager::DrawRay(origin, dir * (counted ? hit.distance : r.length), counted ? kRayCounted : kRayCast);
+        MiscManager::DrawRay(origin, dir * (counted ? hit.distance : r.length),
+                             counted ? kRayCounted : kRayCast);
     }
     inBrakeZone = any;
 }

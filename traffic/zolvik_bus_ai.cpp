@@ -24,9 +24,8 @@ void ZolvikBusAI::OnDisable() {
 }
 
 void ZolvikBusAI::ForgetSwitchedOffZones() {
-    std::erase_if(lampZones_, [](const engine::Ref<engine::GameObject>& z) {
-        return !z || !z->activeInHierarchy();
-    });
+    std::erase_if(lampZones_,
+                  [](const engine::Ref<engine::GameObject>& z) { return !z || !z->activeInHierarchy(); });
     inTrafficLamp = !lampZones_.empty();
 }
 
