@@ -11,6 +11,7 @@ list(APPEND BISKOTA_GAME_SOURCES
   traffic/my_helper.cpp
   traffic/object_pool.cpp
   traffic/player_detector.cpp
+  traffic/route_restart.cpp
   traffic/red_zone_sense.cpp
   traffic/simple_ai.cpp
   traffic/spawn_check.cpp
