@@ -71,9 +71,12 @@ void ZolvikBusAI::FixedRaycasts() {
             maximumSpeedInBrakeZone = 0;
         }
     }
-    const bool standing = speed < 0.5f;
-    if (heldAtRedLight && standing && !wasStanding_) ++redLightStops;
-    wasStanding_ = standing;
+    // One stop per wait: counted once the bus stands held, again only after it has got going.
+    if (heldAtRedLight && speed < 0.5f && !stopCounted_) {
+        ++redLightStops;
+        stopCounted_ = true;
+    }
+    if (speed > 5) stopCounted_ = false;
 }
 
 void ZolvikBusAI::Resetting(float dt) {

@@ -50,6 +50,6 @@ class ZolvikBusAI : public vehicle::AIDriver {
     // Zones the bus is inside; a handful at most (a junction's approach), kept without allocating
     // after the first few.
     std::vector<engine::Ref<engine::GameObject>> lampZones_;
-    bool wasStanding_ = false;
+    bool stopCounted_ = false;
     float zoneSpeed_ = 0;  // the target speed of the brake-zone volume the bus is in
 };
