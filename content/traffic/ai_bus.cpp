@@ -57,6 +57,8 @@ ZolvikBusAI* BuildAIBus(engine::World& w, engine::GameObject* parent, vehicle::A
     ai->wideRayLength = 16;
     ai->tightRayLength = 20;
     ai->sideRayLength = 3;
+    // A corner cut too tight leaves the nose against a kerb or a post: backing off frees it.
+    ai->canReverse = true;
 
     auto* dwell = root->AddComponent<BusStopDwell>();
     dwell->carController = car;
