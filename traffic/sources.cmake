@@ -1,5 +1,6 @@
 # Sources of traffic/, added to the game library.
 list(APPEND BISKOTA_GAME_SOURCES
+  traffic/ai_bus_rest.cpp
   traffic/ai_manager.cpp
   traffic/ai_spawner.cpp
   traffic/ai_spawner2.cpp

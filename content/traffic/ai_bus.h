@@ -3,7 +3,7 @@
 // controller) under the bus model in one of the city-bus liveries, without its interior, on the
 // traffic layer and tagged "Bus". Driven by a ZolvikBusAI along an AIRoute; a BusStopDwell calls at
 // the stops and terminals on the way. Traffic cars, the spawn probes and the route autopilot see it
-// as a vehicle.
+// as a vehicle. While the player's bus is far away, the bus rests (AIBusRest).
 
 #include "platform/engine.h"
 

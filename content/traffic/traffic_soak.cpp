@@ -19,6 +19,7 @@
 #include "traffic/red_zone_sense.h"
 #include "traffic/stall_detector.h"
 #include "traffic/waypoint.h"
+#include "traffic/zolvik_bus_ai.h"
 
 namespace content::traffic {
 
@@ -127,7 +128,8 @@ bool RunTrafficSoak(engine::World& w, const map::CityMap& city, const SoakOption
         for (engine::GameObject* obj : std::vector<engine::GameObject*>(w.allObjects())) {
             if ((what.find("road") != std::string::npos && obj->GetComponent<AISpawner>()) ||
                 (what.find("term") != std::string::npos && obj->GetComponent<AISpawner2>()) ||
-                (what.find("entry") != std::string::npos && obj->GetComponent<CrowdArea>()))
+                (what.find("entry") != std::string::npos && obj->GetComponent<CrowdArea>()) ||
+                (what.find("bus") != std::string::npos && obj->GetComponent<ZolvikBusAI>()))
                 obj->SetActive(false);
         }
     }

@@ -6,8 +6,8 @@
 // speed is sampled twice a second. Used by the console's `traffic-soak` and by the game-level test.
 //
 // Diagnostics on stderr: BISKOTA_SOAK_DEBUG=1 prints each counted collision (who, where, relative
-// heading, speed, braking, lane) and each vehicle off the road; BISKOTA_SOAK_OFF=road,term,entry
-// switches off the road spawners, the terminals' crowd spawners or the crowd areas.
+// heading, speed, braking, lane) and each vehicle off the road; BISKOTA_SOAK_OFF=road,term,entry,bus
+// switches off the road spawners, the terminals' crowd spawners, the crowd areas or the AI buses.
 
 #include <iosfwd>
 #include <string>

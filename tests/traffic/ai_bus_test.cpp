@@ -11,6 +11,7 @@
 #include "content/stops/stop_wiring.h"
 #include "passengers/halte_behaviour.h"
 #include "testkit/testkit.h"
+#include "traffic/ai_bus_rest.h"
 #include "traffic/bus_stop_dwell.h"
 #include "traffic/red_zone_sense.h"
 #include "traffic/traffic_layers.h"
@@ -224,6 +225,26 @@ TEST_F(AIBusTest, OvertakingBusSteersRoundAVehicleOnItsRight) {
     EXPECT_LT(leftmost, -0.5f);
     EXPECT_FALSE(struck);
     EXPECT_GT(ai->go().position().z, 200) << "past it";
+}
+
+TEST_F(AIBusTest, RestsWhereItStandsWhileThePlayerIsFarAndDrivesOnWhenItComesNear) {
+    GameObject* player = world().CreateObject("Player");
+    player->tag = "Player";
+    player->SetPosition({0, 0, 2000});
+    Bus();
+    auto* rest = ai->go().GetComponent<AIBusRest>();
+    Seconds(6);
+    EXPECT_TRUE(rest->resting);
+    const Vec3 restedAt = ai->go().position();
+    Seconds(10);
+    EXPECT_LT(glm::distance(ai->go().position(), restedAt), 0.05f) << "it costs nothing and goes nowhere";
+
+    player->SetPosition({0, 0, 100});
+    Seconds(6);
+    EXPECT_FALSE(rest->resting);
+    EXPECT_EQ(rest->wakes, 1);
+    EXPECT_GT(ai->go().position().z - restedAt.z, 20) << "under way again from where it stood";
+    EXPECT_NEAR(ai->go().position().x, 0, 0.5f);
 }
 
 }  // namespace
