@@ -17,17 +17,16 @@ void BusStopDwell::Awake() {
 void BusStopDwell::OnTriggerEnter(engine::Collider& other) {
     if (state != State::Driving || !carController) return;
     const bool halte = other.go().GetComponent<HalteBehaviour>() != nullptr;
-    const bool terminal = !halte && other.go().GetComponent<TerminalBehaviour>() != nullptr;
-    if (!halte && !terminal) return;
+    if (!halte && !other.go().GetComponent<TerminalBehaviour>()) return;
     // A stop's root stands on the kerb line facing its direction of travel.
     if (const engine::GameObject* root = other.go().parent())
         if (glm::dot(root->forward(), go().forward()) < kSameWay) return;
-    wait_ = terminal ? 2 * dwellTime : dwellTime;
+    wait_ = dwellTime;
     state = State::Braking;
     standingFor = 0;
     carController->canControl = false;  // the driver rests; the inputs below hold
     carController->gasInput = 0;
-    carController->brakeInput = 1;
+    carController->brakeInput = pullInBrake;
     carController->steerInput = 0;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // An AI bus's call at a bus stop or a terminal: when the bus drives into the stop's volume in the
 // stop's direction of travel, it takes the controls from its driver (the controller's control switch
-// off), brakes to a standstill, opens its door for `dwellTime` seconds (twice that at a terminal),
-// closes it and hands the controls back. The stop's volume is left before the bus can call at it
-// again; `calls` counts the calls made.
+// off), brakes to a standstill at `pullInBrake` (gently: the traffic behind it has room to stop),
+// opens its door for `dwellTime` seconds, closes it and hands the controls back. The stop's volume
+// is left before the bus can call at it again; `calls` counts the calls made.
 
 #include "platform/engine.h"
 #include "platform/engine/animator.h"
@@ -16,7 +16,8 @@ class BusStopDwell : public engine::Component {
 
     vehicle::CarController* carController = nullptr;  // the controller on the same object
     engine::Animator* doorAnimator = nullptr;         // optional: its state "Door" opens the door
-    float dwellTime = 8;                              // s standing at a stop
+    float dwellTime = 6;                              // s standing at a stop
+    float pullInBrake = 0.5f;                         // brake input while pulling in, 0..1
     float standingSpeed = 0.5f;                       // km/h under which the bus counts as standing
 
     State state = State::Driving;

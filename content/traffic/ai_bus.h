@@ -20,7 +20,7 @@ struct AIBusOptions {
     bool canOvertake = false;
     float cruiseSpeed = 40;  // km/h on a free road
     float cornerSpeed = 14;  // km/h at full steering
-    float dwellTime = 8;     // s at a stop
+    float dwellTime = 6;     // s at a stop
 };
 
 // The bus at `pos` facing `heading` (a direction in the ground plane), driving `route` from the
