@@ -33,6 +33,13 @@ struct SoakReport {
     bool everyActiveOnRoad = true;  // at every sample, every active vehicle stood on a carriageway
     float firstTrafficAhead = -1;   // s until a vehicle was first seen within 150 m ahead of the bus
     float firstTrafficBehind = -1;  // ... and behind it
+    // The city's AI buses (while awake: the ones near the player's bus).
+    int cityBuses = 0;          // AI buses in the city
+    float cityBusKm = 0;        // driven by them
+    int cityBusCalls = 0;       // calls at stops and terminals
+    int cityBusRedStops = 0;    // stops before a red light
+    int cityBusCollisions = 0;  // with traffic or the player's bus (one per pair per 10 s)
+    int cityBusStuck = 0;       // stood still over 20 s, not at a stop, a red light or a queue for one
 };
 
 struct SoakOptions {
