@@ -163,7 +163,8 @@ int PlaceBuses(CityContext& ctx, const std::string& name, const std::vector<int>
         const Vec3 pos = PointAt(ctx, points[i]);
         const Vec3 heading = PointAt(ctx, points[i + 1]) - pos;
         traffic::AIBusOptions options;
-        options.livery = ((firstBus + b) * 3 + 1) % models::kLiveryCount;
+        // Liveries other than the first (the player's own at the start), in turn.
+        options.livery = 1 + ((firstBus + b) * 4) % (models::kLiveryCount - 1);
         ZolvikBusAI* ai = traffic::BuildAIBus(ctx.world, line, route, static_cast<int>(i + 1),
                                               pos + Vec3{0, 0.05f, 0}, heading, options);
         ai->go().name = fmt::format("AIBus {}", firstBus + b + 1);

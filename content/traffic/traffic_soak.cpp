@@ -300,7 +300,7 @@ bool RunTrafficSoak(engine::World& w, const map::CityMap& city, const SoakOption
     r.seconds = w.time() - start;
     r.meanSpeed = speedSamples ? static_cast<float>(speedSum / speedSamples) : 0.0f;
     r.handedOut = static_cast<int>(watched.size());
-    for (ZolvikBusAI* ai : w.FindObjectsOfType<ZolvikBusAI>(true)) {
+    for (ZolvikBusAI* ai : w.FindObjectsOfType<ZolvikBusAI>()) {
         ++r.cityBuses;
         r.cityBusRedStops += ai->redLightStops;
         if (const auto* dwell = ai->go().GetComponent<BusStopDwell>()) r.cityBusCalls += dwell->calls;
