@@ -121,10 +121,15 @@ Vec3 PointAt(const CityContext& ctx, int i) {
 
 namespace {
 
+// A line's buses wear one livery (they draw instanced), one other than the player's own at the start.
+int LineLivery(int line) {
+    return 1 + (line * 4 + 3) % (models::kLiveryCount - 1);
+}
+
 // The line's buses, spread along it (how many it placed); on an open line each comes back at the
 // start past the end.
 int PlaceBuses(CityContext& ctx, const std::string& name, const std::vector<int>& points, bool loop,
-               int firstBus) {
+               int firstBus, int livery) {
     engine::GameObject* line = Child(ctx.world, ctx.traffic, name);
     auto* route = line->AddComponent<vehicle::AIRoute>();
     route->loop = loop;
@@ -163,8 +168,7 @@ int PlaceBuses(CityContext& ctx, const std::string& name, const std::vector<int>
         const Vec3 pos = PointAt(ctx, points[i]);
         const Vec3 heading = PointAt(ctx, points[i + 1]) - pos;
         traffic::AIBusOptions options;
-        // Liveries other than the first (the player's own at the start), in turn.
-        options.livery = 1 + ((firstBus + b) * 4) % (models::kLiveryCount - 1);
+        options.livery = livery;
         ZolvikBusAI* ai = traffic::BuildAIBus(ctx.world, line, route, static_cast<int>(i + 1),
                                               pos + Vec3{0, 0.05f, 0}, heading, options);
         ai->go().name = fmt::format("AIBus {}", firstBus + b + 1);
@@ -182,7 +186,7 @@ void BuildBusLines(CityContext& ctx) {
     if (stops.size() < 2) return;
     // A loop through the city where its roads make one.
     if (const std::vector<int> loop = PlanLine(ctx, stops, stops.front(), true, {}); !loop.empty()) {
-        PlaceBuses(ctx, "BusLine 1", loop, true, 0);
+        PlaceBuses(ctx, "BusLine 1", loop, true, 0, LineLivery(0));
         return;
     }
     // Else a line each way along the roads that leave the map, from one end to another.
@@ -199,7 +203,7 @@ void BuildBusLines(CityContext& ctx) {
         const std::vector<int> line = PlanLine(ctx, stops, entry, false, exits);
         if (line.size() < 2) continue;
         ++lines;
-        made += PlaceBuses(ctx, fmt::format("BusLine {}", lines), line, false, made);
+        made += PlaceBuses(ctx, fmt::format("BusLine {}", lines), line, false, made, LineLivery(lines - 1));
     }
 }
 
