@@ -1,11 +1,11 @@
 # Sources of traffic/, added to the game library.
 list(APPEND BISKOTA_GAME_SOURCES
-  traffic/ai_bus_rest.cpp
   traffic/ai_manager.cpp
   traffic/ai_spawner.cpp
   traffic/ai_spawner2.cpp
   traffic/ai_wheel.cpp
   traffic/ai_wheel_drive.cpp
+  traffic/bus_line_keeper.cpp
   traffic/bus_stop_dwell.cpp
   traffic/crowd_area.cpp
   traffic/lod_detector.cpp

@@ -1,5 +1,6 @@
 // Console command listing the AI buses of the open scenes: where each is, how fast, where on its
-// line, the calls at stops and the stops at red lights so far, and what it is doing now.
+// line, the calls at stops and the stops at red lights so far, and what it is doing now (or that it
+// is switched off while the player's bus is far).
 #include <fmt/format.h>
 
 #include <ostream>
@@ -14,6 +15,7 @@ namespace sim {
 namespace {
 
 const char* Doing(const ZolvikBusAI& ai, const BusStopDwell* dwell) {
+    if (!ai.go().activeInHierarchy()) return "switched off (the player's bus is far)";
     if (dwell && dwell->state == BusStopDwell::State::Standing) return "at a stop";
     if (dwell && dwell->state == BusStopDwell::State::Braking) return "pulling in at a stop";
     if (ai.heldAtRedLight) return "held at a red light";
@@ -26,8 +28,8 @@ bool AIBuses(Context& ctx, const std::vector<std::string>& args, std::string& er
         error = "usage: aibuses";
         return false;
     }
-    int count = 0, moving = 0;
-    for (ZolvikBusAI* ai : ctx.world.FindObjectsOfType<ZolvikBusAI>()) {
+    int count = 0, on = 0, moving = 0;
+    for (ZolvikBusAI* ai : ctx.world.FindObjectsOfType<ZolvikBusAI>(true)) {
         const engine::GameObject& bus = ai->go();
         const auto* dwell = bus.GetComponent<BusStopDwell>();
         const float kmh = ai->carController ? ai->carController->speed : 0.0f;
@@ -39,16 +41,17 @@ bool AIBuses(Context& ctx, const std::vector<std::string>& args, std::string& er
             bus.name, bus.parent() ? bus.parent()->name : "-", p.x, p.z, kmh, ai->currentWaypoint, points,
             dwell ? dwell->calls : 0, ai->redLightStops, Doing(*ai, dwell));
         ++count;
-        if (kmh > 1) ++moving;
+        if (bus.activeInHierarchy()) ++on;
+        if (bus.activeInHierarchy() && kmh > 1) ++moving;
     }
-    ctx.out << fmt::format("{} AI buses, {} moving\n", count, moving);
+    ctx.out << fmt::format("{} AI buses, {} on, {} moving\n", count, on, moving);
     return true;
 }
 
 const bool registered = RegisterCommand(
     "aibuses", "aibuses",
     "lists the AI buses: place, speed, waypoint on the line, stop calls, red-light stops and what each is "
-    "doing",
+    "doing (switched off while the player's bus is far)",
     AIBuses);
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "content/models/textures.h"
 #include "content/traffic/ai_bus.h"
 #include "platform/vehicle.h"
+#include "traffic/bus_line_keeper.h"
 #include "traffic/route_restart.h"
 #include "traffic/waypoint.h"
 #include "traffic/zolvik_bus_ai.h"
@@ -133,6 +134,7 @@ int PlaceBuses(CityContext& ctx, const std::string& name, const std::vector<int>
     engine::GameObject* line = Child(ctx.world, ctx.traffic, name);
     auto* route = line->AddComponent<vehicle::AIRoute>();
     route->loop = loop;
+    auto* keeper = line->AddComponent<BusLineKeeper>();
     std::vector<float> along{0};
     for (std::size_t i = 0; i < points.size(); ++i) {
         route->points.push_back(ctx.laneWaypoints[static_cast<std::size_t>(points[i])]->gameObject());
@@ -173,6 +175,7 @@ int PlaceBuses(CityContext& ctx, const std::string& name, const std::vector<int>
                                               pos + Vec3{0, 0.05f, 0}, heading, options);
         ai->go().name = fmt::format("AIBus {}", firstBus + b + 1);
         if (!loop) ai->go().AddComponent<RouteRestart>()->driver = ai;
+        keeper->buses.push_back(ai->gameObject());
         at = i + 1;
         ++placed;
     }

@@ -6,7 +6,6 @@
 #include "content/models/wheel_poses.h"
 #include "platform/vehicle.h"
 #include "platform/vehicle/bus_tuning.h"
-#include "traffic/ai_bus_rest.h"
 #include "traffic/bus_stop_dwell.h"
 #include "traffic/traffic_layers.h"
 #include "traffic/zolvik_bus_ai.h"
@@ -66,12 +65,7 @@ ZolvikBusAI* BuildAIBus(engine::World& w, engine::GameObject* parent, vehicle::A
     dwell->doorAnimator = parts.doorAnimator;
     dwell->dwellTime = o.dwellTime;
 
-    // Far from the player's bus, the bus rests where it stands.
-    auto* rest = root->AddComponent<AIBusRest>();
-    rest->carController = car;
-    rest->drivers = {ai, dwell, poses};
-
-    root->SetActive(true);
+    // Left switched off: its line's keeper switches it on when the player's bus is near.
     return ai;
 }
 

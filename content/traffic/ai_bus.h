@@ -3,7 +3,7 @@
 // controller) under the bus model in one of the city-bus liveries, without its interior, on the
 // traffic layer and tagged "Bus". Driven by a ZolvikBusAI along an AIRoute; a BusStopDwell calls at
 // the stops and terminals on the way. Traffic cars, the spawn probes and the route autopilot see it
-// as a vehicle. While the player's bus is far away, the bus rests (AIBusRest).
+// as a vehicle.
 
 #include "platform/engine.h"
 
@@ -24,7 +24,8 @@ struct AIBusOptions {
 };
 
 // The bus at `pos` facing `heading` (a direction in the ground plane), driving `route` from the
-// route's point `startAt`. Built under `parent` (the scene root when null).
+// route's point `startAt`. Built under `parent` (the scene root when null), switched off: the
+// caller (a line's BusLineKeeper, or a test) switches it on.
 ZolvikBusAI* BuildAIBus(engine::World& world, engine::GameObject* parent, vehicle::AIRoute* route,
                         int startAt, const engine::Vec3& pos, const engine::Vec3& heading,
                         const AIBusOptions& options);

@@ -15,6 +15,7 @@
 #include "traffic/ai_spawner.h"
 #include "traffic/ai_spawner2.h"
 #include "traffic/ai_wheel_drive.h"
+#include "traffic/bus_line_keeper.h"
 #include "traffic/bus_stop_dwell.h"
 #include "traffic/crowd_area.h"
 #include "traffic/red_zone_sense.h"
@@ -140,7 +141,7 @@ bool RunTrafficSoak(engine::World& w, const map::CityMap& city, const SoakOption
             if ((what.find("road") != std::string::npos && obj->GetComponent<AISpawner>()) ||
                 (what.find("term") != std::string::npos && obj->GetComponent<AISpawner2>()) ||
                 (what.find("entry") != std::string::npos && obj->GetComponent<CrowdArea>()) ||
-                (what.find("bus") != std::string::npos && obj->GetComponent<ZolvikBusAI>()))
+                (what.find("bus") != std::string::npos && obj->GetComponent<BusLineKeeper>()))
                 obj->SetActive(false);
         }
     }
@@ -250,7 +251,7 @@ bool RunTrafficSoak(engine::World& w, const map::CityMap& city, const SoakOption
                 if (along < 0 && r.firstTrafficBehind < 0) r.firstTrafficBehind = t;
             }
         }
-        for (ZolvikBusAI* ai : w.FindObjectsOfType<ZolvikBusAI>()) {
+        for (ZolvikBusAI* ai : w.FindObjectsOfType<ZolvikBusAI>(true)) {
             engine::GameObject& obj = ai->go();
             auto [it, fresh] = cityBuses.try_emplace(obj.id());
             CityBusWatch& v = it->second;
@@ -260,11 +261,11 @@ bool RunTrafficSoak(engine::World& w, const map::CityMap& city, const SoakOption
                 watch->report = &r;
                 watch->lastHit = &lastHit;
             }
-            if (!ai->enabled()) {  // resting, far from the bus
+            if (!obj.activeInHierarchy()) {  // switched off, far from the bus
                 v.awake = false;
                 continue;
             }
-            if (!v.awake) v.last = at, v.stillFor = 0;  // woken where it rested
+            if (!v.awake) v.last = at, v.stillFor = 0;  // switched on where it stood
             v.awake = true;
             r.cityBusKm += glm::distance(at, v.last) / 1000.0f;
             v.last = at;
@@ -300,7 +301,8 @@ bool RunTrafficSoak(engine::World& w, const map::CityMap& city, const SoakOption
     r.seconds = w.time() - start;
     r.meanSpeed = speedSamples ? static_cast<float>(speedSum / speedSamples) : 0.0f;
     r.handedOut = static_cast<int>(watched.size());
-    for (ZolvikBusAI* ai : w.FindObjectsOfType<ZolvikBusAI>()) {
+    for (ZolvikBusAI* ai : w.FindObjectsOfType<ZolvikBusAI>(true)) {
+        if (!ai->go().parent() || !ai->go().parent()->activeInHierarchy()) continue;  // a line left out
         ++r.cityBuses;
         r.cityBusRedStops += ai->redLightStops;
         if (const auto* dwell = ai->go().GetComponent<BusStopDwell>()) r.cityBusCalls += dwell->calls;

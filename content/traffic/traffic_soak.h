@@ -33,7 +33,7 @@ struct SoakReport {
     bool everyActiveOnRoad = true;  // at every sample, every active vehicle stood on a carriageway
     float firstTrafficAhead = -1;   // s until a vehicle was first seen within 150 m ahead of the bus
     float firstTrafficBehind = -1;  // ... and behind it
-    // The city's AI buses (while awake: the ones near the player's bus).
+    // The city's AI buses (the ones switched on near the player's bus while they are).
     int cityBuses = 0;          // AI buses in the city
     float cityBusKm = 0;        // driven by them
     int cityBusCalls = 0;       // calls at stops and terminals

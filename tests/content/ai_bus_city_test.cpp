@@ -17,7 +17,8 @@ TEST_F(AIBusCityTest, EveryCityHasBusesThatDriveTheirLinesAndCallAtStops) {
     for (const std::string& name : content::map::ShippedMapNames()) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(world().LoadSceneNow(name));
-        const std::vector<ZolvikBusAI*> buses = world().FindObjectsOfType<ZolvikBusAI>();
+        // Built switched off; without a player's bus in the world their lines switch them all on.
+        const std::vector<ZolvikBusAI*> buses = world().FindObjectsOfType<ZolvikBusAI>(true);
         ASSERT_GE(buses.size(), 2u);
         std::vector<engine::Vec3> start;
         for (ZolvikBusAI* ai : buses) {
@@ -26,17 +27,22 @@ TEST_F(AIBusCityTest, EveryCityHasBusesThatDriveTheirLinesAndCallAtStops) {
             ASSERT_NE(ai->CurrentTarget(), nullptr);
             start.push_back(ai->go().position());
         }
-        world().Advance(90, 1.0f / 30);
+        world().Advance(120, 1.0f / 30);
         int calls = 0;
+        float total = 0;
         for (std::size_t i = 0; i < buses.size(); ++i) {
             SCOPED_TRACE(buses[i]->go().name);
-            // Ninety seconds at up to 40 km/h, with calls and red lights on the way.
-            EXPECT_GT(glm::distance(buses[i]->go().position(), start[i]), 150.0f);
+            // Two minutes at up to 40 km/h, with calls, red lights and tight corners on the way.
+            const float moved = glm::distance(buses[i]->go().position(), start[i]);
+            EXPECT_GT(moved, 100.0f);
+            total += moved;
             EXPECT_LT(buses[i]->go().up().y, 1.01f);
             EXPECT_GT(buses[i]->go().up().y, 0.95f) << "upright";
+            EXPECT_TRUE(buses[i]->go().activeInHierarchy());
             calls += buses[i]->go().GetComponent<BusStopDwell>()->calls;
         }
         EXPECT_GE(calls, 1);
+        EXPECT_GT(total, 500.0f * static_cast<float>(buses.size()));
     }
 }
 

@@ -11,7 +11,7 @@
 #include "content/stops/stop_wiring.h"
 #include "passengers/halte_behaviour.h"
 #include "testkit/testkit.h"
-#include "traffic/ai_bus_rest.h"
+#include "traffic/bus_line_keeper.h"
 #include "traffic/bus_stop_dwell.h"
 #include "traffic/red_zone_sense.h"
 #include "traffic/traffic_layers.h"
@@ -43,6 +43,7 @@ class AIBusTest : public testkit::WorldTest {
         o.canOvertake = canOvertake;
         o.cruiseSpeed = 40;
         ai = content::traffic::BuildAIBus(world(), nullptr, route, 0, {0, 0.05f, 0}, {0, 0, 1}, o);
+        ai->go().SetActive(true);
         car = ai->carController;
         return ai;
     }
@@ -227,23 +228,28 @@ TEST_F(AIBusTest, OvertakingBusSteersRoundAVehicleOnItsRight) {
     EXPECT_GT(ai->go().position().z, 200) << "past it";
 }
 
-TEST_F(AIBusTest, RestsWhereItStandsWhileThePlayerIsFarAndDrivesOnWhenItComesNear) {
+TEST_F(AIBusTest, ItsLineSwitchesItOffWhileThePlayerIsFarAndOnWhereItStoodWhenNear) {
     GameObject* player = world().CreateObject("Player");
     player->tag = "Player";
-    player->SetPosition({0, 0, 2000});
-    Bus();
-    auto* rest = ai->go().GetComponent<AIBusRest>();
-    Seconds(6);
-    EXPECT_TRUE(rest->resting);
-    const Vec3 restedAt = ai->go().position();
-    Seconds(10);
-    EXPECT_LT(glm::distance(ai->go().position(), restedAt), 0.05f) << "it costs nothing and goes nowhere";
-
     player->SetPosition({0, 0, 100});
-    Seconds(6);
-    EXPECT_FALSE(rest->resting);
-    EXPECT_EQ(rest->wakes, 1);
-    EXPECT_GT(ai->go().position().z - restedAt.z, 20) << "under way again from where it stood";
+    Bus();
+    auto* keeper = world().CreateObject("Line")->AddComponent<BusLineKeeper>();
+    keeper->buses = {ai->gameObject()};
+    Seconds(5);
+    EXPECT_TRUE(ai->go().activeSelf()) << "near the player it drives";
+
+    player->SetPosition({0, 0, 2000});
+    Seconds(1.5f);
+    EXPECT_FALSE(ai->go().activeSelf());
+    const Vec3 leftAt = ai->go().position();
+    Seconds(10);
+    EXPECT_EQ(ai->go().position(), leftAt) << "off, it goes nowhere";
+
+    player->SetPosition(leftAt + Vec3{0, 0, 100});
+    Seconds(8);
+    EXPECT_TRUE(ai->go().activeSelf());
+    EXPECT_EQ(keeper->wakes, 1);
+    EXPECT_GT(ai->go().position().z - leftAt.z, 20) << "under way again from where it stood";
     EXPECT_NEAR(ai->go().position().x, 0, 0.5f);
 }
 
