@@ -19,6 +19,14 @@ std::vector<AutopilotGoal> CityGoals(const map::CityMap& city) {
     return goals;
 }
 
+std::vector<AutopilotGoal> FuelStations(const map::CityMap& city) {
+    std::vector<AutopilotGoal> stations;
+    if (!city.data || !city.network) return stations;
+    for (const map::Placement* p : city.data->OfKind(map::PlacementKind::Fuel))
+        stations.push_back({p->id, p->Text("name"), city.network->PlacementPose(*p), false, {}});
+    return stations;
+}
+
 map::MapPose SpawnPose(const map::CityMap& city) {
     if (!city.data || !city.network) return {};
     const auto spawns = city.data->OfKind(map::PlacementKind::Spawn);
@@ -91,6 +99,7 @@ CityDrive PrepareCityDrive(engine::World& world, const map::CityMap& city) {
     if (!d.monitor) d.monitor = bus.AddComponent<RoadKeepingMonitor>();
     auto graph = std::make_shared<const map::LaneGraph>(map::BuildLaneGraph({city.network.get()}));
     d.pilot->SetCity(std::move(graph), {city.network}, CityGoals(city));
+    d.pilot->SetStations(FuelStations(city));
     d.monitor->Watch(city.network);
     return d;
 }

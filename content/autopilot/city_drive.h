@@ -16,6 +16,9 @@ namespace content::autopilot {
 // kerb lane); terminals first.
 std::vector<AutopilotGoal> CityGoals(const map::CityMap& city);
 
+// The map's fuel stations, each with the pose where the bus stops on its forecourt (the kerb lane).
+std::vector<AutopilotGoal> FuelStations(const map::CityMap& city);
+
 // Where a new drive in the map begins (its spawn point, in its lane).
 map::MapPose SpawnPose(const map::CityMap& city);
 
