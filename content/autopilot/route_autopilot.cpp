@@ -22,6 +22,7 @@ constexpr float kFindAgainEvery = 0.5f;   // s: facilities that come and go are 
 constexpr float kFuelCheckEvery = 10.0f;  // s between looks at the tank
 constexpr float kNoStationWait = 60.0f;   // s before looking again when no station was near enough
 constexpr float kNever = 1e30f;
+constexpr float kZoneShort = 1.5f;  // m the nose stays short of a light's zone it may not enter
 
 float Cross(Vec2 a, Vec2 b) {
     return a.x * b.y - a.y * b.x;
@@ -511,6 +512,12 @@ void RouteAutopilot::FixedUpdate() {
     if (obeyLights) {
         const SignalView light = ReadSignals(signals_, nextSignal_, frontS, length, speed, decel);
         target = std::min(target, light.limit);
+        // Into a light's zone only with room beyond it for the whole bus: held up by a vehicle ahead, it
+        // waits short of the zone rather than in it when the light changes.
+        if (light.stop && blocked && frontS < light.stop->nearS &&
+            clearAhead < light.stop->farS - frontS + length + followGap)
+            target = std::min(target,
+                              std::sqrt(2 * decel * std::max(light.stop->nearS - kZoneShort - frontS, 0.0f)));
         waitingAtLight = light.waiting;
         // A stop counts once the bus stands still before the light.
         const bool standing = waitingAtLight && std::fabs(speed) < kArrivalSpeed;
