@@ -233,3 +233,78 @@ TEST_F(AutopilotFacilities, RefuelsAtAStationOnTheWayWhenTheTankIsBelowAQuarter)
 }
 
 }  // namespace
+
+namespace {
+
+// What the next barrier on the route asks of the bus, for a crossing and a toll barrier 100 m ahead.
+class BarrierReading : public testkit::WorldTest {
+  protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        engine::GameObject* root = world().CreateObject("Crossing");
+        crossing = root->AddComponent<TrainGate>();
+        crossing->train = world().CreateObject("Train", root);
+        crossing->train->SetActive(false);
+        crossing->lastCart = crossing->train;
+        for (auto* end : {&crossing->rightSide, &crossing->leftSide, &crossing->rightPos, &crossing->leftPos})
+            *end = world().CreateObject("End", root);
+        arm = world().CreateObject("Gate", root);
+        arm->localPosition = {0, TrainGate::kRaisedHeight, 0};
+        crossing->gate.push_back(arm);
+        toll = world().CreateObject("Toll")->AddComponent<TollGate>();
+        stops.push_back({ap::BarrierKind::Crossing, crossing, nullptr, 100, 113});
+        tollStops.push_back({ap::BarrierKind::Toll, nullptr, toll, 100, 101});
+    }
+    static ap::BarrierView Read(const std::vector<ap::BarrierStop>& list, float front, float speed) {
+        std::size_t next = 0;
+        return ap::ReadBarriers(list, next, front, kLength, speed, kDecel);
+    }
+    static constexpr float kLength = 12, kDecel = 1.5f;
+    TrainGate* crossing = nullptr;
+    engine::GameObject* arm = nullptr;
+    TollGate* toll = nullptr;
+    std::vector<ap::BarrierStop> stops, tollStops;
+};
+
+TEST_F(BarrierReading, StopsShortOfAClosedBarrierUnlessTooNearToStopOrAlreadyPastIt) {
+    enum Crossing { Open, Warning, Lowered };
+    // crossing state, nose (m), speed (m/s) → held, limit (m/s; -1: none)
+    const struct {
+        Crossing state;
+        float front, speed;
+        bool held;
+        float limit;
+    } table[] = {
+        {Open, 60, 10, false, -1},
+        {Warning, 60, 10, true, 10.75f},  // room to stop 1.5 m short of the barrier
+        {Warning, 90, 10, false, -1},     // too near to stop: through before the barrier comes down
+        {Lowered, 90, 10, true, 5.05f},   // a barrier that is down is braked for all the same
+        {Lowered, 98.5f, 0, true, 0},     // standing at its place
+        {Lowered, 101, 2, false, -1},     // the nose past the barrier: on, off the rails
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(testing::Message() << "state " << row.state << " front " << row.front);
+        crossing->SkipTrain();
+        world().Advance(1.5f, 0.1f);  // the barrier up again
+        arm->localPosition = {0, TrainGate::kRaisedHeight, 0};
+        if (row.state != Open) crossing->SetTrain();
+        if (row.state == Lowered) world().Advance(2.5f, 0.1f);
+        ASSERT_EQ(crossing->Closed(), row.state != Open);
+        ASSERT_EQ(crossing->BarriersDown(), row.state == Lowered);
+        const ap::BarrierView v = Read(stops, row.front, row.speed);
+        EXPECT_EQ(v.waiting, row.held);
+        if (row.limit < 0)
+            EXPECT_GT(v.limit, 1e6f);
+        else
+            EXPECT_NEAR(v.limit, row.limit, 0.02f);
+    }
+    // A toll barrier holds the bus until it is open, and not once the nose is past it.
+    toll->isOpen = false;
+    EXPECT_NEAR(Read(tollStops, 60, 10).limit, 10.75f, 0.02f);
+    EXPECT_TRUE(Read(tollStops, 98.5f, 0).waiting);
+    EXPECT_FALSE(Read(tollStops, 101, 2).waiting);
+    toll->isOpen = true;
+    EXPECT_FALSE(Read(tollStops, 98.5f, 0).waiting);
+}
+
+}  // namespace
