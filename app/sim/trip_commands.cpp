@@ -71,7 +71,7 @@ bool DriveTrip(Context& ctx, const std::vector<std::string>& args, std::string& 
     const float limit =
         120 + trip->routeLength / (5 / 3.6f) + 90.0f * static_cast<float>(trip->visits.size());
     const float began = ctx.world.time();
-    std::size_t reported = 0;
+    std::size_t reported = 0, refilled = 0;
     while (!trip->finished() && ctx.world.time() - began < limit) {
         ctx.world.Step(ctx.frameDt);
         if (maps.size() > 1) {
@@ -83,6 +83,11 @@ bool DriveTrip(Context& ctx, const std::vector<std::string>& args, std::string& 
                 if (!now.count(m))
                     ctx.out << fmt::format("  {:6.1f} s  unloaded {}\n", ctx.world.time() - began, m);
             open = now;
+        }
+        for (; refilled < trip->refills.size(); ++refilled) {
+            const ap::Refill& f = trip->refills[refilled];
+            ctx.out << fmt::format("  {:6.1f} s  refuelled at {}: {:.2f} litres for {}\n", f.at - began,
+                                   f.station, f.litres, f.paid);
         }
         // A stop is reported once the bus has left it.
         std::size_t passed = 0;

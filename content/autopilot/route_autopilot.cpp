@@ -22,7 +22,8 @@ constexpr float kFindAgainEvery = 0.5f;   // s: facilities that come and go are 
 constexpr float kFuelCheckEvery = 10.0f;  // s between looks at the tank
 constexpr float kNoStationWait = 60.0f;   // s before looking again when no station was near enough
 constexpr float kNever = 1e30f;
-constexpr float kZoneShort = 1.5f;  // m the nose stays short of a light's zone it may not enter
+constexpr float kLongestBarrierWait = 120.0f;  // s: a train passes in well under a minute
+constexpr float kZoneShort = 1.5f;             // m the nose stays short of a light's zone it may not enter
 
 float Cross(Vec2 a, Vec2 b) {
     return a.x * b.y - a.y * b.x;
@@ -212,6 +213,7 @@ bool RouteAutopilot::DriveTo(const map::MapPose& target, const std::string& labe
     waitingAtLight = standingAtLight_ = waitingAtBarrier = false;
     refuelling = false;
     refuelStation.clear();
+    refills.clear();
     station_ = nullptr;
     fuelCheckAt_ = 0;
     final_ = target;
@@ -243,6 +245,7 @@ bool RouteAutopilot::StartLeg(const map::MapPose& target) {
     paidToll_ = nullptr;
     tollDialogFor_ = 0;
     countedCrossing_ = nullptr;
+    barrierWait_ = 0;
     routeLength = distanceToGo = path_.StopDistance();
     state = AutopilotState::Driving;
     if (car) {
@@ -307,6 +310,7 @@ void RouteAutopilot::Refuel(float dt) {
     if (visit_.bought()) {
         ++refuels;
         fuelPaid += visit_.paid();
+        refills.push_back({refuelStation, visit_.litres(), visit_.paid(), world().time()});
         engine::log::Info("autopilot: refuelled at {}: {:.2f} litres for {}", refuelStation, visit_.litres(),
                           visit_.paid());
     } else {
@@ -537,8 +541,11 @@ void RouteAutopilot::FixedUpdate() {
         countedLineS_ = barrier.stop->lineS;
     }
     PayToll(barrier, dt);
-    // A toll that could not be paid keeps the bus there: that is being stuck.
-    const bool held = waitingAtLight || (waitingAtBarrier && !(paidToll_ && barrier.stop->toll == paidToll_));
+    // A toll that could not be paid keeps the bus there: that is being stuck. So is a crossing that
+    // stays closed far longer than a train takes to pass.
+    barrierWait_ = waitingAtBarrier ? barrierWait_ + dt : 0.0f;
+    const bool unpaid = waitingAtBarrier && paidToll_ && barrier.stop->toll == paidToll_;
+    const bool held = waitingAtLight || (waitingAtBarrier && !unpaid && barrierWait_ < kLongestBarrierWait);
     HoldSpeed(target, speed, dt);
 
     if (std::fabs(speed) < kArrivalSpeed) {

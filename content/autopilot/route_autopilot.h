@@ -36,6 +36,14 @@ struct AutopilotGoal {
     std::string location;  // a terminal's location name (its map attribute)
 };
 
+// A tank bought at a fuel station on the way.
+struct Refill {
+    std::string station;
+    float litres = 0;
+    int paid = 0;
+    float at = 0;  // game time when the tank was full
+};
+
 enum class AutopilotState {
     Idle,     // not driving; the controller is the driver's
     Driving,  // on the way
@@ -101,6 +109,7 @@ class RouteAutopilot : public engine::Component {
     int fuelPaid = 0;               // money they cost
     bool refuelling = false;        // standing at a fuel station, refuelling
     std::string refuelStation;      // the station it drives to or stands at (empty: none)
+    std::vector<Refill> refills;    // the tanks bought on this drive, in order
 
     // The lane graph of the city the bus is in, its road networks (by the graph's map index) and goals.
     void SetCity(std::shared_ptr<const map::LaneGraph> graph,
@@ -173,6 +182,7 @@ class RouteAutopilot : public engine::Component {
     std::size_t nextBarrier_ = 0;
     engine::Ref<TrainGate> countedCrossing_;  // the crossing whose wait was counted last
     float countedLineS_ = 0;
+    float barrierWait_ = 0;           // s held before the same barrier so far
     std::uint64_t facilities_ = 0;    // the facilities' generation the lists were found in
     float findAgainAt_ = 0;           // drive time from which they may be found again
     engine::Ref<TollGate> paidToll_;  // the barrier paid (or tried) at on this visit

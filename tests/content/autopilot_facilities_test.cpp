@@ -220,6 +220,9 @@ TEST_F(AutopilotFacilities, RefuelsAtAStationOnTheWayWhenTheTankIsBelowAQuarter)
             // The price of the litres the dialog showed, truncated, at this station's price.
             EXPECT_EQ(before - MoneyManager::Money(), static_cast<int>(spbu->amount() * 300));
             EXPECT_EQ(pilot->fuelPaid, before - MoneyManager::Money());
+            ASSERT_EQ(pilot->refills.size(), 1u);
+            EXPECT_EQ(pilot->refills[0].station, "SPBU Siliwangi");
+            EXPECT_EQ(pilot->refills[0].paid, pilot->fuelPaid);
             EXPECT_GE(MoneyManager::Money(), 0);
             // The tank fills by what was bought, give or take the last frame's share (1.3 at 0.1 s).
             EXPECT_NEAR(fuelFilled, fuelAtPumps + spbu->amount(), 1.5f);
