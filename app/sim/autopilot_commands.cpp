@@ -80,6 +80,10 @@ bool DriveAutopilot(Context& ctx, const std::vector<std::string>& args, std::str
     if (pilot.arrived) {
         ctx.out << fmt::format("arrived at {} after {}; stopped {:.2f} m {} the mark\n", pilot.goal, summary,
                                std::fabs(pilot.stopError), pilot.stopError > 0 ? "past" : "short of");
+        if (pilot.crossingStops + pilot.tollsPaid + pilot.refuels > 0)
+            ctx.out << fmt::format(
+                "on the way: waited at {} closed crossing(s), paid {} toll(s), bought {} tank(s) for {}\n",
+                pilot.crossingStops, pilot.tollsPaid, pilot.refuels, pilot.fuelPaid);
         return true;
     }
     error = fmt::format("did not arrive at {} ({}, {:.0f} m to go) after {}", pilot.goal,
