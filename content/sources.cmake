@@ -81,6 +81,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/scenes_front/lobby_publisher.cpp
   content/scenes_essential/environment.cpp
   content/scenes_essential/essential_scene.cpp
+  content/scenes_essential/minimap_route.cpp
   content/stops/people_prefabs.cpp
   content/stops/stop_wiring.cpp
 )
