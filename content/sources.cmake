@@ -30,6 +30,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/models/buildings.cpp
   content/models/bus_body.cpp
   content/models/bus_bumpers.cpp
+  content/models/mesh_picture.cpp
   content/models/bus_model.cpp
   content/models/bus_parts.cpp
   content/models/animation_events.cpp
