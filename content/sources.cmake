@@ -76,6 +76,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
 )
 list(APPEND BISKOTA_CONTENT_SOURCES
   content/scenes_front/front_scenes.cpp
+  content/scenes_front/cache_warm_up.cpp
   content/scenes_front/lobby_gift.cpp
   content/scenes_front/lobby_garage.cpp
   content/scenes_front/lobby_menus.cpp
