@@ -138,14 +138,14 @@ TEST_P(MinimapRouteTest, DrivingOnShortensTheLineAndLeavingItPlansAgain) {
     EXPECT_GT(glm::dot(glm::normalize(Flat(again[1] - again[0])), -glm::normalize(d)), 0.7f);
 }
 
-TEST_P(MinimapRouteTest, ATripEndedAtTheTerminalLeadsTheLineToAnotherOne) {
+// The cities with two terminals or more of their own (the intercity road has one).
+class MinimapRouteTripTest : public MinimapRouteTest {};
+
+TEST_P(MinimapRouteTripTest, ATripEndedAtTheTerminalLeadsTheLineToAnotherOne) {
     const std::string first = route->terminal;
     const auto* terminal = Goal(first);
     ASSERT_NE(terminal, nullptr);
     const int plans = route->plans;
-    int terminals = 0;
-    for (const auto& g : goals) terminals += g.terminal ? 1 : 0;
-    if (terminals < 2) GTEST_SKIP() << GetParam() << " has one terminal of its own";
     // The trip ends there: that terminal is where the next one starts.
     EasySaveManager::Start_Location(terminal->location);
     GameManager::StartTrip();
@@ -167,5 +167,7 @@ TEST_P(MinimapRouteTest, OnlyTheMinimapCameraSeesTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(Cities, MinimapRouteTest,
                          ::testing::Values("Jakarta", "Bandung", "Semarang", "Jogjakarta", "SMG-JGJ"));
+INSTANTIATE_TEST_SUITE_P(Cities, MinimapRouteTripTest,
+                         ::testing::Values("Jakarta", "Bandung", "Semarang", "Jogjakarta"));
 
 }  // namespace
