@@ -99,8 +99,8 @@ TexturePtr MeshPicture(const engine::Mesh& mesh, const PictureView& view) {
             const engine::Vec3 rgb = sum.w > 0 ? engine::Vec3{sum} / sum.w : engine::Vec3{0};
             std::uint8_t* o = &t->rgba[static_cast<std::size_t>((y * t->width + x) * 4)];
             for (int k = 0; k < 3; ++k)
-                o[k] = static_cast<std::uint8_t>(std::clamp(rgb[k], 0.0f, 1.0f) * 255 + 0.5f);
-            o[3] = static_cast<std::uint8_t>(std::clamp(sum.w, 0.0f, 1.0f) * 255 + 0.5f);
+                o[k] = static_cast<std::uint8_t>(std::lround(std::clamp(rgb[k], 0.0f, 1.0f) * 255));
+            o[3] = static_cast<std::uint8_t>(std::lround(std::clamp(sum.w, 0.0f, 1.0f) * 255));
         }
     return t;
 }

@@ -255,9 +255,8 @@ std::shared_ptr<engine::Texture> Painter::ToTexture(const std::string& name, boo
     t->repeat = repeat;
     t->filter = filter;
     t->rgba.resize(px_.size());
-    // Rounded to nearest (as std::lround for these non-negative values, without its library call).
     for (std::size_t i = 0; i < px_.size(); ++i)
-        t->rgba[i] = static_cast<std::uint8_t>(std::clamp(px_[i], 0.0f, 1.0f) * 255.0f + 0.5f);
+        t->rgba[i] = static_cast<std::uint8_t>(std::lround(std::clamp(px_[i], 0.0f, 1.0f) * 255.0f));
     t->version = 1;
     return t;
 }
