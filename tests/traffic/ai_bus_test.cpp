@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "content/stops/stop_wiring.h"
@@ -68,7 +69,7 @@ class AIBusTest : public testkit::WorldTest {
         return o;
     }
     void Seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s / world().fixedDeltaTime() + 0.5f); ++i)
+        for (long i = 0; i < std::lround(s / world().fixedDeltaTime()); ++i)
             world().Step(world().fixedDeltaTime());
     }
     float Nose() const { return ai->go().position().z + kNose; }
