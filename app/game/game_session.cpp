@@ -235,7 +235,7 @@ std::string DescribeDriveEnd(engine::World& world) {
         engine::Convert(speed, v);
         engine::Convert(distance, d);
         engine::Convert(passengers, n);
-        text += fmt::format(", speed {:.6f}, distance {:.6f} m, passengers {}", v, d, n);
+        text += fmt::format(", speed {:.6f}, distance {:.6f}, passengers {}", v, d, n);
     }
     return text;
 }
