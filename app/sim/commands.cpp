@@ -255,10 +255,30 @@ const bool registered = [] {
                         return true;
                     });
     RegisterCommand(
-        "expect", "expect <[Object:]Class.field|Object:active|bus.value> <op> <value> [tolerance]",
+        "expect",
+        "expect <[Object:]Class.field|Object:active|bus.value> <op> <value> [tolerance] | expect trace "
+        "has|lacks <pattern>",
         "fails unless it compares so (==, !=, <, <=, >, >=, ~= within the tolerance, default 0.01)",
         [](Context& ctx, const Args& a, std::string& error) {
             if (!NeedArgs(a, 3, 4, "expect <target> <op> <value> [tolerance]", error)) return false;
+            if (a[0] == "trace") {
+                if (a.size() != 3 || (a[1] != "has" && a[1] != "lacks")) {
+                    error = "usage: expect trace has|lacks <pattern>";
+                    return false;
+                }
+                if (!ctx.trace.on) {
+                    error = "the trace is off (trace on [pattern])";
+                    return false;
+                }
+                const std::string pattern(Unquoted(a[2]));
+                if (TraceHas(ctx, pattern) != (a[1] == "has")) {
+                    error = fmt::format("expected the trace to {} a line matching '{}'",
+                                        a[1] == "has" ? "have" : "lack", pattern);
+                    return false;
+                }
+                ctx.out << "passed\n";
+                return true;
+            }
             engine::Value have;
             if (!ExpectedValue(ctx, a[0], have, error)) return false;
             bool ok = false;

@@ -1,7 +1,6 @@
 // Console commands that show and set up the world for modders and testers: objects by path, focus,
 // pools, and a cruise control for the player's bus.
 #include <fmt/format.h>
-#include <fnmatch.h>
 
 #include <algorithm>
 #include <ostream>
@@ -17,14 +16,6 @@ namespace sim {
 namespace {
 
 using Args = std::vector<std::string>;
-
-// A pattern with * ? or [ is a glob over the whole path; any other text matches a part of it.
-bool PathMatches(const std::string& path, const std::string& pattern) {
-    if (pattern.empty()) return true;
-    if (pattern.find_first_of("*?[") != std::string::npos)
-        return fnmatch(pattern.c_str(), path.c_str(), 0) == 0;
-    return path.find(pattern) != std::string::npos;
-}
 
 // Holds the player's bus at a speed through its pedals, every physics step, until told otherwise.
 class CruiseHold : public engine::Component {
@@ -55,7 +46,7 @@ const bool registered = [] {
                         for (const engine::GameObject* o : ctx.world.allObjects()) {
                             if (o->destroyed()) continue;
                             const std::string path = PathOf(*o);
-                            if (!PathMatches(path, pattern)) continue;
+                            if (!PatternMatches(path, pattern)) continue;
                             ctx.out << path << (o->activeInHierarchy() ? "  active" : "  inactive") << "\n";
                             ++shown;
                         }
