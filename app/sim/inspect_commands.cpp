@@ -53,6 +53,23 @@ const bool registered = [] {
                         ctx.out << shown << " objects\n";
                         return true;
                     });
+    RegisterCommand("prefabs", "prefabs [pattern]",
+                    "lists the prefabs an operation can take by name (pattern: text or glob)",
+                    [](Context& ctx, const Args& a, std::string& error) {
+                        if (a.size() > 1) {
+                            error = "usage: prefabs [pattern]";
+                            return false;
+                        }
+                        int shown = 0;
+                        for (const engine::Prefab* p : ctx.world.prefabs()) {
+                            if (!PatternMatches(p->name, a.empty() ? "" : std::string(Unquoted(a[0]))))
+                                continue;
+                            ctx.out << p->name << "\n";
+                            ++shown;
+                        }
+                        ctx.out << shown << " prefabs\n";
+                        return true;
+                    });
     RegisterCommand("focus", "focus lost|gained", "tells the game that the window lost or gained focus",
                     [](Context& ctx, const Args& a, std::string& error) {
                         if (a.size() != 1 || (a[0] != "lost" && a[0] != "gained")) {

@@ -299,3 +299,76 @@ TEST_F(ConsoleTest, TheTraceShowsEveryRaiseInOrderWithTimeAndArguments) {
         EXPECT_NE(err.str().find(c.message), std::string::npos) << c.line << " gave: " << err.str();
     }
 }
+
+namespace {
+
+// An operation of every kind of argument at once.
+class CallProbe : public engine::Component {
+    BISKOTA_COMPONENT(CallProbe, engine::Component)
+  public:
+    engine::GameObject* target = nullptr;
+    const engine::Prefab* prefab = nullptr;
+    engine::Vec3 at{0};
+    float heading = 0;
+    bool loud = false;
+    std::string label;
+    int calls = 0;
+    static void Expose(engine::Exposer& e) {
+        Super::Expose(e);
+        e.Op("Aim", &CallProbe::Aim);
+        e.Op("Pair", &CallProbe::Pair);
+    }
+    void Aim(engine::GameObject* t, const engine::Prefab* p, engine::Vec3 a, float h, bool l, std::string s) {
+        target = t, prefab = p, at = a, heading = h, loud = l, label = std::move(s);
+        ++calls;
+    }
+    void Pair(CallProbe* other, int n) { calls += other ? n : -1; }
+};
+
+const engine::Prefab kCone{"Cone", [](engine::World& w) { return w.CreateObject("Cone"); }};
+
+}  // namespace
+
+TEST_F(ConsoleTest, CallTakesEveryArgumentAnOperationListsByItsKind) {
+    world().RegisterPrefab(kCone);
+    engine::GameObject* root = world().CreateObject("Yard");
+    world().CreateObject("Gate", root);
+    auto* probe = world().CreateObject("Caller")->AddComponent<CallProbe>();
+    ASSERT_EQ(Run("call CallProbe.Aim Yard/Gate Cone (1, 2.5, -3) 90 true \"two words\"\n"
+                  "call CallProbe.Pair Caller 4\nprefabs Co*\ndescribe CallProbe\n"),
+              0)
+        << err.str();
+    EXPECT_EQ(probe->target, root->children()[0]);
+    EXPECT_EQ(probe->prefab, &kCone);
+    EXPECT_EQ(probe->at, engine::Vec3(1, 2.5f, -3));
+    EXPECT_EQ(probe->heading, 90);
+    EXPECT_TRUE(probe->loud);
+    EXPECT_EQ(probe->label, "two words");
+    EXPECT_EQ(probe->calls, 5);
+    EXPECT_NE(out.str().find("Cone\n1 prefabs\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("op Aim(object, prefab, vector, float, bool, string)\n"), std::string::npos)
+        << out.str();
+
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"call CallProbe.Aim Yard/Gate Cone (1, 2, 3) 90 true",
+         "takes 6 arguments (object, prefab, vector, "
+         "float, bool, string), not 5"},
+        {"call CallProbe.Pair Caller 4 5", "takes 2 arguments (object, int), not 3"},
+        {"call CallProbe.Aim Yard/Nowhere Cone (1, 2, 3) 90 true x", "no object named 'Yard/Nowhere'"},
+        {"call CallProbe.Aim Yard Barrel (1, 2, 3) 90 true x", "no prefab named 'Barrel'"},
+        {"call CallProbe.Aim Yard Cone (1, 2, 3) north true x",
+         "cannot take 'Yard Cone (1, 2, 3) north true x'"},
+        {"call CallProbe.Aim Yard Cone 7 90 true x", "cannot take"},
+        {"call CallProbe.Pair Caller 2.5", "cannot take 'Caller 2.5'"},
+        {"call", "usage: call"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(std::string(c.line) + "\n"), 1) << c.line;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << c.line << " gave: " << err.str();
+    }
+    EXPECT_EQ(probe->calls, 5) << "a refused call changes nothing";
+    EXPECT_EQ(probe->label, "two words");
+}
