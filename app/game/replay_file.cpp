@@ -530,6 +530,13 @@ bool ReadReplay(const std::string& path, Replay& out, std::string& error) {
         error = fmt::format("cannot read the replay '{}' (not a regular file)", path.substr(0, 200));
         return false;
     }
+    // An hour of driving at 60 frames a second is about 2 MB.
+    constexpr std::uintmax_t kMaxBytes = 256u << 20;
+    if (std::filesystem::file_size(path, ec) > kMaxBytes) {
+        error = fmt::format("the replay '{}' is larger than {} MB: not a recorded drive", path.substr(0, 200),
+                            kMaxBytes >> 20);
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = fmt::format("cannot open the replay '{}'", path.substr(0, 200));
