@@ -4,7 +4,6 @@
 #include "content/hud/widget_kit.h"
 #include "presentation/tutorial_fuel_watch.h"
 #include "presentation/tutorial_manager.h"
-#include "presentation/tutorial_memory.h"
 #include "presentation/tutorial_reverse_watch.h"
 
 namespace content::hud {
@@ -101,8 +100,6 @@ TutorialManager* BuildTutorial(engine::World& w, engine::GameObject* hudRoot) {
                     false);
     tut->OnDeadEnd.AddBound(show(mundur));
     tut->OnDeadEndFinish.AddBound(hide(mundur));
-    // Once the lessons' events are bound: a lesson learnt on an earlier drive is not taught again.
-    holder->AddComponent<TutorialMemory>()->tutorial = tut;
     holder->SetActive(true);
     return tut;
 }

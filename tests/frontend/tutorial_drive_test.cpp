@@ -1,7 +1,7 @@
 // The tutorial in the driving scene: a city's stop, traffic-light and fuel-station volumes start
 // their lessons when the player's bus enters them, the brake ends the stop lesson, and low fuel
-// starts its own, the first shift to reverse the reversing lesson; each once, and a lesson learnt
-// not again on a later drive.
+// starts its own, the first shift to reverse the reversing lesson; each once per driving scene, and
+// nothing of it kept for the next one.
 #include <gtest/gtest.h>
 
 #include "content/hud/hud_names.h"
@@ -92,9 +92,9 @@ TEST_F(TutorialDriveTest, LowFuelStartsItsLessonOnlyOnce) {
 
 namespace {
 
-// The reversing lesson comes with the first shift to R; a lesson learnt is not taught again on the
-// next drive (the driving scene opened anew), while one left unfinished is.
-TEST_F(TutorialDriveTest, TheFirstShiftToReverseTeachesReversingOnceAndNotOnTheNextDrive) {
+// The reversing lesson comes with the first shift to R, once; the driving scene opened anew starts
+// with every lesson untaught again.
+TEST_F(TutorialDriveTest, TheFirstShiftToReverseTeachesReversingOncePerDrivingScene) {
     vehicle::CarController* car = BusElementAssistant::Vehicle();
     ASSERT_NE(car, nullptr);
     engine::Button* brake = world()
@@ -126,11 +126,11 @@ TEST_F(TutorialDriveTest, TheFirstShiftToReverseTeachesReversingOnceAndNotOnTheN
     Frames(6);
     tut = TutorialManager::Instance;
     ASSERT_NE(tut, nullptr);
-    EXPECT_TRUE(tut->mundurTut);
+    EXPECT_FALSE(tut->mundurTut);
     EXPECT_FALSE(tut->halteTut);
     BusElementAssistant::Vehicle()->SetDirection(-1);
     Frames(2);
-    EXPECT_FALSE(Overlay()->activeSelf());
+    EXPECT_TRUE(Overlay()->Find("MundurLesson")->activeSelf());
     bus = BusElementAssistant::_Instance->go().Find("Hull")->GetComponent<engine::Collider>();
     Enter("Halte");
     EXPECT_TRUE(Overlay()->Find("HalteLesson")->activeSelf());
