@@ -201,12 +201,12 @@ int OcclusionBuffer::CoveredCells() const {
         std::count_if(std::begin(inverseDepth_), std::end(inverseDepth_), [](float v) { return v > 0; }));
 }
 
-std::vector<OccluderPolygon> OccluderPolygonsOf(const engine::Mesh& mesh) {
-    std::vector<OccluderPolygon> out;
+void OccluderPolygonsOf(const engine::Mesh& mesh, std::vector<OccluderPolygon>& out) {
+    out.clear();
     const std::size_t triangles = mesh.indices.size() / 3;
-    if (triangles == 0 || triangles > OccluderShapes::kMaxTriangles) return out;
+    if (triangles == 0 || triangles > kMaxOccluderTriangles) return;
     for (const std::uint32_t i : mesh.indices)
-        if (i >= mesh.positions.size()) return out;
+        if (i >= mesh.positions.size()) return;
     const auto corners = [&](std::size_t t, Vec3* c) {
         for (std::size_t k = 0; k < 3; ++k) c[k] = mesh.positions[mesh.indices[t * 3 + k]];
     };
@@ -223,23 +223,6 @@ std::vector<OccluderPolygon> OccluderPolygonsOf(const engine::Mesh& mesh) {
         if (t + 1 < triangles && JoinQuad(a, normal / area2, t + 1, corners, poly)) ++t;
         out.push_back(poly);
     }
-    return out;
-}
-
-const std::vector<OccluderPolygon>& OccluderShapes::Of(const std::shared_ptr<engine::Mesh>& mesh) {
-    auto [it, fresh] = entries_.try_emplace(mesh.get());
-    Entry& e = it->second;
-    if (fresh || e.source.lock() != mesh || e.version != mesh->version) {
-        e.source = mesh;
-        e.version = mesh->version;
-        e.polygons = OccluderPolygonsOf(*mesh);
-    }
-    return e.polygons;
-}
-
-void OccluderShapes::Sweep() {
-    for (auto it = entries_.begin(); it != entries_.end();)
-        it = it->second.source.expired() ? entries_.erase(it) : std::next(it);
 }
 
 }  // namespace render

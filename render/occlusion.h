@@ -6,8 +6,6 @@
 // than the box's nearest point (with a margin for the depth buffer's precision). So culling what
 // the buffer hides changes no pixel of the picture.
 
-#include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/render_data.h"
@@ -45,26 +43,16 @@ class OcclusionBuffer {
     float inverseDepth_[kWidth * kHeight] = {};
 };
 
-// Occluder polygons of meshes, worked out once per mesh version; meshes of many triangles (ground,
-// markings) are not used as occluders and get none.
-class OccluderShapes {
-  public:
-    static constexpr std::size_t kMaxTriangles = 512;
-    const std::vector<OccluderPolygon>& Of(const std::shared_ptr<engine::Mesh>& mesh);
-    // Forgets meshes that are gone.
-    void Sweep();
-
-  private:
-    struct Entry {
-        std::weak_ptr<engine::Mesh> source;
-        std::uint64_t version = 0;
-        std::vector<OccluderPolygon> polygons;
-    };
-    std::unordered_map<const engine::Mesh*, Entry> entries_;
-};
-
 // Splits a mesh's triangles into planar convex polygons (pairs that form a flat convex quad are
-// joined, so the diagonal between them leaves no gap in the coverage).
-std::vector<OccluderPolygon> OccluderPolygonsOf(const engine::Mesh& mesh);
+// joined, so the diagonal between them leaves no gap in the coverage). Meshes of many triangles
+// (ground, markings) are not used as occluders and get none.
+inline constexpr std::size_t kMaxOccluderTriangles = 512;
+// Fills `out` (keeping its storage, so a mesh re-uploaded every frame allocates nothing).
+void OccluderPolygonsOf(const engine::Mesh& mesh, std::vector<OccluderPolygon>& out);
+inline std::vector<OccluderPolygon> OccluderPolygonsOf(const engine::Mesh& mesh) {
+    std::vector<OccluderPolygon> out;
+    OccluderPolygonsOf(mesh, out);
+    return out;
+}
 
 }  // namespace render

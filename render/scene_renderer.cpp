@@ -259,7 +259,8 @@ void SceneRenderer::Collect(const engine::World& world, const engine::Camera* ca
         const GpuMesh* gm = cache_->Mesh(r.mesh);
         if (!gm) return;
         const float depth = glm::dot(centre - eye, centre - eye);
-        items_.push_back({0, &r, mat, gm, model, depth, radius, static_cast<Pass>(pass)});
+        items_.push_back({static_cast<std::uint32_t>(items_.size()), &r, mat, gm, model, depth, radius,
+                          static_cast<Pass>(pass)});
     };
     // The renderers that rig poses move, with their posed matrices; every other one from the index.
     for (const PoseTable::Posed& p : poses_.posed()) add(*p.renderer, p.world, false);
@@ -293,10 +294,10 @@ void SceneRenderer::CullHidden(const engine::Camera& cam, const engine::Mat4& vi
     for (const Occluder& o : occluders_) {
         const Item& it = items_[o.item];
         const engine::Mesh& mesh = *it.renderer->mesh;
-        const std::vector<OccluderPolygon>& polygons = occluderShapes_.Of(it.renderer->mesh);
-        if (polygons.empty() || occlusion_->BoxHidden(mesh.boundsMin, mesh.boundsMax, it.model)) continue;
+        if (it.mesh->occluder.empty() || occlusion_->BoxHidden(mesh.boundsMin, mesh.boundsMax, it.model))
+            continue;
         const bool twoSided = it.material->GetFloat(kCullProperty, 2) == 0;
-        occlusion_->AddPolygons(polygons, it.model, eye, twoSided);
+        occlusion_->AddPolygons(it.mesh->occluder, it.model, eye, twoSided);
     }
     std::size_t kept = 0;
     for (const Item& it : items_) {
@@ -313,9 +314,13 @@ void SceneRenderer::BuildBatches() {
     // Opaque first, grouped by material then mesh; transparent ones back to front.
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.pass != b.pass) return a.pass < b.pass;
-        if (a.pass == Pass::Transparent || a.pass == Pass::Additive) return a.depth > b.depth;
-        if (a.material != b.material) return a.material < b.material;
-        return a.mesh < b.mesh;
+        if (a.pass == Pass::Transparent || a.pass == Pass::Additive) {
+            if (a.depth != b.depth) return a.depth > b.depth;
+        } else {
+            if (a.material != b.material) return a.material < b.material;
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        }
+        return a.order < b.order;
     });
     batches_.clear();
     instances_.clear();
@@ -649,10 +654,7 @@ void SceneRenderer::Render(const engine::World& world, int width, int height) {
         gl::Disable(GL_SCISSOR_TEST);
         firstCamera = false;
     }
-    if (world.frameCount() % 600 == 0) {
-        cache_->Sweep();
-        occluderShapes_.Sweep();
-    }
+    if (world.frameCount() % 600 == 0) cache_->Sweep();
 }
 
 }  // namespace render

@@ -56,7 +56,9 @@ class SceneRenderer {
   private:
     enum class Pass { Opaque, Cutout, Transparent, Additive };
     struct Item {
-        std::uint64_t sortKey;
+        // Place in the collection: the last key of the draw order, so equal items keep one order
+        // whatever else is collected (coplanar instances resolve their depth ties the same way).
+        std::uint32_t order;
         const engine::MeshRenderer* renderer;
         const engine::Material* material;
         const GpuMesh* mesh;
@@ -94,7 +96,6 @@ class SceneRenderer {
     PoseTable poses_;
     FrameStats stats_;
     std::unique_ptr<OcclusionBuffer> occlusion_;
-    OccluderShapes occluderShapes_;
     bool occlusionCulling_ = true;
 
     std::vector<Item> items_;
