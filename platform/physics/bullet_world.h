@@ -228,6 +228,9 @@ class PhysicsWorld : public PhysicsHooks {
     std::array<std::uint32_t, 32> layerMatrix_;
     float lastDt_ = 0.02f;
     int optimizeCountdown_ = 0;  // steps until the broadphase is rebalanced (0: not due)
+    // Static colliders built since the last rebalance, and how many make one due.
+    int staticsSinceOptimize_ = 0;
+    static constexpr int kStaticsBeforeOptimize = 64;
 };
 
 }  // namespace engine::physics_detail
