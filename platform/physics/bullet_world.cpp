@@ -285,9 +285,9 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     RemoveBodyFromWorld(*b);
     liveBodies_.erase(std::find(liveBodies_.begin(), liveBodies_.end(), b));
     // Its colliders fall back to static ones (unless they are going too).
-    std::vector<ColliderProxy*> riders = b->parts;
-    riders.insert(riders.end(), b->triggers.begin(), b->triggers.end());
-    for (ColliderProxy* p : riders) {
+    riders_.assign(b->parts.begin(), b->parts.end());
+    riders_.insert(riders_.end(), b->triggers.begin(), b->triggers.end());
+    for (ColliderProxy* p : riders_) {
         Collider& c = *p->collider;
         RemoveCollider(c);
         if (!c.gameObject()->destroyed()) AddCollider(c);  // else it goes with the body
@@ -486,12 +486,8 @@ void PhysicsWorld::BuildBody(BodyProxy& b) {
     Quat invRot = glm::inverse(objRot);
 
     // Part poses relative to the object, and their bounds for the automatic centre of mass.
-    struct PartPose {
-        Vec3 pos;
-        Quat rot;
-    };
-    std::vector<PartPose> poses;
-    poses.reserve(b.parts.size());
+    std::vector<PartPose>& poses = partPoses_;
+    poses.clear();
     Vec3 comSum(0.0f);
     float weight = 0;
     for (ColliderProxy* p : b.parts) {

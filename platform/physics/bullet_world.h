@@ -224,6 +224,13 @@ class PhysicsWorld : public PhysicsHooks {
     std::vector<std::unique_ptr<ActionSource>> sources_;
     bool actionsDirty_ = false;
     std::vector<Component*> scratch_;
+    // Kept between calls so that a pooled body's hand-out and return do not allocate for them.
+    std::vector<ColliderProxy*> riders_;  // RemoveBody: the colliders that ride on the body
+    struct PartPose {
+        Vec3 pos;
+        Quat rot;
+    };
+    std::vector<PartPose> partPoses_;  // BuildBody: each part's pose relative to the object
 
     std::vector<PairEntry> pairs_, nextPairs_;
     std::vector<PendingEvent> events_;
