@@ -122,7 +122,9 @@ void BM_TrafficJakarta(benchmark::State& state) {
     state.counters["traffic"] = static_cast<double>(active) / static_cast<double>(seconds);
     state.counters["bus_kmh"] = w.bus().speed;
 }
-BENCHMARK(BM_TrafficJakarta)->Arg(20)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(60);
+// The drive without traffic first: each world installs the engine's statics (the traffic registry
+// among them), so the world with traffic, built last, is the one the benchmarks below find there.
+BENCHMARK(BM_TrafficJakarta)->Arg(0)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 // One pooled traffic vehicle put away and handed out again at a waypoint, with the frame after it
 // (where its body comes back into the physics): what a spawn costs once the pool is warm.
