@@ -68,9 +68,9 @@ const std::vector<TrafficVehicleData>& TrafficVehicleRows() {
         {"Van", TrafficModel::Angkot, 8, 1400, {1.7f, 1.6f, 4.2f}, 0.32f, 0.0f, 0.5f,
          0.3f, 1.45f, 1.4f, -1.3f, 0.2f, 50, DT::AllWheelDrive, 200, 1900, 38, 30, 5, 17, 5, 3},
         {"Motorbike", TrafficModel::Motorbike, 0, 220, {1.0f, 1.2f, 1.9f}, 0.25f, 0.0f, 0.2f,
-         0.3f, 0.9f, 0.65f, -0.62f, 0.15f, 80, DT::RearWheelDrive, 75, 320, 40, 30, 6, 16, 4, 2},
+         0.3f, 0.9f, 0.65f, -0.62f, 0.15f, 60, DT::RearWheelDrive, 75, 320, 40, 30, 6, 16, 4, 2},
         {"MotorbikeBlack", TrafficModel::Motorbike, 1, 220, {1.0f, 1.2f, 1.9f}, 0.25f, 0.0f, 0.2f,
-         0.3f, 0.9f, 0.65f, -0.62f, 0.15f, 80, DT::RearWheelDrive, 75, 320, 40, 30, 6, 16, 4, 2},
+         0.3f, 0.9f, 0.65f, -0.62f, 0.15f, 60, DT::RearWheelDrive, 75, 320, 40, 30, 6, 16, 4, 2},
     };
     // clang-format on
     return rows;

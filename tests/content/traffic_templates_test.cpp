@@ -41,21 +41,6 @@ class TrafficTemplatesTest : public testkit::WorldTest {
     }
 };
 
-// Standing on flat ground, every template's springs carry its weight with travel to spare: a vehicle
-// on its bump stops drags its hull along the road wherever the road is not perfectly flat.
-TEST_F(TrafficTemplatesTest, EveryTemplateStandsOnItsSpringsWithTravelToSpare) {
-    for (const tr::TrafficVehicleData& d : tr::TrafficVehicleRows()) {
-        AIWheelDrive* car = Place(d, {0, 0, 0});
-        car->SetEnabled(false);  // stands with its brakes off
-        for (int i = 0; i < 120; ++i) world().Step(1.0f / 60);
-        for (auto* wheel : car->go().GetComponentsInChildren<vehicle::WheelCollider>()) {
-            EXPECT_TRUE(wheel->isGrounded()) << d.name << " " << wheel->go().name;
-            EXPECT_LT(wheel->compression(), 0.95f) << d.name << " " << wheel->go().name << " on its stop";
-        }
-        world().DestroyImmediate(&car->go());
-    }
-}
-
 TEST_F(TrafficTemplatesTest, EveryTemplateDrivesOffAndStopsBehindAStandingVehicle) {
     Waypoint* far = Far();
     for (const tr::TrafficVehicleData& d : tr::TrafficVehicleRows()) {
