@@ -55,6 +55,9 @@ void AIWheelDrive::OnEnable() {
     avoiding = false;
     braking = false;
     targetTorque = 0;
+    // A pooled body comes back with the motion it had when it was put away; it is stopped at its
+    // first frame, once the physics has it again.
+    stopBody_ = true;
 }
 
 void AIWheelDrive::Start() {
@@ -68,6 +71,13 @@ bool AIWheelDrive::IsFront(const vehicle::WheelCollider& w) const {
 }
 
 void AIWheelDrive::Update() {
+    if (stopBody_) {
+        stopBody_ = false;
+        if (auto* rb = go().GetComponent<engine::Rigidbody>()) {
+            rb->SetVelocity(engine::Vec3{0.0f});
+            rb->SetAngularVelocity(engine::Vec3{0.0f});
+        }
+    }
     Sense();
     Steer();
     CheckArrival();

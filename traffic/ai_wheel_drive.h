@@ -73,4 +73,5 @@ class AIWheelDrive : public engine::Component {
     void Drive(float dt);
     bool IsFront(const vehicle::WheelCollider& w) const;
     std::vector<std::uint8_t> front_;  // parallel to m_Wheels
+    bool stopBody_ = false;
 };

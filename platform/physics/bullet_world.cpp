@@ -264,7 +264,6 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     }
     if (b->registered) return;
     b->registered = true;
-    b->entering = true;
     liveBodies_.push_back(b);
     if (!b->dirty) b->dirty = true;
     dirtyBodies_.push_back(b);
@@ -472,9 +471,8 @@ void PhysicsWorld::RemoveBodyFromWorld(BodyProxy& b) {
 
 void PhysicsWorld::BuildBody(BodyProxy& b) {
     b.dirty = false;
-    // A body rebuilt while it stays in the simulation (a part added, new constraints) keeps its motion.
     btVector3 linVel(0, 0, 0), angVel(0, 0, 0);
-    if (b.body && !b.entering) {
+    if (b.body) {
         linVel = b.body->getLinearVelocity();
         angVel = b.body->getAngularVelocity();
     }
@@ -570,7 +568,6 @@ void PhysicsWorld::BuildBody(BodyProxy& b) {
         }
     }
     b.inWorld = true;
-    b.entering = false;
     b.lastPos = objPos;
     b.lastRot = objRot;
     b.hasMoveTarget = false;

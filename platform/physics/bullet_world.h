@@ -100,9 +100,6 @@ struct BodyProxy {
     bool dirty = true;  // rebuild shape and mass
     bool registered = false;
     bool inWorld = false;
-    // Enabled again since it was last built: it starts at rest wherever it is now, not with the
-    // motion it had when it left (a pooled vehicle handed out at a new place).
-    bool entering = true;
 };
 
 // A pair of colliders, keyed by their serials (smaller first).

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "scene_kit.h"
 #include "testkit/testkit.h"
 
@@ -67,65 +65,6 @@ TEST_F(Bodies, KinematicBodyFollowsMovePositionPushesDynamicOnesAndMeetsTriggers
     EXPECT_EQ(gateLog->Count("enter:Pusher"), 1);
     EXPECT_EQ(gateLog->Count("exit:Pusher"), 1);
     EXPECT_EQ(gateLog->Count("enter:Crate"), 1);
-}
-
-// A body rebuilt while it stays in the simulation keeps its motion; one switched off and on again
-// (a pooled vehicle put away and handed out at a new place) starts at rest where it is put.
-TEST_F(Bodies, ARebuiltBodyKeepsItsMotionAndOneEnabledAgainStartsAtRest) {
-    struct Case {
-        const char* name;
-        std::function<void(engine::Rigidbody&)> change;
-        bool keepsMotion;
-    };
-    const Case cases[] = {
-        {"a collider added to it",
-         [this](engine::Rigidbody& rb) {
-             world().CreateObject("Bumper", &rb.go())->AddComponent<engine::BoxCollider>();
-         },
-         true},
-        {"new constraints", [](engine::Rigidbody& rb) { rb.SetConstraints(engine::kFreezeRotationX); }, true},
-        {"switched off, moved and switched on",
-         [](engine::Rigidbody& rb) {
-             rb.go().SetActive(false);
-             rb.go().SetPosition(rb.go().position() + Vec3(50, 0, 0));
-             rb.go().SetActive(true);
-         },
-         false},
-        {"switched off for a while, then on",
-         [this](engine::Rigidbody& rb) {
-             rb.go().SetActive(false);
-             Steps(world(), 5);
-             rb.go().SetActive(true);
-         },
-         false},
-        {"its rigid body switched off and on",
-         [](engine::Rigidbody& rb) {
-             rb.SetEnabled(false);
-             rb.SetEnabled(true);
-         },
-         false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto* rb = physics_test::FloatingBall(world(), "Ball", {0, 0, 0});
-        Steps(world(), 1);
-        rb->SetVelocity({0, 0, 10});
-        rb->SetAngularVelocity({0, 3, 0});
-        Steps(world(), 2);
-        ASSERT_NEAR(rb->velocity().z, 10, 1e-3f);
-        c.change(*rb);
-        const Vec3 before = rb->go().position();
-        Steps(world(), 1);
-        if (c.keepsMotion) {
-            EXPECT_NEAR(rb->velocity().z, 10, 1e-3f);
-            EXPECT_NEAR(rb->angularVelocity().y, 3, 0.1f);
-        } else {
-            EXPECT_NEAR(glm::length(rb->velocity()), 0, 1e-4f);
-            EXPECT_NEAR(glm::length(rb->angularVelocity()), 0, 1e-4f);
-            EXPECT_NEAR(glm::distance(rb->go().position(), before), 0, 1e-4f) << "it stays where it was put";
-        }
-        world().DestroyImmediate(&rb->go());
-    }
 }
 
 TEST_F(Bodies, FrozenAxesStayPut) {
