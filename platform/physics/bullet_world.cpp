@@ -444,7 +444,6 @@ void PhysicsWorld::BuildCollider(ColliderProxy& p) {
     p.lastRot = p.object->rotation();
     o.setWorldTransform(ColliderWorldTransform(p));
     o.setInterpolationWorldTransform(o.getWorldTransform());
-    p.looseValid = false;
     dynamics_->addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     // Static objects sleep (their bounds are refreshed only when they move); riding triggers never do.
     o.forceActivationState(p.role == ColliderRole::BodyTrigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
@@ -616,37 +615,8 @@ bool PhysicsWorld::SyncColliderPose(ColliderProxy& p) {
     btCollisionObject& o = *p.object3d;
     o.setWorldTransform(ColliderWorldTransform(p));
     o.setInterpolationWorldTransform(o.getWorldTransform());
-    if (p.role == ColliderRole::BodyTrigger)
-        SyncTriggerBounds(p);
-    else
-        dynamics_->updateSingleAabb(&o);
+    dynamics_->updateSingleAabb(&o);
     return true;
-}
-
-void PhysicsWorld::SyncTriggerBounds(ColliderProxy& p) {
-    // A trigger moving with its body would otherwise be re-inserted into the broadphase's tree every
-    // step, and a large one (a vehicle's player sense) then meets thousands of static leaves each
-    // time. Held in bounds enlarged by a tenth of its size, it is re-inserted only once it leaves
-    // them. The bounds only decide which pairs Bullet looks at: whether the trigger touches
-    // something is still the narrow phase's answer at the exact pose, so the events are the same.
-    // Bullet's own pass over the active objects in the step then finds the exact bounds inside the
-    // loose ones and leaves the tree alone.
-    btCollisionObject& o = *p.object3d;
-    btVector3 mn, mx;
-    o.getCollisionShape()->getAabb(o.getWorldTransform(), mn, mx);
-    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
-                              gContactBreakingThreshold);
-    mn -= threshold;
-    mx += threshold;
-    if (p.looseValid && mn.x() >= p.looseMin.x() && mn.y() >= p.looseMin.y() && mn.z() >= p.looseMin.z() &&
-        mx.x() <= p.looseMax.x() && mx.y() <= p.looseMax.y() && mx.z() <= p.looseMax.z())
-        return;
-    const btVector3 half = (mx - mn) * 0.5f;
-    const btScalar margin = std::max(btScalar(0.1) * half[half.maxAxis()], btScalar(0.25));
-    p.looseMin = mn - btVector3(margin, margin, margin);
-    p.looseMax = mx + btVector3(margin, margin, margin);
-    p.looseValid = true;
-    broadphase_->setAabb(o.getBroadphaseHandle(), p.looseMin, p.looseMax, dispatcher_.get());
 }
 
 void PhysicsWorld::SyncBody(BodyProxy& b) {

@@ -68,9 +68,6 @@ struct ColliderProxy {
     Vec3 builtScale{1.0f};
     Vec3 lastPos{0.0f};
     Quat lastRot{1, 0, 0, 0};
-    // BodyTrigger: the loose bounds the broadphase holds (see SyncTriggerBounds).
-    btVector3 looseMin{0, 0, 0}, looseMax{0, 0, 0};
-    bool looseValid = false;
     bool dirty = true;        // the Bullet object needs building
     bool shapeDirty = true;   // the shape needs building (new values)
     bool registered = false;  // enabled and known to the world
@@ -187,8 +184,6 @@ class PhysicsWorld : public PhysicsHooks {
     void DropPairsOf(ColliderProxy* p);
     // Moves the collider's Bullet object to its scene object's pose; false when it had not moved.
     bool SyncColliderPose(ColliderProxy& p);
-    // A riding trigger's broadphase bounds follow it loosely (enlarged, moved only when it leaves them).
-    void SyncTriggerBounds(ColliderProxy& p);
     void SyncBody(BodyProxy& b);
     void WriteBack(BodyProxy& b);
     void CollectPairs();
