@@ -75,29 +75,37 @@ class StaticEvent {
 
     // `name` ("SkyManager.OnNight") is what the trace shows; it must outlive the event (a literal).
     explicit StaticEvent(const char* name = "?") : name_(name) {
-        OnReset([this] { list_.reset(); });
+        OnReset([this] {
+            list_.reset();
+            spare_.reset();
+        });
     }
     StaticEvent(const StaticEvent&) = delete;
     const char* name() const { return name_; }
 
     // Handlers of destroyed objects are dropped whenever the list is replaced.
     void Add(const HandlerType& h) {
-        auto next = std::make_shared<List>();
+        std::shared_ptr<List> next = Fresh();
         if (list_)
             for (const auto& e : *list_)
                 if (e.alive()) next->push_back(e);
         next->push_back(h);
-        list_ = std::move(next);
+        Replace(std::move(next));
     }
     void Remove(const HandlerType& h) {
         if (!list_) return;
         auto it = std::find(list_->rbegin(), list_->rend(), h);
         if (it == list_->rend()) return;
         const auto removed = list_->begin() + (std::distance(it, list_->rend()) - 1);
-        auto next = std::make_shared<List>();
+        std::shared_ptr<List> next = Fresh();
         for (auto e = list_->begin(); e != list_->end(); ++e)
             if (e != removed && e->alive()) next->push_back(*e);
-        list_ = next->empty() ? nullptr : std::move(next);
+        if (next->empty()) {
+            spare_ = std::move(next);
+            Replace(nullptr);
+        } else {
+            Replace(std::move(next));
+        }
     }
     StaticEvent& operator+=(const HandlerType& h) {
         Add(h);
@@ -123,7 +131,22 @@ class StaticEvent {
     void Clear() { list_.reset(); }
 
   private:
-    std::shared_ptr<const List> list_;
+    // An empty list to build the next one in: the one replaced last, unless a raise still holds it
+    // (then a new one), so that handlers coming and going (components enabled and disabled all
+    // through a drive) reuse two lists instead of allocating one per change.
+    std::shared_ptr<List> Fresh() {
+        std::shared_ptr<List> next = std::move(spare_);
+        if (!next || next.use_count() != 1) return std::make_shared<List>();
+        next->clear();
+        return next;
+    }
+    void Replace(std::shared_ptr<List> next) {
+        spare_ = std::move(list_);
+        if (spare_ && spare_.use_count() == 1) spare_->clear();  // its handlers' tokens go now
+        list_ = std::move(next);
+    }
+    std::shared_ptr<List> list_;
+    std::shared_ptr<List> spare_;
     const char* name_;
 };
 
