@@ -33,6 +33,10 @@ struct CityContext {
     map::LaneGraph lanes{};
     std::vector<Waypoint*> laneWaypoints{};
     engine::GameObject* traffic = nullptr;
+    std::size_t pieceMark = 0;  // the world's object count at the last pause (see PieceDone)
 };
+
+// How many objects a city build makes (or wakes) between two pauses.
+inline constexpr int kObjectsPerPiece = 500;
 
 }  // namespace content::city
