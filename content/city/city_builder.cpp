@@ -39,9 +39,10 @@ void CollectWakeUnits(engine::GameObject& o, std::vector<std::pair<engine::GameO
 }  // namespace
 
 bool PieceDone(CityContext& ctx) {
-    const std::size_t n = ctx.world.allObjects().size();
+    const std::size_t n = ctx.world.allObjects().size() + static_cast<std::size_t>(ctx.pieceWork);
     if (n < ctx.pieceMark + kObjectsPerPiece) return false;
-    ctx.pieceMark = n;
+    ctx.pieceMark = ctx.world.allObjects().size();
+    ctx.pieceWork = 0;
     return true;
 }
 

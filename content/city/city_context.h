@@ -34,9 +34,12 @@ struct CityContext {
     std::vector<Waypoint*> laneWaypoints{};
     engine::GameObject* traffic = nullptr;
     std::size_t pieceMark = 0;  // the world's object count at the last pause (see PieceDone)
+    int pieceWork = 0;          // work counted as objects besides the objects made since then
 };
 
 // How many objects a city build makes (or wakes) between two pauses.
-inline constexpr int kObjectsPerPiece = 500;
+inline constexpr int kObjectsPerPiece = 300;
+// A placement's prefab counts as this many objects besides its own (some build their models).
+inline constexpr int kPlacementWork = 100;
 
 }  // namespace content::city

@@ -51,6 +51,7 @@ engine::BuildSteps BuildPlacements(CityContext& ctx) {
     if (!ctx.data.OfKind(K::Fuel).empty()) ctx.spbu = hud::BuildSpbuManager(ctx.world, ctx.root);
     for (const map::Placement& p : ctx.data.placements) {
         if (PieceDone(ctx)) co_yield engine::Pause{};
+        ctx.pieceWork += kPlacementWork;
         // Scenery keeps clear of every placement, with a little room round it.
         map::Footprint f = ctx.net.PlacementFootprint(p);
         f.halfLength += 3;

@@ -131,7 +131,7 @@ class World : public RoutineClock {
     // `unloadObjectsPerFrame` objects a frame, the objects made last first.
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name,
                                                      ScenePace pace = ScenePace::AtOnce);
-    int unloadObjectsPerFrame = 600;
+    int unloadObjectsPerFrame = 250;
     Scene* GetScene(std::string_view name) const;  // a loaded scene
     Scene* activeScene() const { return active_; }
     bool SetActiveScene(Scene* s);
