@@ -339,13 +339,16 @@ int GameApp::FrameRateNow() {
 void GameApp::PrintStats(double seconds) {
     if (frames_ == 0) return;
     const double cpu = ProcessCpuSeconds();
-    std::printf("fps %.1f (cap %d)  cpu %.0f%%  draw calls %ld  triangles %ld  quality %d\n",
-                frames_ / seconds, pacer_.rate(), 100.0 * (cpu - cpuFrom_) / seconds, drawCalls_ / frames_,
-                triangles_ / frames_, world_->renderSettings().qualityLevel);
+    std::printf(
+        "fps %.1f (cap %d)  cpu %.0f%%  draw calls %ld  triangles %ld  quality %d  worst frame %.1f ms%s\n",
+        frames_ / seconds, pacer_.rate(), 100.0 * (cpu - cpuFrom_) / seconds, drawCalls_ / frames_,
+        triangles_ / frames_, world_->renderSettings().qualityLevel, worstFrameMs_,
+        world_->sceneWorkPending() ? "  (a map loading or unloading)" : "");
     cpuFrom_ = cpu;
     std::fflush(stdout);
     frames_ = 0;
     drawCalls_ = triangles_ = 0;
+    worstFrameMs_ = 0;
 }
 
 void GameApp::AfterStep() {
@@ -429,6 +432,9 @@ int GameApp::Run() {
             audio::Manager().SetListener(cam->go().position(), cam->go().rotation());
         audio::Manager().Update(world_->deltaTime());
         window_->Swap();
+        // The frame's own work, from the start of the step to the swap (the pacer's wait left out).
+        worstFrameMs_ =
+            std::max(worstFrameMs_, static_cast<double>(SDL_GetPerformanceCounter() - now) * 1000.0 / freq);
         if (screenshotDone_) break;
         if (options_.showStats) {
             const double since = static_cast<double>(SDL_GetPerformanceCounter() - statsFrom) / freq;

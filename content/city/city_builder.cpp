@@ -39,17 +39,22 @@ void CollectWakeUnits(engine::GameObject& o, std::vector<std::pair<engine::GameO
 }  // namespace
 
 bool PieceDone(CityContext& ctx) {
-    const std::size_t n = ctx.world.allObjects().size() + static_cast<std::size_t>(ctx.pieceWork);
-    if (n < ctx.pieceMark + kObjectsPerPiece) return false;
-    ctx.pieceMark = ctx.world.allObjects().size();
-    ctx.pieceWork = 0;
+    // Only what the build makes counts: a piece begins at the first look after a pause, so objects
+    // that other parts of the game make between two frames do not move the pauses.
+    const std::uint64_t made = ctx.world.objectsMade();
+    if (ctx.paused) {
+        ctx.pieceMark = made;
+        ctx.pieceWork = 0;
+        ctx.paused = false;
+    }
+    if (made + static_cast<std::uint64_t>(ctx.pieceWork) < ctx.pieceMark + kObjectsPerPiece) return false;
+    ctx.paused = true;
     return true;
 }
 
 engine::BuildSteps BuildCityInSteps(engine::World& world, const map::CityMap& city,
                                     engine::GameObject*& root) {
     CityContext ctx{world, *city.data, *city.network, Assets(), engine::Random(city.data->seed)};
-    ctx.pieceMark = world.allObjects().size();
     ctx.root = world.CreateObject(city.data->name);
     root = ctx.root;
     // Built inactive, so that every component's scene data is in place before it wakes.
@@ -61,14 +66,14 @@ engine::BuildSteps BuildCityInSteps(engine::World& world, const map::CityMap& ci
     ctx.scenery = world.CreateObject("Scenery", ctx.root);
     ctx.traffic = world.CreateObject("Traffic", ctx.root);
     BuildRoads(ctx);
-    co_yield engine::Pause{};
+    co_yield PieceEnd(ctx);
     BuildWaypoints(ctx);
-    co_yield engine::Pause{};
+    co_yield PieceEnd(ctx);
     BuildTrafficSpawners(ctx);
     // The placements go before the scenery, which keeps clear of them.
     for (engine::BuildSteps part = BuildPlacements(ctx); part.Next();) co_yield engine::Pause{};
     for (engine::BuildSteps part = BuildScenery(ctx); part.Next();) co_yield engine::Pause{};
-    co_yield engine::Pause{};
+    co_yield PieceEnd(ctx);
     // Wake it: at once when built at once; built a piece per frame, some hundred objects a frame.
     std::vector<std::pair<engine::GameObject*, int>> units;
     CollectWakeUnits(*ctx.root, units);

@@ -281,7 +281,7 @@ engine::BuildSteps BuildScenery(CityContext& ctx) {
     SceneryBuilder b(ctx);
     for (const map::SceneryZone& z : ctx.data.scenery)
         for (engine::BuildSteps zone = b.Zone(z); zone.Next();) co_yield engine::Pause{};
-    co_yield engine::Pause{};
+    co_yield PieceEnd(ctx);
     b.JunctionSigns();
 }
 

@@ -381,6 +381,10 @@ void World::RunPendingStarts() {
             Component* c = startScratch_[i];
             if (!c) continue;
             if (c->started_ || !c->isActiveAndEnabled()) continue;
+            if (c->object_->scene_ && c->object_->scene_->staged_) {
+                heldStarts_.emplace_back(c);  // until its scene is all in place
+                continue;
+            }
             c->started_ = true;
             c->Start();
         }

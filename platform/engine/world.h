@@ -79,6 +79,8 @@ class World : public RoutineClock {
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     // Every live object (roots and children), in creation order.
     const std::vector<GameObject*>& allObjects() const { return objects_; }
+    // How many objects have been made since the world began (destroyed ones too).
+    std::uint64_t objectsMade() const { return nextObjectId_ - 1; }
     // The first live, active component whose class (or a base) has this registered name.
     Component* FindComponentByClass(std::string_view className, bool includeInactive = false) const;
 
@@ -133,6 +135,8 @@ class World : public RoutineClock {
                                                      ScenePace pace = ScenePace::AtOnce);
     int unloadObjectsPerFrame = 250;
     Scene* GetScene(std::string_view name) const;  // a loaded scene
+    // Whether a background load or unload is waiting or under way.
+    bool sceneWorkPending() const { return !pendingLoads_.empty(); }
     Scene* activeScene() const { return active_; }
     bool SetActiveScene(Scene* s);
     std::vector<Scene*> loadedScenes() const;
