@@ -24,12 +24,14 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/hud/hud_trip_dialogs.cpp
   content/hud/spbu_dialog.cpp
   content/hud/widget_kit.cpp
+  content/traffic/ai_bus.cpp
   content/traffic/traffic_soak.cpp
   content/traffic/traffic_templates.cpp
   content/icon/app_icon.cpp
   content/models/buildings.cpp
   content/models/bus_body.cpp
   content/models/bus_bumpers.cpp
+  content/models/mesh_picture.cpp
   content/models/bus_model.cpp
   content/models/bus_parts.cpp
   content/models/animation_events.cpp
@@ -64,6 +66,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/city/road_builder.cpp
   content/city/border_lanes.cpp
   content/city/traffic_builder.cpp
+  content/city/bus_line_builder.cpp
   content/city/waypoint_builder.cpp
   content/city/placement_builder.cpp
   content/city/kerbside_prefabs.cpp
@@ -75,12 +78,14 @@ list(APPEND BISKOTA_CONTENT_SOURCES
 )
 list(APPEND BISKOTA_CONTENT_SOURCES
   content/scenes_front/front_scenes.cpp
+  content/scenes_front/cache_warm_up.cpp
   content/scenes_front/lobby_gift.cpp
   content/scenes_front/lobby_garage.cpp
   content/scenes_front/lobby_menus.cpp
   content/scenes_front/lobby_publisher.cpp
   content/scenes_essential/environment.cpp
   content/scenes_essential/essential_scene.cpp
+  content/scenes_essential/minimap_route.cpp
   content/stops/people_prefabs.cpp
   content/stops/stop_wiring.cpp
 )

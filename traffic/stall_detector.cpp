@@ -16,7 +16,7 @@ void StallDetector::Update() {
     stillFor += world().deltaTime();
     if (!raised_ && stillFor >= stallTime) {
         raised_ = true;
-        OnStall.Invoke();
+        OnStall.InvokeFrom(&go());
     }
 }
 

@@ -11,7 +11,7 @@ class StallDetector : public engine::Component {
     float stallSpeed = 2;  // km/h
     float stallTime = 15;  // s
     float stillFor = 0;    // s, read-out
-    engine::SceneEvent OnStall;
+    engine::SceneEvent OnStall{"StallDetector.OnStall"};
 
     static void Expose(engine::Exposer& e);
     void OnEnable() override;

@@ -74,6 +74,8 @@ engine::BuildSteps BuildCityInSteps(engine::World& world, const map::CityMap& ci
     for (engine::BuildSteps part = BuildPlacements(ctx); part.Next();) co_yield engine::Pause{};
     for (engine::BuildSteps part = BuildScenery(ctx); part.Next();) co_yield engine::Pause{};
     co_yield PieceEnd(ctx);
+    BuildBusLines(ctx);
+    co_yield PieceEnd(ctx);
     // Wake it: at once when built at once; built a piece per frame, some hundred objects a frame.
     std::vector<std::pair<engine::GameObject*, int>> units;
     CollectWakeUnits(*ctx.root, units);

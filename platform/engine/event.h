@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/static_state.h"
+#include "platform/engine/trace.h"
 
 namespace engine {
 
@@ -72,10 +73,12 @@ class StaticEvent {
     using HandlerType = Handler<Args...>;
     using List = std::vector<HandlerType>;
 
-    StaticEvent() {
+    // `name` ("SkyManager.OnNight") is what the trace shows; it must outlive the event (a literal).
+    explicit StaticEvent(const char* name = "?") : name_(name) {
         OnReset([this] { list_.reset(); });
     }
     StaticEvent(const StaticEvent&) = delete;
+    const char* name() const { return name_; }
 
     // Handlers of destroyed objects are dropped whenever the list is replaced.
     void Add(const HandlerType& h) {
@@ -105,6 +108,8 @@ class StaticEvent {
         return *this;
     }
     void Raise(Args... args) const {
+        if (trace::On()) [[unlikely]]
+            trace::Emit(trace::Kind::StaticEvent, name_, nullptr, args...);
         std::shared_ptr<const List> snapshot = list_;
         if (!snapshot) return;
         for (const auto& h : *snapshot) h(args...);
@@ -119,6 +124,7 @@ class StaticEvent {
 
   private:
     std::shared_ptr<const List> list_;
+    const char* name_;
 };
 
 // Identifies one run-time listener of a scene event, so that exactly that one can be removed.
@@ -135,6 +141,11 @@ template <class... Args>
 class SceneEventT {
   public:
     using Action = std::function<void(Args...)>;
+
+    SceneEventT() = default;
+    // `name` ("Button.onClick") is what the trace shows; it must outlive the event (a literal).
+    explicit SceneEventT(const char* name) : name_(name) {}
+    const char* name() const { return name_; }
 
     void AddBound(Action a) { bound_.push_back(std::move(a)); }
     ListenerId AddListener(Action a) {
@@ -159,7 +170,11 @@ class SceneEventT {
     std::size_t BoundCount() const { return bound_.size(); }
     std::size_t ListenerCount() const { return runtime_.size(); }
 
-    void Invoke(Args... args) const {
+    void Invoke(Args... args) const { InvokeFrom(nullptr, args...); }
+    // The same, naming the object whose event it is in the trace.
+    void InvokeFrom(const GameObject* owner, Args... args) const {
+        if (trace::On()) [[unlikely]]
+            trace::Emit(trace::Kind::SceneEvent, name_, owner, args...);
         // Copies: a listener may change the lists while the event runs.
         if (bound_.empty() && runtime_.empty()) return;
         auto bound = bound_;
@@ -173,6 +188,7 @@ class SceneEventT {
     std::vector<Action> runtime_;
     std::vector<ListenerId> runtimeIds_;  // parallel to runtime_
     std::uint64_t nextId_ = 0;
+    const char* name_ = "?";
 };
 
 using SceneEvent = SceneEventT<>;
