@@ -20,7 +20,7 @@ void RegisterScenes(engine::World& world) {
     world.RegisterScene("Home", BuildHomeScene);
     world.RegisterScene("Essential", BuildEssentialScene);
     for (const std::string& name : map::ShippedMapNames())
-        world.RegisterScene(name, city::CitySceneBuilder(name));
+        world.RegisterStagedScene(name, city::CitySceneBuilder(name));
     world.RegisterScene("Demo", BuildDemoScene);
     world.RegisterScene(kTestRoadScene, BuildTestRoadScene);
     // The templates an operation may take by name (`call ObjectPool.SpawnAt Angkot (0, 0, 0) 90`).

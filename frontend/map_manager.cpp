@@ -31,7 +31,8 @@ void MapManager::AddScene(std::string name, bool isStart) {
 
 void MapManager::RemoveScene(std::string name) {
     MapManager* live = _Instance;
-    if (live) live->world().UnloadSceneAsync(name);
+    // A map left behind goes a few hundred objects a frame, so the drive does not stall.
+    if (live) live->world().UnloadSceneAsync(name, engine::ScenePace::Spread);
     auto& listed = loadedMap.get();
     auto it = std::find(listed.begin(), listed.end(), name);
     if (it != listed.end()) listed.erase(it);
@@ -47,7 +48,10 @@ engine::Routine MapManager::LoadingRoutine() {
     }
     engine::log::Info("场景名{}", request.name);
     co_await engine::NextFrame{};
-    asyncOP = world().LoadSceneAsync(request.name);
+    // The start map builds at once behind the loading canvas; a map added on the way a piece per
+    // frame, behind the drive.
+    asyncOP = world().LoadSceneAsync(request.name, 3,
+                                     request.isStart ? engine::ScenePace::AtOnce : engine::ScenePace::Spread);
     std::shared_ptr<engine::AsyncOperation> op = asyncOP;
     if (op) {
         while (!op->isDone()) co_await engine::NextFrame{};

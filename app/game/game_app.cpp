@@ -264,13 +264,16 @@ int GameApp::FrameRateNow() {
 void GameApp::PrintStats(double seconds) {
     if (frames_ == 0) return;
     const double cpu = ProcessCpuSeconds();
-    std::printf("fps %.1f (cap %d)  cpu %.0f%%  draw calls %ld  triangles %ld  quality %d\n",
-                frames_ / seconds, pacer_.rate(), 100.0 * (cpu - cpuFrom_) / seconds, drawCalls_ / frames_,
-                triangles_ / frames_, world_->renderSettings().qualityLevel);
+    std::printf(
+        "fps %.1f (cap %d)  cpu %.0f%%  draw calls %ld  triangles %ld  quality %d  worst frame %.1f ms%s\n",
+        frames_ / seconds, pacer_.rate(), 100.0 * (cpu - cpuFrom_) / seconds, drawCalls_ / frames_,
+        triangles_ / frames_, world_->renderSettings().qualityLevel, worstFrameMs_,
+        world_->sceneWorkPending() ? "  (a map loading or unloading)" : "");
     cpuFrom_ = cpu;
     std::fflush(stdout);
     frames_ = 0;
     drawCalls_ = triangles_ = 0;
+    worstFrameMs_ = 0;
 }
 
 int GameApp::Run() {
@@ -390,6 +393,7 @@ void GameApp::PlayFrames() {
         last = now;
         const float dt = options_.fixedDt > 0 ? options_.fixedDt : std::max(realDt, 1e-4f);
         if (recorder_.open()) recorder_.Frame(dt);
+        frameStart_ = now;
         session_->Step(dt);
         if (!FinishFrame(freq, statsFrom)) break;
     }
@@ -408,6 +412,7 @@ void GameApp::ReplayFrames() {
         if (frame.resized) viewport = frame.viewport;
         session_->BeginFrame(viewport);
         for (const SDL_Event& recorded : frame.events) session_->Handle(recorded);
+        frameStart_ = SDL_GetPerformanceCounter();
         session_->Step(frame.dt);
         if (!FinishFrame(freq, statsFrom)) break;
     }
@@ -418,6 +423,9 @@ bool GameApp::FinishFrame(double freq, std::uint64_t& statsFrom) {
         audio::Manager().SetListener(cam->go().position(), cam->go().rotation());
     audio::Manager().Update(world_->deltaTime());
     window_->Swap();
+    // The frame's own work, from the start of the step to the swap (the pacer's wait left out).
+    worstFrameMs_ = std::max(worstFrameMs_,
+                             static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) * 1000.0 / freq);
     if (screenshotDone_) return false;
     if (options_.showStats) {
         const double since = static_cast<double>(SDL_GetPerformanceCounter() - statsFrom) / freq;

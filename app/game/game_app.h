@@ -72,7 +72,9 @@ class GameApp {
     // Stats over the last second.
     int frames_ = 0;
     long drawCalls_ = 0, triangles_ = 0;
-    double cpuFrom_ = 0;  // process CPU seconds at the start of the stats period
+    double worstFrameMs_ = 0;       // the longest frame since the last stats line
+    std::uint64_t frameStart_ = 0;  // when the frame's step began
+    double cpuFrom_ = 0;            // process CPU seconds at the start of the stats period
 };
 
 }  // namespace game

@@ -59,7 +59,8 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& o, std::
         ->check(CLI::IsMember({"clear", "rain"}));
     app.add_flag("--gles", o.preferEs, "ask for OpenGL ES 3.0 before desktop OpenGL");
     app.add_flag("--fps", o.showFps, "show the frame-rate label on the driving screen");
-    app.add_flag("--stats", o.showStats, "print frame rate, draw calls and triangles every second");
+    app.add_flag("--stats", o.showStats,
+                 "print frame rate, draw calls, triangles and the worst frame every second");
     app.add_option("--bind", o.bindings,
                    "bind keys to an action and save it, ACTION=KEY[,KEY] (see --list-keys)");
     app.add_flag("--list-keys", o.listKeys, "print every action with its keys and exit");

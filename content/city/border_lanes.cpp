@@ -35,14 +35,16 @@ void BorderLanes::Part(BorderLanes& other) {
     Unlink(other.ends, starts);
 }
 
+engine::StaticValue<std::vector<BorderLanes*>> BorderLanes::enabled_{std::vector<BorderLanes*>{}};
+
 void BorderLanes::OnEnable() {
-    for (BorderLanes* other : world().FindObjectsOfType<BorderLanes>())
-        if (other != this) Join(*other);
+    for (BorderLanes* other : enabled_.get()) Join(*other);
+    enabled_.get().push_back(this);
 }
 
 void BorderLanes::OnDisable() {
-    for (BorderLanes* other : world().FindObjectsOfType<BorderLanes>(true))
-        if (other != this) Part(*other);
+    std::erase(enabled_.get(), this);
+    for (BorderLanes* other : enabled_.get()) Part(*other);
 }
 
 }  // namespace content::city

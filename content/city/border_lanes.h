@@ -20,6 +20,7 @@ class BorderLanes : public engine::Component {
     void OnDisable() override;
 
   private:
+    static engine::StaticValue<std::vector<BorderLanes*>> enabled_;  // of every loaded map
     // Links this map's ends to the other's starts, and the other's ends to this map's starts.
     void Join(BorderLanes& other);
     void Part(BorderLanes& other);

@@ -12,10 +12,14 @@ namespace content::city {
 
 // Builds `map` into the scene being built; returns the city's root.
 engine::GameObject* BuildCity(engine::World& world, const map::CityMap& map);
+// The same a piece at a time: the objects are made some hundred a piece, then woken as many a piece
+// in hierarchy order. `root` is set by the first piece; `map` must outlive the steps.
+engine::BuildSteps BuildCityInSteps(engine::World& world, const map::CityMap& map, engine::GameObject*& root);
 
-// The scene builder of a shipped map (content/maps/<name>.map). A map with errors is not built: every
-// error goes to the log and the scene stays empty.
-engine::SceneBuilder CitySceneBuilder(std::string mapName);
+// The scene builder of a shipped map (content/maps/<name>.map): read, built and woken a piece at a
+// time when the scene is added in the background. A map with errors is not built: every error goes
+// to the log and the scene stays empty.
+engine::StagedSceneBuilder CitySceneBuilder(std::string mapName);
 
 // What a built city holds, for benchmarks and checks.
 struct CityCounts {

@@ -1,6 +1,7 @@
 #pragma once
 // What the parts of the city builder share while one city is built.
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,20 @@ struct CityContext {
     map::LaneGraph lanes{};
     std::vector<Waypoint*> laneWaypoints{};
     engine::GameObject* traffic = nullptr;
+    std::uint64_t pieceMark = 0;  // the world's objects made when the piece began (see PieceDone)
+    int pieceWork = 0;            // work counted as objects besides the objects made since then
+    bool paused = true;           // a piece ended: the next look at the count begins a new one
 };
+
+// Ends a piece where a stage pauses whatever the count: `co_yield PieceEnd(ctx);`.
+inline engine::Pause PieceEnd(CityContext& ctx) {
+    ctx.paused = true;
+    return {};
+}
+
+// How many objects a city build makes (or wakes) between two pauses.
+inline constexpr int kObjectsPerPiece = 300;
+// A placement's prefab counts as this many objects besides its own (some build their models).
+inline constexpr int kPlacementWork = 100;
 
 }  // namespace content::city

@@ -17,8 +17,12 @@ void BuildTrafficSpawners(CityContext& ctx);
 // AI buses spread along it.
 void BuildBusLines(CityContext& ctx);
 // A prefab for every placement of the map.
-void BuildPlacements(CityContext& ctx);
+engine::BuildSteps BuildPlacements(CityContext& ctx);
 // Buildings, trees, street lamps and street-name signs of the scenery zones.
-void BuildScenery(CityContext& ctx);
+engine::BuildSteps BuildScenery(CityContext& ctx);
+
+// Whether a piece's worth of objects has been made since the last pause (then a new piece begins):
+// the stages pause where this says so.
+bool PieceDone(CityContext& ctx);
 
 }  // namespace content::city

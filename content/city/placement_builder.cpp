@@ -45,11 +45,13 @@ engine::GameObject* PlacementRoot(CityContext& ctx, const map::Placement& p, map
     return root;
 }
 
-void BuildPlacements(CityContext& ctx) {
+engine::BuildSteps BuildPlacements(CityContext& ctx) {
     using K = map::PlacementKind;
     // One fuel-station manager serves every station of the city.
     if (!ctx.data.OfKind(K::Fuel).empty()) ctx.spbu = hud::BuildSpbuManager(ctx.world, ctx.root);
     for (const map::Placement& p : ctx.data.placements) {
+        if (PieceDone(ctx)) co_yield engine::Pause{};
+        ctx.pieceWork += kPlacementWork;
         // Scenery keeps clear of every placement, with a little room round it.
         map::Footprint f = ctx.net.PlacementFootprint(p);
         f.halfLength += 3;

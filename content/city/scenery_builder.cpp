@@ -91,18 +91,19 @@ class SceneryBuilder {
         quality->highObjectContainer = {denseTrees_};
     }
 
-    void Zone(const map::SceneryZone& z) {
+    engine::BuildSteps Zone(const map::SceneryZone& z) {
         const int r = ctx_.data.RoadIndex(z.road);
         const map::Polyline& pl = ctx_.net.path(r);
         const float s0 = std::max(z.from, ctx_.net.TrimStart(r) + 8);
         const float s1 = std::min(z.to < 0 ? pl.Length() : z.to, pl.Length() - ctx_.net.TrimEnd(r) - 8);
-        if (s1 <= s0) return;
+        if (s1 <= s0) co_return;
         for (float side : {1.0f, -1.0f}) {
             if (z.side == map::Carriageway::Forward && side < 0) continue;
             if (z.side == map::Carriageway::Backward && side > 0) continue;
-            Buildings(z, r, s0, s1, side);
-            Trees(z, r, s0, s1, side);
-            Lamps(z, r, s0, s1, side);
+            for (engine::BuildSteps row = Buildings(z, r, s0, s1, side); row.Next();)
+                co_yield engine::Pause{};
+            for (engine::BuildSteps row = Trees(z, r, s0, s1, side); row.Next();) co_yield engine::Pause{};
+            for (engine::BuildSteps row = Lamps(z, r, s0, s1, side); row.Next();) co_yield engine::Pause{};
         }
     }
 
@@ -165,13 +166,14 @@ class SceneryBuilder {
         return occupied_.Free(f);
     }
 
-    void Buildings(const map::SceneryZone& z, int r, float s0, float s1, float side) {
-        if (z.density <= 0) return;
+    engine::BuildSteps Buildings(const map::SceneryZone& z, int r, float s0, float s1, float side) {
+        if (z.density <= 0) co_return;
         const map::Polyline& pl = ctx_.net.path(r);
         const float setback = std::fabs(ctx_.net.KerbOffset(r, side > 0)) + ctx_.net.PavementWidth(r) + 1.5f;
         engine::Random& rng = ctx_.random;
         float s = s0;
         while (s < s1) {
+            if (PieceDone(ctx_)) co_yield engine::Pause{};
             const Style style =
                 z.styles[static_cast<std::size_t>(rng.Range(0, static_cast<int>(z.styles.size())))];
             const Size& size = PickSize(style, rng.Range(0, 3));
@@ -217,8 +219,8 @@ class SceneryBuilder {
             model);
     }
 
-    void Trees(const map::SceneryZone& z, int r, float s0, float s1, float side) {
-        if (z.trees <= 0) return;
+    engine::BuildSteps Trees(const map::SceneryZone& z, int r, float s0, float s1, float side) {
+        if (z.trees <= 0) co_return;
         const map::Polyline& pl = ctx_.net.path(r);
         const bool urban = Ground(r) > 0;
         const float kerb = std::fabs(ctx_.net.KerbOffset(r, side > 0)), pave = ctx_.net.PavementWidth(r);
@@ -228,6 +230,7 @@ class SceneryBuilder {
         // Shade trees in town, palms along the toll and intercity roads.
         const models::TreeKind kind = urban ? models::TreeKind::Round : models::TreeKind::Palm;
         for (float s = s0 + spacing * 0.5f; s < s1; s += spacing) {
+            if (PieceDone(ctx_)) co_yield engine::Pause{};
             const float at = s + rng.Range(-0.25f, 0.25f) * spacing;
             const Vec2 p = pl.At(at) + map::LeftOf(pl.Direction(at)) * (side * lateral);
             const float scale = rng.Range(0.8f, 1.3f);
@@ -243,8 +246,8 @@ class SceneryBuilder {
         }
     }
 
-    void Lamps(const map::SceneryZone& z, int r, float s0, float s1, float side) {
-        if (z.lampSpacing <= 0) return;
+    engine::BuildSteps Lamps(const map::SceneryZone& z, int r, float s0, float s1, float side) {
+        if (z.lampSpacing <= 0) co_return;
         const map::Polyline& pl = ctx_.net.path(r);
         // On a pavement just behind the kerb; beside a shoulder (toll and intercity roads) beyond it,
         // clear of a bus whose front swings out over the shoulder in a bend.
@@ -253,6 +256,7 @@ class SceneryBuilder {
         const float kerb =
             std::fabs(ctx_.net.KerbOffset(r, side > 0)) + (shoulder ? ctx_.net.PavementWidth(r) : 0.0f);
         for (float s = s0 + z.lampSpacing * 0.25f; s < s1; s += z.lampSpacing) {
+            if (PieceDone(ctx_)) co_yield engine::Pause{};
             const Vec2 dir = pl.Direction(s);
             const Vec2 out = map::LeftOf(dir) * side;
             const Vec2 p = pl.At(s) + out * (kerb + 0.4f);
@@ -278,9 +282,11 @@ class SceneryBuilder {
 
 }  // namespace
 
-void BuildScenery(CityContext& ctx) {
+engine::BuildSteps BuildScenery(CityContext& ctx) {
     SceneryBuilder b(ctx);
-    for (const map::SceneryZone& z : ctx.data.scenery) b.Zone(z);
+    for (const map::SceneryZone& z : ctx.data.scenery)
+        for (engine::BuildSteps zone = b.Zone(z); zone.Next();) co_yield engine::Pause{};
+    co_yield PieceEnd(ctx);
     b.JunctionSigns();
 }
 

@@ -68,8 +68,11 @@ void BuildWaypoints(CityContext& ctx) {
         }
     }
 
-    // Lanes through border nodes continue in the neighbouring map while it is loaded.
-    auto* border = ctx.waypoints->AddComponent<BorderLanes>();
+    // Lanes through border nodes continue in the neighbouring map while it is loaded. The links sit on
+    // an object of their own after the city's parts: a city woken a piece at a time joins its
+    // neighbour once all its lanes are up, and one taken down the last part first parts from it
+    // before any waypoint goes.
+    auto* border = ctx.world.CreateObject("BorderLanes", ctx.root)->AddComponent<BorderLanes>();
     for (const map::LaneRun& run : graph.lanes) {
         const int startNode = run.forward ? ctx.net.FromNode(run.road) : ctx.net.ToNode(run.road);
         const int endNode = run.forward ? ctx.net.ToNode(run.road) : ctx.net.FromNode(run.road);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/build_steps.h"
 #include "platform/engine/event.h"
 
 namespace engine {
@@ -16,6 +17,9 @@ class Scene;
 
 // Builds a scene's objects; scene data means the values such a builder sets.
 using SceneBuilder = std::function<void(World&, Scene&)>;
+// Builds a scene a piece at a time (see BuildSteps): added in the background, the scene takes one
+// piece per frame; loaded at once, all of them.
+using StagedSceneBuilder = std::function<BuildSteps(World&, Scene&)>;
 
 class Scene {
   public:
@@ -32,8 +36,16 @@ class Scene {
     int buildIndex_;
     bool loaded_ = false;
     bool unloading_ = false;
+    // Built or taken down a piece per frame: its components wait for their Start until the whole
+    // scene is in place, so that every one of them is awake before the first starts.
+    bool staged_ = false;
     std::vector<GameObject*> roots_;
 };
+
+// How a background load or unload goes: all of it in one frame, or a piece per frame (a staged
+// scene's pieces; an unload some hundred objects a frame) so that no frame takes much longer than
+// the others.
+enum class ScenePace { AtOnce, Spread };
 
 // Progress of a background scene load or unload.
 class AsyncOperation {

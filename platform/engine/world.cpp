@@ -124,7 +124,7 @@ void World::DestroyComponentNow(Component* c) {
         }
 }
 
-void World::DestroyNow(GameObject* obj) {
+void World::DestroyNow(GameObject* obj, bool compact) {
     // Collect the subtree, parents first.
     std::vector<GameObject*> subtree{obj};
     for (std::size_t i = 0; i < subtree.size(); ++i)
@@ -164,10 +164,41 @@ void World::DestroyNow(GameObject* obj) {
         for (auto& c : o->components_) c->life_->alive = false;
         std::erase(destroyQueue_, o);
     }
+    if (compact) CompactDestroyed();
+}
+
+void World::CompactDestroyed() {
     // Free the objects (swap-free erase keeps creation order).
     auto dead = [&](GameObject* o) { return o->pendingDestroy_ && !o->life_->alive; };
     std::erase_if(objects_, dead);
     std::erase_if(owned_, [&](const std::unique_ptr<GameObject>& p) { return dead(p.get()); });
+}
+
+namespace {
+
+int SubtreeSize(const GameObject& o) {
+    int n = 1;
+    for (const GameObject* ch : o.children()) n += SubtreeSize(*ch);
+    return n;
+}
+
+}  // namespace
+
+int World::DestroySome(GameObject* obj, int budget) {
+    if (budget <= 0) return 0;
+    const int size = SubtreeSize(*obj);
+    if (size <= budget) {
+        DestroyNow(obj, false);
+        return size;
+    }
+    int taken = 0;
+    while (!obj->children_.empty() && taken < budget)
+        taken += DestroySome(obj->children_.back(), budget - taken);
+    if (obj->children_.empty() && taken < budget) {
+        DestroyNow(obj, false);
+        ++taken;
+    }
+    return taken;
 }
 
 void World::RunDeferredDestroys() {
@@ -350,6 +381,10 @@ void World::RunPendingStarts() {
             Component* c = startScratch_[i];
             if (!c) continue;
             if (c->started_ || !c->isActiveAndEnabled()) continue;
+            if (c->object_->scene_ && c->object_->scene_->staged_) {
+                heldStarts_.emplace_back(c);  // until its scene is all in place
+                continue;
+            }
             c->started_ = true;
             c->Start();
         }

@@ -79,6 +79,8 @@ class World : public RoutineClock {
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     // Every live object (roots and children), in creation order.
     const std::vector<GameObject*>& allObjects() const { return objects_; }
+    // How many objects have been made since the world began (destroyed ones too).
+    std::uint64_t objectsMade() const { return nextObjectId_ - 1; }
     // The first live, active component whose class (or a base) has this registered name.
     Component* FindComponentByClass(std::string_view className, bool includeInactive = false) const;
 
@@ -114,6 +116,7 @@ class World : public RoutineClock {
     // --- Scenes ----------------------------------------------------------------------------------
     // The build list: scenes in registration order, indices from 0.
     int RegisterScene(const std::string& name, SceneBuilder builder);
+    int RegisterStagedScene(const std::string& name, StagedSceneBuilder builder);
     int SceneCount() const { return static_cast<int>(buildList_.size()); }
     const std::string& SceneNameAt(int buildIndex) const;
     int SceneIndex(std::string_view name) const;  // -1 when not in the build list
@@ -122,10 +125,18 @@ class World : public RoutineClock {
     bool LoadScene(int buildIndex);
     // Replaces at once (start-up, tests).
     bool LoadSceneNow(std::string_view name);
-    // Adds a scene in the background: it completes over the next frames. Null if unknown.
-    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name, int frames = 3);
-    std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name);
+    // Adds a scene in the background: it completes over the next frames (a staged scene one piece
+    // per frame after the wait, then counts as loaded). Null if unknown.
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name, int frames = 3,
+                                                   ScenePace pace = ScenePace::AtOnce);
+    // Unloads in the background: at the next frame, or spread from then on at
+    // `unloadObjectsPerFrame` objects a frame, the objects made last first.
+    std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name,
+                                                     ScenePace pace = ScenePace::AtOnce);
+    int unloadObjectsPerFrame = 250;
     Scene* GetScene(std::string_view name) const;  // a loaded scene
+    // Whether a background load or unload is waiting or under way.
+    bool sceneWorkPending() const { return !pendingLoads_.empty(); }
     Scene* activeScene() const { return active_; }
     bool SetActiveScene(Scene* s);
     std::vector<Scene*> loadedScenes() const;
@@ -209,6 +220,14 @@ class World : public RoutineClock {
         std::shared_ptr<AsyncOperation> op;
         int framesLeft;
         bool unload;
+        ScenePace pace = ScenePace::AtOnce;
+        Scene* scene = nullptr;  // a staged load under way, or the scene being taken down
+        BuildSteps steps{};
+    };
+    struct SceneEntry {
+        std::string name;
+        SceneBuilder builder;
+        StagedSceneBuilder staged;
     };
 
     // Lifecycle plumbing.
@@ -229,11 +248,20 @@ class World : public RoutineClock {
     void VisibilityPass();
     void CancelInvokesOf(Component* c);
     void RunDeferredDestroys();
-    void DestroyNow(GameObject* obj);
+    // `compact`: drop the dead objects from the world's lists at once (else CompactDestroyed later).
+    void DestroyNow(GameObject* obj, bool compact = true);
+    void CompactDestroyed();
+    // Destroys up to `budget` objects of the subtree, its last children first; the objects taken.
+    int DestroySome(GameObject* obj, int budget);
     void DestroyComponentNow(Component* c);
     void ProcessSceneWork();
+    // One frame of a background load or unload; true when it has completed.
+    bool AdvanceLoad(PendingLoad& p);
+    bool AdvanceUnload(PendingLoad& p);
+    void FinishLoad(Scene& s);
     void BuildScene(Scene& s);
     void UnloadSceneNow(Scene& s);
+    void RetireScene(Scene& s);  // forgets a scene whose objects are gone
     void ReplaceScenes(const std::string& name);
     Scene* AttachNewRoot(GameObject* obj);
 
@@ -257,6 +285,7 @@ class World : public RoutineClock {
     RendererIndex rendererIndex_;
     bool liveDirty_ = false;
     std::vector<Component*> pendingStart_;
+    std::vector<Ref<Component>> heldStarts_;  // waiting for their staged scene to complete
     std::vector<Component*> startScratch_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
@@ -268,12 +297,12 @@ class World : public RoutineClock {
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::uint64_t nextRoutineId_ = 1;
 
-    std::vector<std::pair<std::string, SceneBuilder>> buildList_;
+    std::vector<SceneEntry> buildList_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;
     Scene* active_ = nullptr;
     Scene* building_ = nullptr;
-    std::vector<PendingLoad> pendingLoads_;
+    std::vector<std::unique_ptr<PendingLoad>> pendingLoads_;
     std::string pendingReplace_;
 
     std::array<std::string, 32> layerNames_;

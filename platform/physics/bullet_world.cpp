@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/log.h"
+#include "platform/physics/tree_rebuild.h"
 
 namespace engine {
 
@@ -449,13 +450,10 @@ void PhysicsWorld::BuildCollider(ColliderProxy& p) {
     o.forceActivationState(p.role == ColliderRole::BodyTrigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     p.inWorld = true;
     WakeAround(o);
-    // Rebalance the broadphase once a batch of new static colliders (a city, a district) has settled
-    // into its fixed tree. A few colliders switched on and off (a red light's zones at every phase)
-    // barely tilt it, and a rebuild of the whole tree each time would cost more than it saves.
-    if (p.role == ColliderRole::Static || p.role == ColliderRole::StaticTrigger) {
-        ++staticsSinceOptimize_;
-        if (staticsSinceOptimize_ >= kStaticsBeforeOptimize) optimizeCountdown_ = 10;
-    }
+    // Rebalance the broadphase once a city's worth of new static colliders have settled into its
+    // fixed tree (a few spawned ones go in well enough as they come).
+    if (p.role == ColliderRole::Static || p.role == ColliderRole::StaticTrigger)
+        if (++staticsSinceRebuild_ >= kStaticsBeforeRebuild) optimizeCountdown_ = 10;
 }
 
 void PhysicsWorld::RemoveFromWorld(ColliderProxy& p) {
@@ -697,9 +695,10 @@ void PhysicsWorld::Step(float dt) {
     // a top-down rebuild some steps after the last of them (when Bullet has moved them from its
     // dynamic tree to its fixed one) makes a ray about a third cheaper.
     if (optimizeCountdown_ > 0 && --optimizeCountdown_ == 0) {
-        staticsSinceOptimize_ = 0;
-        broadphase_->optimize();
+        RebuildTopDown(broadphase_->m_sets[0], treeLeaves_, treeInner_);
+        RebuildTopDown(broadphase_->m_sets[1], treeLeaves_, treeInner_);
         broadphase_->m_fixedleft = 0;  // no incremental passes that would undo the rebuild
+        staticsSinceRebuild_ = 0;
     }
     CollectPairs();
     Dispatch();

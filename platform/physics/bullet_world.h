@@ -10,6 +10,7 @@
 
 #include "platform/engine/physics.h"
 #include "platform/engine/world.h"
+#include "platform/physics/tree_rebuild.h"
 
 namespace engine::physics_detail {
 
@@ -230,9 +231,10 @@ class PhysicsWorld : public PhysicsHooks {
     std::array<std::uint32_t, 32> layerMatrix_;
     float lastDt_ = 0.02f;
     int optimizeCountdown_ = 0;  // steps until the broadphase is rebalanced (0: not due)
-    // Static colliders built since the last rebalance, and how many make one due.
-    int staticsSinceOptimize_ = 0;
-    static constexpr int kStaticsBeforeOptimize = 64;
+    int staticsSinceRebuild_ = 0;
+    static constexpr int kStaticsBeforeRebuild = 64;
+    std::vector<TreeLeaf> treeLeaves_;
+    std::vector<btDbvtNode*> treeInner_;  // the rebuild's scratch
 };
 
 }  // namespace engine::physics_detail

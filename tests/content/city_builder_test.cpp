@@ -282,6 +282,38 @@ TEST_F(CityBuilderTest, SceneryStaysOffTheRoadsAndThePlacements) {
     }
 }
 
+// Every object's name, own active flag and whether it is active in the scene, in build order.
+std::string ActiveDigest(const engine::GameObject& o) {
+    std::string out = fmt::format("{} {} {}\n", o.name, o.activeSelf(), o.activeInHierarchy());
+    for (auto* c : o.children()) out += ActiveDigest(*c);
+    return out;
+}
+
+TEST_F(CityBuilderTest, ACityAddedOnTheWayTakesManyFramesAlwaysTheSameAndIsTheCityBuiltAtOnce) {
+    engine::GameObject* built = Build("SMG-JGJ");
+    const std::string poses = Digest(*built), flags = ActiveDigest(*built);
+    world().RegisterScene("Empty", [](engine::World&, engine::Scene&) {});
+    world().LoadSceneNow("Empty");
+    auto spread = [&] {
+        auto op = world().LoadSceneAsync("SMG-JGJ", 1, engine::ScenePace::Spread);
+        int frames = 0;
+        for (; !op->isDone() && frames < 2000; ++frames) Frames(1);
+        return frames;
+    };
+    const int frames = spread();
+    EXPECT_GT(frames, 10);
+    engine::Scene* s = world().GetScene("SMG-JGJ");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(Digest(*s->roots().front()), poses);
+    EXPECT_EQ(ActiveDigest(*s->roots().front()), flags);
+    auto gone = world().UnloadSceneAsync("SMG-JGJ", engine::ScenePace::Spread);
+    int unloadFrames = 0;
+    for (; !gone->isDone() && unloadFrames < 2000; ++unloadFrames) Frames(1);
+    EXPECT_GT(unloadFrames, 10);
+    EXPECT_EQ(world().GetScene("SMG-JGJ"), nullptr);
+    EXPECT_EQ(spread(), frames) << "where a build pauses does not depend on time";
+}
+
 TEST_F(CityBuilderTest, TheSameFileAndSeedBuildTheSameCity) {
     const std::string first = Digest(*Build("Bandung"));
     world().LoadSceneNow("Splash");

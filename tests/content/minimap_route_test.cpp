@@ -129,7 +129,9 @@ TEST_P(MinimapRouteTest, DrivingOnShortensTheLineAndLeavingItPlansAgain) {
     const Vec2 d = line[1] - line[0];
     const float back = std::atan2(-d.x, -d.y) * 180.0f / 3.14159265f;
     Bus()->Teleport({line[0].x, 0.3f, line[0].y}, engine::Euler(0, back, 0));
-    Frames(40);
+    // Where the way on leads into the neighbouring map, the route comes once that map is in (a map
+    // added on the way loads a piece per frame).
+    for (int i = 0; i < 600 && route->plans == plans; ++i) Frames(1);
     EXPECT_GT(route->plans, plans);
     // It starts in a lane beside the bus, running the way the bus faces.
     const auto& again = route->toHalte->points;

@@ -36,6 +36,11 @@ class MapLoadingTest : public testkit::WorldTest {
         for (engine::Scene* s : world().loadedScenes()) n += s->name() == name;
         return n;
     }
+    // A map added or removed on the way goes a piece per frame: runs frames until it is open (or
+    // closed), at most `most` of them.
+    void FramesUntilOpen(const std::string& name, bool open, int most = 600) {
+        for (int i = 0; i < most && (Open(name) > 0) != open; ++i) Frames(1);
+    }
     SpawnPoint* SpawnOf(const std::string& city) {
         for (SpawnPoint* p : world().FindObjectsOfType<SpawnPoint>(true))
             if (p->go().scene() && p->go().scene()->name() == city) return p;
@@ -113,6 +118,7 @@ TEST_F(MapLoadingTest, AListedMapIsNotAddedTwiceAndComesBackAfterRemoval) {
     const engine::Vec3 before = BusPosition();
     MapManager::AddScene("SMG-JGJ", false);
     MapManager::AddScene("SMG-JGJ", false);  // still loading: refused
+    FramesUntilOpen("SMG-JGJ", true);
     Frames(10);
     EXPECT_EQ(Open("SMG-JGJ"), 1);
     EXPECT_EQ(MapManager::loadedMap.get(), (std::vector<std::string>{"Semarang", "SMG-JGJ"}));
@@ -125,11 +131,11 @@ TEST_F(MapLoadingTest, AListedMapIsNotAddedTwiceAndComesBackAfterRemoval) {
     EXPECT_EQ(Open("SMG-JGJ"), 1);
 
     MapManager::RemoveScene("SMG-JGJ");
-    Frames(5);
+    FramesUntilOpen("SMG-JGJ", false);
     EXPECT_EQ(Open("SMG-JGJ"), 0);
     EXPECT_EQ(MapManager::loadedMap.get(), (std::vector<std::string>{"Semarang"}));
     MapManager::AddScene("SMG-JGJ", false);
-    Frames(10);
+    FramesUntilOpen("SMG-JGJ", true);
     EXPECT_EQ(Open("SMG-JGJ"), 1);
 }
 
@@ -154,7 +160,7 @@ TEST_F(MapLoadingTest, TwoRequestsInOneFrameBothLoadBehindTheDrive) {
     Frames(2);
     // Maps added on the way load with no loading canvas over the drive.
     EXPECT_FALSE(MapManager::_Instance->canv->activeSelf());
-    Frames(10);
+    FramesUntilOpen("Jogjakarta", true);
     EXPECT_EQ(Open("SMG-JGJ"), 1);
     EXPECT_EQ(Open("Jogjakarta"), 1);
     EXPECT_FALSE(MapManager::_Instance->canv->activeSelf());
