@@ -10,26 +10,7 @@ sim="$2"
 command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "xvfb-run or xdotool missing"; exit 77; }
 dir="$(mktemp -d)"
 trap '[ -n "${KEEP_DIR:-}" ] || rm -rf "$dir"' EXIT
-focus_game_window() {
-  local wid=""
-  for _ in $(seq 300); do
-    wid="$(xdotool search --name "^biskota$" 2>/dev/null | head -1)"
-    [ -n "$wid" ] && break
-    sleep 0.1
-  done
-  [ -n "$wid" ] || { echo "no window"; return 1; }
-  xdotool windowfocus --sync "$wid"
-}
-await_log() {
-  local log="$1" text="$2" pid="$3"
-  for _ in $(seq 600); do
-    grep -qF -- "$text" "$log" 2>/dev/null && return 0
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  echo "the game's log never said: $text"
-  return 1
-}
+. "$(dirname "${BASH_SOURCE[0]}")/window_helpers.sh"
 export ALSOFT_DRIVERS=null XDG_RUNTIME_DIR="$dir" LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe SDL_VIDEODRIVER=x11
 helpers="$(declare -f focus_game_window await_log)"
 
