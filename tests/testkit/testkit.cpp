@@ -39,4 +39,11 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
+void WorldTest::FlatGround(float half) {
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->positions = {{-half, 0, -half}, {half, 0, -half}, {half, 0, half}, {-half, 0, half}};
+    mesh->indices = {0, 2, 1, 0, 3, 2};
+    world().CreateObject("Ground")->AddComponent<engine::MeshCollider>()->SetMesh(mesh);
+}
+
 }  // namespace testkit

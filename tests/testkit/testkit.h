@@ -20,6 +20,8 @@ class WorldTest : public ::testing::Test {
     engine::World& world() { return *world_; }
     // Runs `n` frames of 1/60 s.
     void Frames(int n, float dt = 1.0f / 60.0f);
+    // A flat square of ground at height 0, `half` metres each way from the origin.
+    void FlatGround(float half = 3000);
     std::unique_ptr<engine::World> world_;
 };
 

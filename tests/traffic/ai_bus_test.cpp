@@ -29,11 +29,7 @@ class AIBusTest : public testkit::WorldTest {
   protected:
     void SetUp() override {
         WorldTest::SetUp();
-        auto mesh = std::make_shared<engine::Mesh>();
-        const float h = 3000;
-        mesh->positions = {{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}};
-        mesh->indices = {0, 2, 1, 0, 3, 2};
-        world().CreateObject("Ground")->AddComponent<engine::MeshCollider>()->SetMesh(mesh);
+        FlatGround();
         GameObject* routeObj = world().CreateObject("Route");
         route = routeObj->AddComponent<vehicle::AIRoute>();
         route->loop = false;
