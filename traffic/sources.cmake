@@ -10,6 +10,8 @@ list(APPEND BISKOTA_GAME_SOURCES
   traffic/my_helper.cpp
   traffic/object_pool.cpp
   traffic/player_detector.cpp
+  traffic/junction_box.cpp
+  traffic/junction_gate.cpp
   traffic/red_zone_sense.cpp
   traffic/simple_ai.cpp
   traffic/spawn_check.cpp

@@ -18,6 +18,8 @@
 #include "platform/engine.h"
 #include "platform/vehicle.h"
 
+class JunctionBox;
+
 namespace content::autopilot {
 
 // A place the autopilot can be sent to: where the bus should stop and which way it faces there.
@@ -81,7 +83,8 @@ class RouteAutopilot : public engine::Component {
     float stopError = 0;            // m past (+) or short of (−) the goal where the bus came to rest
     int signalsOnRoute = 0;         // red-light zones the route drives through
     bool waitingAtLight = false;    // held before a red light now
-    int lightStops = 0;             // times the bus came to rest before a light on this drive
+    bool waitingAtJunction = false;  // held short of a junction box that traffic has not cleared
+    int lightStops = 0;              // times the bus came to rest before a light on this drive
 
     // The lane graph of the city the bus is in, its road networks (by the graph's map index) and goals.
     void SetCity(std::shared_ptr<const map::LaneGraph> graph,
@@ -124,6 +127,12 @@ class RouteAutopilot : public engine::Component {
     // on the line ahead; bodies of the bus itself, static scenery and triggers do not count.
     float FreeRouteAhead(float frontS, float range) const;
     void Release();
+    // The junction boxes on the route, where the bus asks for its curve as traffic does.
+    void FindCrossings();
+    // Holds the bus short of a junction box that is not clear for its curve (lowering `target`);
+    // true while it waits. `atLight` leaves it to the light.
+    bool KeepJunctionsClear(float frontS, float length, float speed, bool atLight, float& target);
+    void ReleaseJunctions();
 
     BusGeometry Geometry() const;
 
@@ -132,6 +141,13 @@ class RouteAutopilot : public engine::Component {
     std::vector<AutopilotGoal> goals_;
     DrivePath path_;
     std::vector<int> route_;
+    struct Crossing {
+        engine::Ref<JunctionBox> box;
+        int curve = -1;
+        float entryS = 0, exitS = 0;  // m along the path
+    };
+    std::vector<Crossing> crossings_;
+    std::size_t nextCrossing_ = 0;
     std::vector<SignalStop> signals_;
     std::size_t nextSignal_ = 0;
     bool standingAtLight_ = false;

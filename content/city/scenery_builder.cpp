@@ -237,6 +237,9 @@ class SceneryBuilder {
                 Child(ctx_.world, (treeCount_++ % 2) ? denseTrees_ : trees_, "Tree", At(p, Ground(r)), yaw);
             t->localScale = Vec3{scale};
             models::BuildTree(ctx_.world, kind, static_cast<std::uint32_t>(rng.Range(0, 1 << 30)), t);
+            // Kerbside scenery shares the buildings' layer, which traffic's sensors leave out: a driver
+            // does not brake for a tree beside the lane.
+            t->layer = kBuildingLayer;
             auto* trunk = t->AddComponent<engine::BoxCollider>();
             trunk->SetSize({0.35f, 2.2f, 0.35f});
             trunk->SetCenter({0, 1.1f, 0});
@@ -258,6 +261,7 @@ class SceneryBuilder {
             // Its "Lamp" part is switched on at night and in the rain.
             const models::StreetLampParts parts = models::BuildStreetLamp(ctx_.world, lamp);
             lamp->AddComponent<StreetLamp>()->lamp = parts.lamp;
+            lamp->layer = kBuildingLayer;
             auto* pole = lamp->AddComponent<engine::BoxCollider>();
             pole->SetSize({0.2f, 8, 0.2f});
             pole->SetCenter({0, 4, 0});

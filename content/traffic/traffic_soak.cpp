@@ -59,11 +59,22 @@ class SoakCollisionWatch : public engine::Component {
             const char* where = me && me->waypoint && me->waypoint->go().parent()
                                     ? me->waypoint->go().parent()->name.c_str()
                                     : "?";
+            auto* ob = other->GetComponent<engine::Rigidbody>();
+            const float otherKmh = ob ? glm::length(ob->velocity()) * 3.6f : 0.0f;
+            engine::RaycastHit rh;
+            const engine::Vec3 origin =
+                me && me->sensor ? me->sensor->position() : go().position() + engine::kUp * 0.5f;
+            const bool seen =
+                engine::Physics::Raycast(world(), origin, go().forward(), rh, 30, me ? me->obstacleLayer : 0,
+                                         engine::QueryTriggerInteraction::Ignore, gameObject());
             fmt::print(stderr,
-                       "hit {} {} -> {} at ({:.0f},{:.0f}) ahead {:.2f} heading {:.2f} speed {:.0f} brake {} "
-                       "wp {}\n",
+                       "hit {} {} -> {} at ({:.0f},{:.0f}) t {:.0f} ahead {:.2f} heading {:.2f} speed {:.0f} "
+                       "other {:.0f} "
+                       "brake {} ray {} {:.1f} origin-y {:.2f} wp {}\n",
                        bus ? "BUS" : "AI", go().name, other->name, go().position().x, go().position().z,
-                       ahead, heading, me ? me->currentSpeed : 0.0f, me ? me->braking : false, where);
+                       world().time(), ahead, heading, me ? me->currentSpeed : 0.0f, otherKmh,
+                       me ? me->braking : false, seen && rh.gameObject ? rh.gameObject->root()->name : "-",
+                       seen ? rh.distance : -1.0f, origin.y - go().position().y, where);
         }
         if (bus)
             ++report->aiBusCollisions;
@@ -206,9 +217,39 @@ bool RunTrafficSoak(engine::World& w, const map::CityMap& city, const SoakOption
             if (v.stillFor > kStuckReport && !v.stuckCounted) {
                 v.stuckCounted = true;
                 ++r.stuckOver20s;
-                if (std::getenv("BISKOTA_SOAK_DEBUG"))
-                    fmt::print(stderr, "stuck {} at ({:.1f},{:.1f}) heading ({:.2f},{:.2f})\n", obj.name,
-                               obj.position().x, obj.position().z, obj.forward().x, obj.forward().z);
+                if (std::getenv("BISKOTA_SOAK_DEBUG")) {
+                    engine::RaycastHit rh;
+                    const engine::Vec3 origin =
+                        car->sensor ? car->sensor->position() : obj.position() + engine::kUp * 0.5f;
+                    const bool seen =
+                        engine::Physics::Raycast(w, origin, obj.forward(), rh, 30, car->obstacleLayer,
+                                                 engine::QueryTriggerInteraction::Ignore, &obj);
+                    engine::RaycastHit sh;
+                    const bool swept =
+                        engine::Physics::SphereCast(w, origin + engine::kUp * 0.4f, car->sweepRadius,
+                                                    obj.forward(), sh, car->longRayLength, car->obstacleLayer,
+                                                    engine::QueryTriggerInteraction::Ignore, &obj);
+                    fmt::print(stderr,
+                               "  torque {:.0f} brake {} speed {:.1f} ray {} {} ({}) red {} junction {} "
+                               "sweep {} {:.1f}\n",
+                               car->targetTorque, car->braking, car->currentSpeed, car->obstacleRay,
+                               car->obstacle ? car->obstacle->name : "-",
+                               car->obstacle ? car->obstacle->root()->name : "-",
+                               ::traffic::RedZoneAhead(w, origin, obj.forward(), car->longRayLength),
+                               car->waitingAtJunction,
+                               swept && sh.gameObject ? sh.gameObject->root()->name : "-",
+                               swept ? sh.distance : -1.0f);
+                    fmt::print(stderr,
+                               "stuck {} t {:.0f} at ({:.1f},{:.1f}) heading ({:.2f},{:.2f}) sees {} {:.1f} "
+                               "wp {} bus ({:.0f},{:.0f}) {}\n",
+                               obj.name, w.time(), obj.position().x, obj.position().z, obj.forward().x,
+                               obj.forward().z, seen && rh.gameObject ? rh.gameObject->root()->name : "-",
+                               seen ? rh.distance : -1.0f,
+                               car->waypoint && car->waypoint->go().parent()
+                                   ? car->waypoint->go().parent()->name
+                                   : "-",
+                               bus.x, bus.z, autopilot::StateName(pilot.state));
+                }
             }
             const bool onRoad = roads.OnRoad(w, obj.position());
             if (!onRoad) {
@@ -244,9 +285,11 @@ bool RunTrafficSoak(engine::World& w, const map::CityMap& city, const SoakOption
         if (o.progress && w.time() >= nextProgress) {
             nextProgress += o.progressEvery;
             *o.progress << fmt::format(
-                "  {:5.0f} s  bus {:.1f} km, {} goals; {} vehicles on the road, mean {:.1f} km/h\n",
+                "  {:5.0f} s  bus {:.1f} km, {} goals; {} vehicles on the road, mean {:.1f} km/h [{} "
+                "({:.0f},{:.0f}) clear {:.1f} light {}]\n",
                 w.time() - start, r.busKm, r.goalsReached, active,
-                speedSamples ? speedSum / speedSamples : 0.0);
+                speedSamples ? speedSum / speedSamples : 0.0, autopilot::StateName(pilot.state), bus.x, bus.z,
+                pilot.clearAhead, pilot.waitingAtLight);
         }
     }
     r.seconds = w.time() - start;

@@ -132,6 +132,7 @@ engine::GameObject* BuildTrafficVehicle(engine::World& w, const TrafficVehicleDa
     ai->longRayLength = d.longRayLength;
     ai->mediumRayLength = d.mediumRayLength;
     ai->shortRayLength = d.shortRayLength;
+    ai->sweepRadius = d.hull.x * 0.5f;
     ai->canAvoid = false;
     // Long vehicles aim at nearer points, so that their middle keeps to the curve through a junction.
     ai->arriveDistance = d.hull.z > 6 ? 3.0f : 5.0f;
