@@ -11,6 +11,7 @@
 namespace {
 
 constexpr float kSweepClearance = 0.25f;  // m of the swept ball's underside over the vehicle's base
+constexpr float kSweepSetBack = 0.8f;     // m behind the sensor where the sweep starts
 
 // Forward turned by `degrees` about up (positive to the right seen from above).
 engine::Vec3 Turned(const engine::Vec3& forward, const engine::Vec3& right, float degrees) {
@@ -111,12 +112,14 @@ void AIWheelDrive::Sense() {
         engine::RaycastHit h;
         const engine::Vec3 dir = Turned(forward, right, rays[i].angle);
         if (!canAvoid && i == 0 && sweepRadius > 0) {
-            // Swept high enough that the ball clears the kerbs and the road's edge.
-            engine::Vec3 from = origin;
+            // Swept high enough that the ball clears the kerbs and the road's edge, from a little way
+            // back inside the vehicle's own body (which it does not see): a query that starts inside
+            // another body misses it, and a vehicle whose nose touches another would drive on into it.
+            engine::Vec3 from = origin - dir * kSweepSetBack;
             from.y = std::max(from.y, go().position().y + sweepRadius + kSweepClearance);
-            hit =
-                engine::Physics::SphereCast(world(), from, sweepRadius, dir, h, rays[i].length, obstacleLayer,
-                                            engine::QueryTriggerInteraction::Ignore, gameObject());
+            hit = engine::Physics::SphereCast(world(), from, sweepRadius, dir, h,
+                                              rays[i].length + kSweepSetBack, obstacleLayer,
+                                              engine::QueryTriggerInteraction::Ignore, gameObject());
             if (hit) obstacleRay = i, obstacle = h.gameObject;
             continue;
         }

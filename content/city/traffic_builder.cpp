@@ -91,6 +91,7 @@ void CrowdAt(CityContext& ctx, const std::string& name, Waypoint* entry) {
     crowd->spawnPoint = entry;
     crowd->totalAI = kEntryCars;
     crowd->mask = 1u << ::traffic::kTrafficLayer | 1u << ::traffic::kPlayerLayer;
+    crowd->playerMask = 1u << ::traffic::kPlayerLayer;
     auto* detector = o->AddComponent<PlayerDetector>();
     detector->OnPlayerEnter.AddBound([crowd] { crowd->Populate(); });
 }
@@ -126,6 +127,7 @@ void TerminalCrowds(CityContext& ctx) {
         const map::MapPose pose = ctx.net.PlacementPose(*t);
         engine::GameObject* o = SenseVolume(ctx, "AISpawner2 " + t->id, At(pose.pos), kTerminalRadius);
         auto* spawner = o->AddComponent<AISpawner2>();
+        spawner->mask = 1u << ::traffic::kTrafficLayer | 1u << ::traffic::kPlayerLayer;
         std::vector<float> used;
         for (std::size_t i = 0; i < ctx.lanes.points.size() && spawner->cp.size() < kCrowdPoints; ++i) {
             const map::LanePoint& p = ctx.lanes.points[i];

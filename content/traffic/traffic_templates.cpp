@@ -153,6 +153,8 @@ engine::GameObject* BuildTrafficVehicle(engine::World& w, const TrafficVehicleDa
 
     auto* stall = root->AddComponent<StallDetector>();
     stall->stallTime = kStallRecycleTime;
+    stall->driver = ai;
+    stall->pushingTime = kWedgedRecycleTime;
     stall->OnStall.AddBound([ai] { ai->StartRecycle(0); });
 
     // Drivers answer the bus's musical horn with one of their own while the vehicle is out.

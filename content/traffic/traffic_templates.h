@@ -52,5 +52,7 @@ inline constexpr float kAwayRecycleDelay = 2;
 // How long a vehicle stands before it leaves the road: longer than the longest red light of the
 // maps (26 s on a cross street), so that a queue waiting its turn at a light stays in traffic.
 inline constexpr float kStallRecycleTime = 30;
+// How long a vehicle stands while its driver gives it torque before it leaves the road: it is wedged.
+inline constexpr float kWedgedRecycleTime = 6;
 
 }  // namespace content::traffic
