@@ -15,6 +15,7 @@ constexpr float kStanding = 2.0f;       // m/s: a vehicle slower than this takes
 constexpr float kBusHalfLength = 6.0f;  // m
 constexpr float kBusLookAhead = 3.0f;   // s: a moving bus this far from the box is about to come in
 constexpr float kSameWay = 0.7f;
+constexpr float kJammed = 5.0f;  // s a holder stands before it holds nobody up
 
 float Flat(const engine::Vec3& a, const engine::Vec3& b) {
     return glm::length(glm::vec2{a.x - b.x, a.z - b.z});
@@ -113,6 +114,10 @@ void JunctionBox::Forget() {
     claims_.erase(std::remove_if(claims_.begin(), claims_.end(),
                                  [](const Claim& c) { return !c.who || !c.who->activeInHierarchy(); }),
                   claims_.end());
+    for (Claim& c : claims_) {
+        const auto* body = c.who->GetComponent<engine::Rigidbody>();
+        if (!body || glm::length(body->velocity()) > 0.5f) c.movedAt = now;
+    }
     waits_.erase(std::remove_if(waits_.begin(), waits_.end(),
                                 [&](const Wait& w) {
                                     return !w.who || !w.who->activeInHierarchy() ||
@@ -131,7 +136,7 @@ void JunctionBox::Occupy(engine::GameObject& who, int curve, bool wide) {
             c.curve = curve;
             return;
         }
-    claims_.push_back({&who, curve, wide});
+    claims_.push_back({&who, curve, wide, world().time()});
 }
 
 bool JunctionBox::Request(engine::GameObject& who, int curve, float length, bool wide) {
@@ -151,7 +156,8 @@ bool JunctionBox::Request(engine::GameObject& who, int curve, float length, bool
     mine->yielding = false;
     const float since = mine->since;
     for (const Claim& c : claims_)
-        if (Conflict(c.curve, curve, c.wide || wide)) return mine->yielding = true, false;
+        if (!(wide && now - c.movedAt > kJammed) && Conflict(c.curve, curve, c.wide || wide))
+            return mine->yielding = true, false;
     // First come, first served: a vehicle that has waited longer for a crossing curve goes first. One
     // that waits only for room beyond the box holds nobody up.
     for (const Wait& w : waits_)

@@ -5,7 +5,9 @@
 // crosses or merges with its own (vehicles from the same entry follow one another by their rays),
 // when no vehicle that asked earlier waits for such a curve, when its exit lane has room for it (so
 // that nothing stops across the box), and when the player's bus, unless it asked for a curve itself,
-// is neither inside nor about to come in. The vehicle holds its curve until it has left the box.
+// is neither inside nor about to come in. The vehicle holds its curve until it has left the box. A
+// holder that has stood still inside for a few seconds is jammed, often by the bus that waits for it:
+// it no longer holds the bus up, which then goes on as far as its own sensors let it.
 
 #include <cstdint>
 #include <vector>
@@ -59,6 +61,7 @@ class JunctionBox : public engine::Component {
         engine::Ref<engine::GameObject> who;
         int curve = 0;
         bool wide = false;
+        float movedAt = 0;  // when the holder last moved
     };
     struct Wait {
         engine::Ref<engine::GameObject> who;

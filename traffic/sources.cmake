@@ -14,6 +14,7 @@ list(APPEND BISKOTA_GAME_SOURCES
   traffic/junction_gate.cpp
   traffic/red_zone_sense.cpp
   traffic/simple_ai.cpp
+  traffic/simple_ai_spawner.cpp
   traffic/spawn_check.cpp
   traffic/spawn_sphere.cpp
   traffic/stall_detector.cpp

@@ -7,6 +7,7 @@
 #include <map>
 #include <ostream>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "content/autopilot/city_drive.h"
 #include "core/bus_element_assistant.h"
@@ -17,6 +18,8 @@
 #include "traffic/ai_wheel_drive.h"
 #include "traffic/crowd_area.h"
 #include "traffic/red_zone_sense.h"
+#include "traffic/simple_ai.h"
+#include "traffic/simple_ai_spawner.h"
 #include "traffic/stall_detector.h"
 #include "traffic/waypoint.h"
 
@@ -43,7 +46,7 @@ class SoakCollisionWatch : public engine::Component {
         engine::GameObject* other = c.gameObject->root();
         if (other == go().root()) return;
         const bool bus = other->CompareTag("Player");
-        const bool traffic = other->GetComponent<AIWheelDrive>() != nullptr;
+        const bool traffic = other->GetComponent<AIWheelDrive>() || other->GetComponent<SimpleAI>();
         if (!bus && !traffic) return;
         const std::uint64_t a = go().id(), b = other->id();
         const std::uint64_t key = std::min(a, b) * 1000003ull + std::max(a, b);
@@ -164,6 +167,7 @@ bool RunTrafficSoak(engine::World& w, const map::CityMap& city, const SoakOption
 
     std::unordered_map<std::uint64_t, float> lastHit;
     std::unordered_map<std::uint64_t, Watched> watched;
+    std::unordered_set<std::uint64_t> lightCars;
     LoadedRoads roads;
     double speedSum = 0;
     long speedSamples = 0;
@@ -277,6 +281,14 @@ bool RunTrafficSoak(engine::World& w, const map::CityMap& city, const SoakOption
                 if (along < 0 && r.firstTrafficBehind < 0) r.firstTrafficBehind = t;
             }
         }
+        // The light cars: their collisions count as the wheeled traffic's do.
+        for (SimpleAI* car : w.FindObjectsOfType<SimpleAI>()) {
+            engine::GameObject& obj = car->go();
+            if (!lightCars.insert(obj.id()).second) continue;
+            auto* watch = obj.AddComponent<SoakCollisionWatch>();
+            watch->report = &r;
+            watch->lastHit = &lastHit;
+        }
         // A vehicle handed out again starts a new life.
         for (auto& [id, v] : watched)
             if (v.obj && !v.obj->activeInHierarchy())
@@ -286,15 +298,18 @@ bool RunTrafficSoak(engine::World& w, const map::CityMap& city, const SoakOption
             nextProgress += o.progressEvery;
             *o.progress << fmt::format(
                 "  {:5.0f} s  bus {:.1f} km, {} goals; {} vehicles on the road, mean {:.1f} km/h [{} "
-                "({:.0f},{:.0f}) clear {:.1f} light {}]\n",
+                "({:.0f},{:.0f}) clear {:.1f} light {} junction {}]\n",
                 w.time() - start, r.busKm, r.goalsReached, active,
                 speedSamples ? speedSum / speedSamples : 0.0, autopilot::StateName(pilot.state), bus.x, bus.z,
-                pilot.clearAhead, pilot.waitingAtLight);
+                pilot.clearAhead, pilot.waitingAtLight, pilot.waitingAtJunction);
         }
     }
     r.seconds = w.time() - start;
     r.meanSpeed = speedSamples ? static_cast<float>(speedSum / speedSamples) : 0.0f;
     r.handedOut = static_cast<int>(watched.size());
+    r.lightCars = static_cast<int>(lightCars.size());
+    for (const SimpleAISpawner* s : w.FindObjectsOfType<SimpleAISpawner>(true))
+        r.lightCarsPlaced += s->placed;
     return true;
 }
 
@@ -304,10 +319,12 @@ std::string FormatSoakReport(const std::string& city, const SoakReport& r) {
         "{} "
         "(recycled after standing {}), off the road {}, mean traffic speed {:.1f} km/h; {} vehicles, up to "
         "{} "
-        "at once, spawnedAI {}..{} of {}; first traffic ahead after {:.1f} s, behind after {:.1f} s",
+        "at once, spawnedAI {}..{} of {}; {} light cars placed; first traffic ahead after {:.1f} s, behind "
+        "after "
+        "{:.1f} s",
         city, r.seconds / 60, r.busKm, r.goalsReached, r.aiBusCollisions, r.aiAiCollisions, r.stuckOver20s,
         r.stallRecycled, r.offRoad, r.meanSpeed, r.handedOut, r.maxActive, r.minSpawnedAI, r.maxSpawnedAI,
-        r.maxAI, r.firstTrafficAhead, r.firstTrafficBehind);
+        r.maxAI, r.lightCarsPlaced, r.firstTrafficAhead, r.firstTrafficBehind);
 }
 
 }  // namespace content::traffic

@@ -45,6 +45,11 @@ const std::vector<const engine::Prefab*>& TrafficTemplates();
 // Builds one traffic vehicle in `world` (active, at the origin).
 engine::GameObject* BuildTrafficVehicle(engine::World& world, const TrafficVehicleData& data);
 
+// The raycasting light cars (SimpleAI, moved without wheel physics): a few plain town cars on a
+// kinematic body, handed out by the road spawners beside the wheeled traffic.
+const std::vector<const engine::Prefab*>& LightCarTemplates();
+engine::GameObject* BuildLightCar(engine::World& world, TrafficModel model, int paint);
+
 // The radius round a vehicle within which the player's bus keeps it in traffic, and how long after
 // the bus has gone beyond it the vehicle goes back to the pool.
 inline constexpr float kPlayerNearRadius = 170;
