@@ -118,13 +118,14 @@ class SceneryBuilder {
                 const bool fwd = atStart;
                 const Vec2 travel = fwd ? pl.Direction(s) : -pl.Direction(s);
                 const Vec2 at =
-                    pl.At(s) + map::LeftOf(travel) * (std::fabs(ctx_.net.KerbOffset(r, fwd)) + 0.6f);
+                    pl.At(s) + map::LeftOf(travel) * (std::fabs(ctx_.net.KerbOffset(r, fwd)) + 1.2f);
                 if (Blocked(at, 1)) continue;
                 engine::GameObject* sign =
                     Child(ctx_.world, signs_, "Sign " + (road.name.empty() ? road.id : road.name));
                 sign->SetPosition(At(at, Ground(r)));
                 sign->SetRotation(FacingRotation(map::LeftOf(travel)));
-                SolidBox(ctx_.world, sign, "Pole", a_.lampPole, {0, 0, 0}, {0.08f, 2.8f, 0.08f});
+                SolidBox(ctx_.world, sign, "Pole", a_.lampPole, {0, 0, 0}, {0.08f, 2.8f, 0.08f})->layer =
+                    kBuildingLayer;
                 Part(ctx_.world, sign, "Plate", a_.unitBox, a_.signGreen, {0, 2.8f, 0}, {1.4f, 0.35f, 0.04f});
             }
         }
