@@ -15,6 +15,7 @@ constexpr float kPi = 3.14159265f;
 constexpr float kDegrees = 180.0f / kPi;
 constexpr float kArrivalSpeed = 0.5f / 3.6f;  // m/s: at rest
 constexpr float kSpeedPreview = 0.8f;         // s: the target speed is read this far ahead
+constexpr float kLightHoldMargin = 8.0f;      // m/s over the bus's speed within which a light holds it
 constexpr float kJoinDistance = 30.0f;        // m: the farthest a lane point may be to start a route from
 
 float Cross(Vec2 a, Vec2 b) {
@@ -438,12 +439,17 @@ void RouteAutopilot::FixedUpdate() {
     clearAhead = FreeRouteAhead(here.s + car->tuning.bodySize.z * 0.5f, range);
     const bool blocked = clearAhead < range;
     if (blocked) target = std::min(target, std::sqrt(2 * decel * std::max(clearAhead - followGap, 0.0f)));
+    // Held at a light near enough to bring the bus down soon (a light far ahead that will be red by
+    // the time the bus gets there counts as waiting, but must not keep it from asking for the
+    // junctions before it).
+    bool heldAtLight = false;
     if (obeyLights) {
         const float length = car->tuning.bodySize.z;
         const SignalView light =
             ReadSignals(signals_, nextSignal_, here.s + length * 0.5f, length, speed, decel);
         target = std::min(target, light.limit);
         waitingAtLight = light.waiting;
+        heldAtLight = light.waiting && light.limit <= std::max(speed, 0.0f) + kLightHoldMargin;
         // A stop counts once the bus stands still before the light.
         const bool standing = waitingAtLight && std::fabs(speed) < kArrivalSpeed;
         if (standing && !standingAtLight_) ++lightStops;
@@ -452,7 +458,7 @@ void RouteAutopilot::FixedUpdate() {
     {
         const float length = car->tuning.bodySize.z;
         waitingAtJunction =
-            KeepJunctionsClear(here.s + length * 0.5f, length, std::max(speed, 0.0f), waitingAtLight, target);
+            KeepJunctionsClear(here.s + length * 0.5f, length, std::max(speed, 0.0f), heldAtLight, target);
     }
     HoldSpeed(target, speed, dt);
 

@@ -15,7 +15,6 @@ constexpr float kStopShort = 1.5f;    // m the nose stays short of a red zone
 constexpr float kClearMargin = 0.6f;  // s to spare when the tail must clear a zone before red
 constexpr float kHardBraking = 2.5f;  // m/s²: the most the bus brakes for a light that is changing
 constexpr float kCreepSpeed = 1.5f;   // m/s: the least speed reckoned with when clearing a zone
-constexpr float kHeldMargin = 8.0f;   // m/s over the bus's speed within which a light's limit holds it
 
 }  // namespace
 
@@ -84,11 +83,8 @@ SignalView ReadSignals(const std::vector<SignalStop>& stops, std::size_t& next, 
         stopHere = !clears && canStop;
     }
     if (!stopHere) return view;
+    view.waiting = true;
     view.limit = std::sqrt(2 * std::max(decel, 0.1f) * std::max(gap, 0.0f));
-    // Held only once the light is near enough to bring the bus down soon: a light far ahead that will
-    // be red when the bus gets there does not excuse it from standing still here (nor keep it from
-    // asking for the junctions before it).
-    view.waiting = view.limit <= v + kHeldMargin;
     return view;
 }
 

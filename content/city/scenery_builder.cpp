@@ -254,7 +254,8 @@ class SceneryBuilder {
         for (float s = s0 + z.lampSpacing * 0.25f; s < s1; s += z.lampSpacing) {
             const Vec2 dir = pl.Direction(s);
             const Vec2 out = map::LeftOf(dir) * side;
-            const Vec2 p = pl.At(s) + out * (kerb + 0.4f);
+            // A metre out from the kerb line: a bus cutting in round a bend clears it with its corner.
+            const Vec2 p = pl.At(s) + out * (kerb + 1.0f);
             if (Blocked(p, 0.2f, r)) continue;
             engine::GameObject* lamp = Child(ctx_.world, lamps_, "StreetLamp");
             lamp->SetPosition(At(p, Ground(r)));
