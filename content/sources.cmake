@@ -30,6 +30,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/models/buildings.cpp
   content/models/bus_body.cpp
   content/models/bus_bumpers.cpp
+  content/models/mesh_picture.cpp
   content/models/bus_model.cpp
   content/models/bus_parts.cpp
   content/models/animation_events.cpp
@@ -75,12 +76,14 @@ list(APPEND BISKOTA_CONTENT_SOURCES
 )
 list(APPEND BISKOTA_CONTENT_SOURCES
   content/scenes_front/front_scenes.cpp
+  content/scenes_front/cache_warm_up.cpp
   content/scenes_front/lobby_gift.cpp
   content/scenes_front/lobby_garage.cpp
   content/scenes_front/lobby_menus.cpp
   content/scenes_front/lobby_publisher.cpp
   content/scenes_essential/environment.cpp
   content/scenes_essential/essential_scene.cpp
+  content/scenes_essential/minimap_route.cpp
   content/stops/people_prefabs.cpp
   content/stops/stop_wiring.cpp
 )

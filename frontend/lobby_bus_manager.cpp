@@ -202,6 +202,14 @@ AccesoryButton* LobbyBusManager::Spawn(Category c, int id, bool usable, bool cho
     return b;
 }
 
+bool LobbyBusManager::ShowPicture(AccesoryButton* b, const std::vector<std::string>& sprites, int id) {
+    if (!b->img) return false;
+    const bool shown = InRange(sprites, id) && !sprites[static_cast<std::size_t>(id)].empty();
+    b->img->sprite = shown ? sprites[static_cast<std::size_t>(id)] : std::string();
+    b->img->go().SetActive(shown);
+    return shown;
+}
+
 void LobbyBusManager::PopulateLivery() {
     const int saved = ESM::Livery();
     for (int id = 0; id < CountOf(livery.size()); ++id) {
@@ -214,8 +222,8 @@ void LobbyBusManager::PopulateVelg() {
     const int saved = ESM::Velg();
     for (int id = 0; id < CountOf(velgOffset.size()); ++id) {
         AccesoryButton* b = Spawn(Category::Velg, id, id == 0 || ESM::IsVelgUnlocked(id), id == saved);
-        if (b && b->img && InRange(velgSprite, id)) b->img->sprite = velgSprite[static_cast<std::size_t>(id)];
-        if (b && b->label) b->label->text = std::to_string(id + 1);
+        const bool pictured = b && ShowPicture(b, velgSprite, id);
+        if (b && b->label) b->label->text = pictured ? "" : std::to_string(id + 1);
     }
 }
 
@@ -248,7 +256,8 @@ void LobbyBusManager::PopulateFrontBumper() {
         AccesoryButton* b = Spawn(Category::FBumper, id, id < 0 || ESM::IsFBumperUnlocked(id), id == saved);
         if (!b) continue;
         if (b->meshFilter && id >= 0) b->meshFilter->SetMesh(bumperFront[static_cast<std::size_t>(id)]);
-        if (b->label) b->label->text = id < 0 ? "None" : std::to_string(id + 1);
+        const bool pictured = ShowPicture(b, fBumperSprite, id);
+        if (b->label) b->label->text = id < 0 ? "None" : pictured ? "" : std::to_string(id + 1);
     }
 }
 
@@ -258,7 +267,8 @@ void LobbyBusManager::PopulateRearBumper() {
         AccesoryButton* b = Spawn(Category::RBumper, id, id < 0 || ESM::IsRBumperUnlocked(id), id == saved);
         if (!b) continue;
         if (b->meshFilter && id >= 0) b->meshFilter->SetMesh(bumperRear[static_cast<std::size_t>(id)]);
-        if (b->label) b->label->text = id < 0 ? "None" : std::to_string(id + 1);
+        const bool pictured = ShowPicture(b, rBumperSprite, id);
+        if (b->label) b->label->text = id < 0 ? "None" : pictured ? "" : std::to_string(id + 1);
     }
 }
 

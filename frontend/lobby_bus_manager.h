@@ -54,6 +54,7 @@ class LobbyBusManager : public engine::Component {
     std::vector<engine::Vec2> velgOffset;
     std::vector<std::string> velgSprite;  // one picture per rim
     std::vector<std::shared_ptr<engine::Mesh>> bumperFront, bumperRear;
+    std::vector<std::string> fBumperSprite, rBumperSprite;  // one picture per bumper mesh
     engine::MeshRenderer* frontBumper = nullptr;
     engine::MeshRenderer* rearBumper = nullptr;
     int klaksonsCount = 0;
@@ -136,4 +137,6 @@ class LobbyBusManager : public engine::Component {
     void Choose(Category c, int id);
     // Puts a panel or badge over the button of an item.
     void MoveOver(engine::GameObject* panel, AccesoryButton* button, engine::Vec2 offset);
+    // Puts picture `id` of `sprites` on the button's face (hidden when it has none); whether it did.
+    static bool ShowPicture(AccesoryButton* b, const std::vector<std::string>& sprites, int id);
 };

@@ -3,7 +3,12 @@
 #include "frontend/loading_manager.h"
 
 void Map::OnEnable() {
+    ++changes.get();
     if (LoadingManager::AliveAndActive()) world().UnloadSceneAsync("Loading");
+}
+
+void Map::OnDisable() {
+    ++changes.get();
 }
 
 void Map::Expose(engine::Exposer& e) {

@@ -11,6 +11,11 @@ class Map : public engine::Component {
   public:
     std::string mapName;  // the scene's name, for tools and logs
 
+    // Counts every city enabled or disabled: what follows the loaded cities compares it instead of
+    // searching the scene for them.
+    static inline engine::StaticValue<int> changes{0};
+
     void OnEnable() override;
+    void OnDisable() override;
     static void Expose(engine::Exposer& e);
 };

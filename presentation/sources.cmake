@@ -16,6 +16,7 @@ list(APPEND BISKOTA_GAME_SOURCES
   presentation/tutorial_manager.cpp
   presentation/tutorial_trigger.cpp
   presentation/tutorial_fuel_watch.cpp
+  presentation/tutorial_reverse_watch.cpp
   presentation/text_input.cpp
   presentation/focus_navigator.cpp
 )

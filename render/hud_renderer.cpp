@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/engine/log.h"
 #include "render/font_lookup.h"
 #include "render/shaders.h"
 
@@ -330,6 +331,13 @@ void HudRenderer::DrawText(const engine::Text& t, const engine::WidgetNode& n) {
 void HudRenderer::Render(const engine::World& world, int width, int height) {
     stats_ = HudStats{};
     verts_.clear();
+    // New interface pictures (rare: a scene's garage) go into the atlas before anything is drawn.
+    const auto& pictures = const_cast<engine::World&>(world).renderSettings().pictures;
+    if (pictures.size() > picturesSeen_) {
+        picturesSeen_ = pictures.size();
+        if (!sprites_.AddPictures(pictures))
+            engine::log::Warn("hud: the sprite atlas is full; pictures left out");
+    }
     walker_.Walk(world, width, height, [&](const engine::WidgetNode& n) {
         for (const auto& c : n.object->components()) {
             if (!c->enabled()) continue;

@@ -59,6 +59,7 @@ class HudRenderer {
     Program program_;
     FontAtlas font_;
     SpriteAtlas sprites_;
+    std::size_t picturesSeen_ = 0;  // of the world's interface pictures, at the last frame
     engine::WidgetWalker walker_;
     GLuint vao_ = 0, vbo_ = 0;
     std::size_t capacity_ = 0;

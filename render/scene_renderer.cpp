@@ -480,14 +480,14 @@ void SceneRenderer::DrawBatches(const engine::World&, const engine::Mat4& viewPr
     gl::BindVertexArray(0);
 }
 
-void SceneRenderer::DrawLines(const engine::World& world, const engine::Mat4& viewProj,
-                              const engine::Vec3& eye) {
+void SceneRenderer::DrawLines(const engine::World& world, const engine::Camera& cam,
+                              const engine::Mat4& viewProj, const engine::Vec3& eye) {
     lineVerts_.clear();
     bool additive = false;
     for (engine::Component* c : world.liveOfKind(engine::ComponentKind::LineRenderer)) {
         if (!c) continue;
         const auto* lr = static_cast<const engine::LineRenderer*>(c);
-        if (lr->points.size() < 2) continue;
+        if (lr->points.size() < 2 || !((cam.cullingMask >> (lr->go().layer & 31)) & 1u)) continue;
         if (lr->material && lr->material->shader.kind() == engine::ShaderKind::Additive) additive = true;
         const engine::Mat4 m = lr->useWorldSpace ? engine::Mat4(1.0f) : lr->go().localToWorld();
         const std::size_t n = lr->points.size();
@@ -600,7 +600,7 @@ void SceneRenderer::Render(const engine::World& world, int width, int height) {
         BuildBatches();
         DrawBatches(world, viewProj, eye, false);
         if (!cam->clearDepthOnly) DrawSky(world, viewProj, eye);
-        DrawLines(world, viewProj, eye);
+        DrawLines(world, *cam, viewProj, eye);
         DrawBatches(world, viewProj, eye, true);
         stats_.drawCalls += particles_.Draw(view, proj, eye);
         gl::Disable(GL_SCISSOR_TEST);

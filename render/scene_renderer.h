@@ -112,7 +112,8 @@ class SceneRenderer {
     // Line renderers: one dynamic vertex buffer.
     GLuint lineVao_ = 0, lineVbo_ = 0;
     std::vector<float> lineVerts_;
-    void DrawLines(const engine::World& world, const engine::Mat4& viewProj, const engine::Vec3& eye);
+    void DrawLines(const engine::World& world, const engine::Camera& cam, const engine::Mat4& viewProj,
+                   const engine::Vec3& eye);
 };
 
 }  // namespace render

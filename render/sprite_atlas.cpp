@@ -90,6 +90,7 @@ class SpritePainter {
         last_ = sp;
     }
     const Sprite& last() const { return last_; }
+    int cellsUsed() const { return next_; }
 
     // Fills where `sdf` (cell units) is negative, with one texel of soft edge.
     void Fill(const std::function<float(V2)>& sdf, Rgba c) {
@@ -385,6 +386,57 @@ SpriteAtlas::SpriteAtlas() : pixels_(static_cast<std::size_t>(kSize * kSize * 4)
     PaintDriving(p);
     PaintBusControls(p);
     PaintInterface(p);
+    freeCell_ = p.cellsUsed();
+}
+
+bool SpriteAtlas::AddPictures(
+    const std::map<std::string, std::shared_ptr<const engine::Texture>, std::less<>>& pictures) {
+    constexpr int kCells = kColumns * kColumns;
+    bool all = true;
+    for (const auto& [name, tex] : pictures) {
+        if (sprites_.count(name) || !tex || tex->width <= 0 || tex->height <= 0 ||
+            tex->rgba.size() < static_cast<std::size_t>(tex->width * tex->height) * 4)
+            continue;
+        if (freeCell_ >= kCells) {
+            all = false;
+            continue;
+        }
+        const int cell = freeCell_++;
+        const int x0 = (cell % kColumns) * kCell, y0 = (cell / kColumns) * kCell;
+        // Each texel of the cell averages the picture's texels it covers.
+        for (int y = 0; y < kCell; ++y)
+            for (int x = 0; x < kCell; ++x) {
+                const int sx0 = x * tex->width / kCell, sx1 = std::max(sx0 + 1, (x + 1) * tex->width / kCell);
+                const int sy0 = y * tex->height / kCell,
+                          sy1 = std::max(sy0 + 1, (y + 1) * tex->height / kCell);
+                float sum[4] = {0, 0, 0, 0};
+                for (int sy = sy0; sy < sy1; ++sy)
+                    for (int sx = sx0; sx < sx1; ++sx) {
+                        const std::uint8_t* q =
+                            &tex->rgba[static_cast<std::size_t>((sy * tex->width + sx) * 4)];
+                        const float a = q[3] / 255.0f;
+                        for (int k = 0; k < 3; ++k) sum[k] += q[k] * a;
+                        sum[3] += a;
+                    }
+                std::uint8_t* o = &pixels_[static_cast<std::size_t>(((y0 + y) * kSize + x0 + x) * 4)];
+                const float count = static_cast<float>((sx1 - sx0) * (sy1 - sy0));
+                // Clear texels stay white, as round the painted shapes.
+                for (int k = 0; k < 3; ++k)
+                    o[k] = sum[3] > 0 ? static_cast<std::uint8_t>(std::min(255.0f, sum[k] / sum[3] + 0.5f))
+                                      : 255;
+                o[3] = static_cast<std::uint8_t>(std::min(255.0f, sum[3] / count * 255 + 0.5f));
+            }
+        const float s = static_cast<float>(kSize);
+        sprites_[name] = Sprite{(static_cast<float>(x0) + 0.5f) / s,
+                                (static_cast<float>(y0) + 0.5f) / s,
+                                (static_cast<float>(x0 + kCell) - 0.5f) / s,
+                                (static_cast<float>(y0 + kCell) - 0.5f) / s,
+                                0,
+                                kCell};
+        ++pictures_;
+        stale_ = true;
+    }
+    return all;
 }
 
 SpriteAtlas::~SpriteAtlas() {
@@ -398,7 +450,14 @@ const Sprite* SpriteAtlas::Find(std::string_view name) const {
 }
 
 GLuint SpriteAtlas::Texture() {
+    if (texture_ && stale_) {
+        gl::BindTexture(GL_TEXTURE_2D, texture_);
+        gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+        stale_ = false;
+    }
     if (texture_) return texture_;
+    stale_ = false;
     gl::GenTextures(1, &texture_);
     gl::BindTexture(GL_TEXTURE_2D, texture_);
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/render_data.h"
 #include "render/gl.h"
 
 namespace render {
@@ -30,6 +31,12 @@ class SpriteAtlas {
     SpriteAtlas(const SpriteAtlas&) = delete;
     SpriteAtlas& operator=(const SpriteAtlas&) = delete;
 
+    // Copies the pictures it does not hold yet into free cells (scaled to a cell) under their names;
+    // false when the atlas is full and some were left out.
+    bool AddPictures(
+        const std::map<std::string, std::shared_ptr<const engine::Texture>, std::less<>>& pictures);
+    std::size_t pictureCount() const { return pictures_; }
+
     // Null for an unknown (or empty) name.
     const Sprite* Find(std::string_view name) const;
     // The texel in the middle of the always-white cell (plain colour quads sample it).
@@ -45,6 +52,9 @@ class SpriteAtlas {
     std::vector<std::uint8_t> pixels_;  // RGBA, kSize x kSize
     Sprite white_;
     GLuint texture_ = 0;
+    int freeCell_ = 0;          // the first cell no painting uses
+    std::size_t pictures_ = 0;  // pictures copied in
+    bool stale_ = false;        // pixels changed since the upload
 };
 
 }  // namespace render

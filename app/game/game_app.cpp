@@ -185,6 +185,14 @@ bool GameApp::Start(std::string& error) {
     input_ = std::make_unique<InputRouter>(*world_, bindings_, hud_->walker());
     input_->SetControllerBindings(&padBindings_);
     world_->SetRenderHook([this](engine::World& w) { Draw(w); });
+    // For the start-up figures: when the driving scene and its city are built after the lobby.
+    world_->sceneLoaded.push_back([this](engine::Scene& s) {
+        if (!lobbyLeft_ || driveShown_) return;
+        if (s.name() == "Essential")
+            essentialBuiltTicks_ = SDL_GetPerformanceCounter();
+        else if (essentialBuiltTicks_ && !cityBuiltTicks_ && IsCity(s.name()))
+            cityBuiltTicks_ = SDL_GetPerformanceCounter();
+    });
     world_->screenWidth = window_->width();
     world_->screenHeight = window_->height();
     if (!world_->LoadSceneNow(first)) {
@@ -265,11 +273,16 @@ void GameApp::NoteStartMilestones(engine::World& world) {
             "drive: first drivable frame {:.0f} ms after leaving the lobby ({:.0f} ms of it the "
             "loading card's wait)",
             ms(now - lobbyLeftTicks_), wait);
-        if (options_.showStats)
+        if (options_.showStats) {
             std::printf(
                 "drive: first drivable frame %.0f ms after leaving the lobby (%.0f ms of it the loading "
                 "card's wait)\n",
                 ms(now - lobbyLeftTicks_), wait);
+            if (essentialBuiltTicks_ && cityBuiltTicks_)
+                std::printf("  driving scene built at %.0f ms, the city at %.0f ms\n",
+                            ms(essentialBuiltTicks_ - lobbyLeftTicks_),
+                            ms(cityBuiltTicks_ - lobbyLeftTicks_));
+        }
     }
 }
 

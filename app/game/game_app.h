@@ -79,6 +79,8 @@ class GameApp {
     bool firstFrameLogged_ = false;
     bool lobbySeen_ = false, lobbyLeft_ = false, driveShown_ = false;
     std::uint64_t lobbyLeftTicks_ = 0;
+    // When the scenes after the lobby were built (the driving scene, then the first city).
+    std::uint64_t essentialBuiltTicks_ = 0, cityBuiltTicks_ = 0;
     engine::Ref<engine::Component> lobby_;  // reads as null once the lobby is gone
     bool clockApplied_ = false;
     int readyFrames_ = 0;

@@ -4,6 +4,7 @@
 #include "content/hud/widget_kit.h"
 #include "presentation/tutorial_fuel_watch.h"
 #include "presentation/tutorial_manager.h"
+#include "presentation/tutorial_reverse_watch.h"
 
 namespace content::hud {
 
@@ -44,8 +45,10 @@ TutorialManager* BuildTutorial(engine::World& w, engine::GameObject* hudRoot) {
     AddImage(Node(w, overlay, "Dim", Fill()), "", engine::Color{0, 0, 0, 0.55f});
 
     engine::GameObject* holder = w.CreateObject("TutorialManager", hudRoot);
+    holder->SetActive(false);  // wakes with its scene data in place
     auto* tut = holder->AddComponent<TutorialManager>();
     holder->AddComponent<TutorialFuelWatch>()->tutorial = tut;
+    holder->AddComponent<TutorialReverseWatch>()->tutorial = tut;
     tut->tutGO = overlay;
     if (engine::GameObject* brake = hudRoot->FindDeep(kBrakePedal))
         tut->brakeBtn = brake->GetComponent<engine::Button>();
@@ -90,11 +93,14 @@ TutorialManager* BuildTutorial(engine::World& w, engine::GameObject* hudRoot) {
     tut->OnSPBU.AddBound(show(spbu));
     engine::GameObject* mundur =
         LessonPanel(w, overlay,
-                    {"MundurLesson", "A dead end: switch the gear to R, reverse, then brake.",
-                     "Jalan buntu: pindah gigi ke R, mundur, lalu injak rem."},
+                    {"MundurLesson",
+                     "Reverse gear: the accelerator now backs the bus up. Look behind you and brake to stop.",
+                     "Gigi mundur: pedal gas sekarang memundurkan bus. Lihat ke belakang dan injak rem untuk "
+                     "berhenti."},
                     false);
     tut->OnDeadEnd.AddBound(show(mundur));
     tut->OnDeadEndFinish.AddBound(hide(mundur));
+    holder->SetActive(true);
     return tut;
 }
 

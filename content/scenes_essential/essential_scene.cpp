@@ -8,6 +8,7 @@
 #include "content/hud/widget_kit.h"
 #include "content/map/map_library.h"
 #include "content/scenes_essential/environment.h"
+#include "content/scenes_essential/minimap_route.h"
 #include "content/scenes_front/front_scenes.h"
 #include "content/scenes_front/lobby_parts.h"
 #include "content/stops/people_prefabs.h"
@@ -109,6 +110,22 @@ void AddMinimap(engine::World& w, engine::GameObject* bus) {
     cam->viewport = {0.012f, 0.4f, 0.15f, 0.27f};
     cam->backgroundColor = {0.3f, 0.45f, 0.3f, 1};
     o->AddComponent<MinimapCamera>();
+
+    // The route to the next stop and the trip's terminal, seen by the minimap camera alone.
+    engine::GameObject* route = w.CreateObject("MinimapRoute");
+    route->SetActive(false);
+    auto* r = route->AddComponent<MinimapRoute>();
+    auto line = [&](const char* name, engine::Color colour, float width) {
+        engine::GameObject* l = w.CreateObject(name, route);
+        l->layer = kMinimapLayer;
+        auto* lr = l->AddComponent<engine::LineRenderer>();
+        lr->startWidth = lr->endWidth = width;
+        lr->startColor = lr->endColor = colour;
+        return lr;
+    };
+    r->toHalte = line("ToHalte", engine::Color{1, 0.75f, 0.1f, 1}, 5);
+    r->toTerminal = line("ToTerminal", engine::Color{0.2f, 0.55f, 1, 1}, 4);
+    route->SetActive(true);
 }
 
 }  // namespace
@@ -139,7 +156,9 @@ void BuildEssentialScene(engine::World& w, engine::Scene&) {
     // The camera follows the bus; the city's spawn point shows it (and the HUD) with the bus.
     engine::GameObject* cam = w.CreateObject("MainCamera");
     cam->SetActive(false);
-    cam->AddComponent<engine::Camera>()->farClipPlane = 1500;
+    auto* view = cam->AddComponent<engine::Camera>();
+    view->farClipPlane = 1500;
+    view->cullingMask &= ~(1u << kMinimapLayer);
     auto* follow = cam->AddComponent<vehicle::VehicleCamera>();
     follow->target = bus->GetComponent<vehicle::CarController>();
     follow->cabAnchor = bus->FindDeep("CabEye");

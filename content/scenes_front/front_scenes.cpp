@@ -2,6 +2,7 @@
 
 #include "content/hud/controls_menu.h"
 #include "content/map/map_library.h"
+#include "content/scenes_front/cache_warm_up.h"
 #include "content/scenes_front/lobby_parts.h"
 #include "core/money_manager.h"
 #include "frontend/loading_manager.h"
@@ -41,6 +42,8 @@ void LoadingController(engine::World& w, const char* name, bool toLobby) {
     engine::GameObject* o = w.CreateObject(name);
     o->SetActive(false);  // wakes with its scene data set
     o->AddComponent<LoadingManager>()->isLoadH = toLobby;
+    // The card's wait paints what the next scenes need.
+    o->AddComponent<CacheWarmUp>()->steps = TexturePaintingSteps();
     o->SetActive(true);
 }
 

@@ -6,6 +6,7 @@
 #include "content/hud/widget_kit.h"
 #include "content/models/bus_model.h"
 #include "content/models/garage_stage.h"
+#include "content/models/mesh_picture.h"
 #include "content/models/textures.h"
 #include "content/scenes_front/lobby_parts.h"
 #include "core/strobo_controller.h"
@@ -44,14 +45,21 @@ engine::Button* TextButton(engine::World& w, engine::GameObject* parent, const s
 
 // One item button: its face, the highlight-frame holder (its click moves the frame here) and the
 // lock badge.
-engine::Prefab ItemTemplate(const char* name) {
-    return engine::Prefab{name, [name](engine::World& w) {
+engine::Prefab ItemTemplate(const char* name, bool picture = false) {
+    return engine::Prefab{name, [name, picture](engine::World& w) {
                               // The clickable rectangle is clear; its face is a child, so that the
                               // highlight frame (put first among the children) shows round it.
                               auto* o = Node(w, nullptr, name, Place{Vec2{0, 1}, Vec2{0}, kItemSize});
                               AddImage(o, "", Color{0, 0, 0, 0});
                               AddImage(Node(w, o, "Face", hud::Fill()), "rounded", kItem);
                               auto* item = o->AddComponent<AccesoryButton>();
+                              if (picture) {
+                                  // The item's picture over the face (the catalogue names it).
+                                  auto* pic = Node(w, o, "Picture", Place{Vec2{0.5f}, Vec2{0}, {76, 76}});
+                                  item->img = AddImage(pic, "", Color{1});
+                                  item->img->raycastTarget = false;
+                                  pic->SetActive(false);
+                              }
                               item->btn = o->AddComponent<engine::Button>();
                               item->outlineElement = o->AddComponent<OutlineElement>();
                               OutlineElement* frame = item->outlineElement;
@@ -140,10 +148,10 @@ LobbyBusManager* BuildGarage(engine::World& w, engine::GameObject* screen, const
     const models::BusParts& bus = scene.bus;
 
     g->liveryButton = ItemTemplate("LiveryButton");
-    g->velgButton = ItemTemplate("VelgButton");
+    g->velgButton = ItemTemplate("VelgButton", true);
     g->klaksonButton = ItemTemplate("KlaksonButton");
     g->parumbaButton = ItemTemplate("ParumbaButton");
-    g->bumperButton = ItemTemplate("BumperButton");
+    g->bumperButton = ItemTemplate("BumperButton", true);
     g->stroboButton = ItemTemplate("StroboButton");
     g->columns = 5;
     g->cellSpacing = {112, 104};
@@ -197,10 +205,20 @@ LobbyBusManager* BuildGarage(engine::World& w, engine::GameObject* screen, const
     g->kacaMat = bus.kacaMaterial;
     g->velgMat = bus.velgMaterial;
     for (int i = 0; i < models::kLiveryCount; ++i) g->livery.push_back(models::LiveryTexture(i));
-    for (int i = 0; i < models::kRimCount; ++i) g->velgOffset.push_back(models::RimOffset(i));
+    // The buttons' pictures: each rim's face, each bumper seen at a three-quarter angle.
+    auto& pictures = w.renderSettings().pictures;
+    for (int i = 0; i < models::kRimCount; ++i) {
+        g->velgOffset.push_back(models::RimOffset(i));
+        g->velgSprite.push_back("garage_velg_" + std::to_string(i));
+        pictures[g->velgSprite.back()] = models::RimSprite(i);
+    }
     for (int i = 0; i < models::kBumperCount; ++i) {
         g->bumperFront.push_back(models::FrontBumperMesh(i));
         g->bumperRear.push_back(models::RearBumperMesh(i));
+        g->fBumperSprite.push_back("garage_fbumper_" + std::to_string(i));
+        g->rBumperSprite.push_back("garage_rbumper_" + std::to_string(i));
+        pictures[g->fBumperSprite.back()] = models::FrontBumperPicture(i);
+        pictures[g->rBumperSprite.back()] = models::RearBumperPicture(i);
     }
     g->frontBumper = bus.frontBumper;
     g->rearBumper = bus.rearBumper;

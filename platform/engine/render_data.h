@@ -212,6 +212,9 @@ struct RenderSettings {
     float fogDensity = 0.004f;
     Light* sun = nullptr;
     int qualityLevel = 0;
+    // Pictures the interface shows by name: an Image whose sprite names one draws that texture
+    // (copied once into the interface's atlas, scaled to one of its cells).
+    std::map<std::string, std::shared_ptr<const Texture>, std::less<>> pictures;
 };
 
 }  // namespace engine

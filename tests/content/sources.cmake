@@ -15,6 +15,7 @@ list(APPEND BISKOTA_TEST_SOURCES
   content/intercity_drive_test.cpp
   content/toll_plaza_test.cpp
   content/fuel_station_test.cpp
+  content/minimap_route_test.cpp
 )
 list(APPEND BISKOTA_TEST_SOURCES
   content/autopilot_route_test.cpp

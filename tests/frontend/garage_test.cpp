@@ -3,6 +3,8 @@
 // and reach the driving scene's bus.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "content/models/textures.h"
 #include "content/scenes.h"
 #include "content/scenes_front/lobby_parts.h"
@@ -76,6 +78,26 @@ TEST_F(GarageTest, ANewProfileOwnsExactlyTheFreeItems) {
     EXPECT_EQ(g->liveryBtns[0]->label->text, "外观\n01");
     EXPECT_EQ(g->liveryBtns[9]->label->text, "外观\n10");
     EXPECT_EQ(g->fBumpBtns[0]->label->text, "None");
+    // Rims and bumpers show pictures of their own instead of a number ("None" has none).
+    const auto& pictures = world().renderSettings().pictures;
+    for (std::vector<AccesoryButton*>* list : {&g->velgBtns, &g->fBumpBtns, &g->rBumpBtns}) {
+        std::set<const engine::Texture*> seen;
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const AccesoryButton* b = (*list)[i];
+            ASSERT_NE(b->img, nullptr);
+            const bool none = list != &g->velgBtns && i == 0;
+            EXPECT_EQ(b->img->go().activeSelf(), !none) << i;
+            if (none) continue;
+            EXPECT_EQ(b->label->text, "") << i;
+            auto it = pictures.find(b->img->sprite);
+            ASSERT_NE(it, pictures.end()) << b->img->sprite;
+            EXPECT_TRUE(seen.insert(it->second.get()).second) << b->img->sprite << " looks like another";
+            int covered = 0;
+            for (std::size_t k = 3; k < it->second->rgba.size(); k += 4) covered += it->second->rgba[k] > 128;
+            EXPECT_GT(covered, static_cast<int>(it->second->rgba.size() / 4 / 20))
+                << b->img->sprite << " is empty";
+        }
+    }
     EXPECT_EQ(g->stroboBtns[2]->label->text, "Strobo-2");
     EXPECT_EQ(g->unlockedBus->text, "1/10");
     EXPECT_EQ(g->unlockedParumba->text, "2/8");

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "content/scenes.h"
+#include "content/scenes_front/cache_warm_up.h"
 #include "core/easy_save_manager.h"
 #include "frontend/loading_manager.h"
 #include "frontend/map_manager.h"
@@ -195,8 +196,13 @@ TEST_F(MapLoadingTest, LoadingScreensMoveOnAfterTwoSeconds) {
     for (const Case c : {Case{"Splash", "Home"}, Case{"Loading", "Essential"}}) {
         SCOPED_TRACE(c.from);
         ASSERT_TRUE(world().LoadSceneNow(c.from));
-        world().Advance(1.9f);
+        // At the 30 frames a second the cards are drawn at, the card has painted ahead all it
+        // paints before its time is up.
+        Frames(57, 1.0f / 30.0f);
         EXPECT_EQ(Open(c.from), 1);
+        const auto* warm = world().FindObjectOfType<content::CacheWarmUp>();
+        ASSERT_NE(warm, nullptr);
+        EXPECT_EQ(warm->done, static_cast<int>(warm->steps.size()));
         world().Advance(0.2f);
         EXPECT_EQ(Open(c.from), 0);
         EXPECT_EQ(Open(c.to), 1);

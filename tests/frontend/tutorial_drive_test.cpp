@@ -1,6 +1,7 @@
 // The tutorial in the driving scene: a city's stop, traffic-light and fuel-station volumes start
 // their lessons when the player's bus enters them, the brake ends the stop lesson, and low fuel
-// starts its own; each once per driving scene.
+// starts its own, the first shift to reverse the reversing lesson; each once per driving scene, and
+// nothing of it kept for the next one.
 #include <gtest/gtest.h>
 
 #include "content/hud/hud_names.h"
@@ -9,6 +10,7 @@
 #include "core/bus_element_assistant.h"
 #include "passengers/halte_behaviour.h"
 #include "platform/desktop/publisher.h"
+#include "platform/vehicle.h"
 #include "presentation/tutorial_manager.h"
 #include "presentation/tutorial_trigger.h"
 #include "testkit/testkit.h"
@@ -84,6 +86,54 @@ TEST_F(TutorialDriveTest, LowFuelStartsItsLessonOnlyOnce) {
     ASSERT_TRUE(Overlay()->Find("BensinLesson/OkButton")->GetComponent<engine::Button>()->Click());
     Frames(2);  // still low: not again
     EXPECT_FALSE(Overlay()->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// The reversing lesson comes with the first shift to R, once; the driving scene opened anew starts
+// with every lesson untaught again.
+TEST_F(TutorialDriveTest, TheFirstShiftToReverseTeachesReversingOncePerDrivingScene) {
+    vehicle::CarController* car = BusElementAssistant::Vehicle();
+    ASSERT_NE(car, nullptr);
+    engine::Button* brake = world()
+                                .Find(content::hud::kRoot)
+                                ->FindDeep(content::hud::kBrakePedal)
+                                ->GetComponent<engine::Button>();
+    engine::GameObject* gear = world().Find(content::hud::kRoot)->FindDeep(content::hud::kGearText)->parent();
+    Frames(2);
+    EXPECT_FALSE(Overlay()->activeSelf());  // driving forward teaches nothing
+    car->SetDirection(-1);
+    Frames(2);
+    EXPECT_TRUE(Overlay()->Find("MundurLesson")->activeSelf());
+    EXPECT_EQ(gear->parent(), Overlay());  // the lever can be moved back to D above the dimming
+    ASSERT_TRUE(brake->Click());
+    EXPECT_TRUE(tut->mundurTut);
+    EXPECT_FALSE(Overlay()->activeSelf());
+    EXPECT_NE(gear->parent(), Overlay());
+    car->SetDirection(1);
+    Frames(2);
+    car->SetDirection(-1);
+    Frames(2);
+    EXPECT_FALSE(Overlay()->activeSelf());
+
+    Enter("Halte");  // started, never finished
+    ASSERT_TRUE(Overlay()->Find("HalteLesson")->activeSelf());
+
+    // The next drive.
+    ASSERT_TRUE(world().LoadSceneNow("Essential"));
+    Frames(6);
+    tut = TutorialManager::Instance;
+    ASSERT_NE(tut, nullptr);
+    EXPECT_FALSE(tut->mundurTut);
+    EXPECT_FALSE(tut->halteTut);
+    BusElementAssistant::Vehicle()->SetDirection(-1);
+    Frames(2);
+    EXPECT_TRUE(Overlay()->Find("MundurLesson")->activeSelf());
+    bus = BusElementAssistant::_Instance->go().Find("Hull")->GetComponent<engine::Collider>();
+    Enter("Halte");
+    EXPECT_TRUE(Overlay()->Find("HalteLesson")->activeSelf());
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The font and sprite atlases the HUD is drawn from (no GL needed).
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
+
 #include "render/font_atlas.h"
 #include "render/sprite_atlas.h"
 
@@ -96,6 +99,59 @@ TEST(SpriteAtlas, EveryHudPictureIsPaintedAndUnknownNamesAreNone) {
     }
     EXPECT_EQ(atlas.Find("no_such_picture"), nullptr);
     EXPECT_EQ(atlas.Find(""), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+std::shared_ptr<const engine::Texture> Plain(int w, int h, std::array<std::uint8_t, 4> rgba) {
+    auto t = std::make_shared<engine::Texture>();
+    t->width = w, t->height = h;
+    for (int i = 0; i < w * h; ++i) t->rgba.insert(t->rgba.end(), rgba.begin(), rgba.end());
+    return t;
+}
+
+// The texel in the middle of a sprite's cell.
+std::array<int, 4> Middle(const render::SpriteAtlas& a, const render::Sprite& s) {
+    const int x = static_cast<int>((s.u0 + s.u1) * 0.5f * render::SpriteAtlas::kSize);
+    const int y = static_cast<int>((s.v0 + s.v1) * 0.5f * render::SpriteAtlas::kSize);
+    const std::uint8_t* p = &a.pixels()[static_cast<std::size_t>((y * render::SpriteAtlas::kSize + x) * 4)];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+TEST(SpriteAtlas, PicturesGoIntoFreeCellsOnceEachAndAFullAtlasSaysSo) {
+    render::SpriteAtlas atlas;
+    const std::size_t painted = atlas.count();
+    const render::Sprite circle = *atlas.Find("circle");
+    std::map<std::string, std::shared_ptr<const engine::Texture>, std::less<>> pictures{
+        {"red", Plain(128, 128, {255, 0, 0, 255})},
+        {"odd", Plain(3, 5, {0, 0, 255, 128})},  // smaller than a cell, and not square
+        {"empty", std::make_shared<engine::Texture>()},
+    };
+    ASSERT_TRUE(atlas.AddPictures(pictures));
+    EXPECT_EQ(atlas.count(), painted + 2);  // the empty one is left out
+    EXPECT_EQ(atlas.Find("empty"), nullptr);
+    EXPECT_EQ(Middle(atlas, *atlas.Find("red")), (std::array<int, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(Middle(atlas, *atlas.Find("odd")), (std::array<int, 4>{0, 0, 255, 128}));
+    // Painted sprites keep their cells and pixels.
+    EXPECT_EQ(atlas.Find("circle")->u0, circle.u0);
+    EXPECT_EQ(Middle(atlas, circle)[3], 255);
+    // A name already held is not copied again.
+    pictures["red"] = Plain(4, 4, {0, 255, 0, 255});
+    ASSERT_TRUE(atlas.AddPictures(pictures));
+    EXPECT_EQ(Middle(atlas, *atlas.Find("red")), (std::array<int, 4>{255, 0, 0, 255}));
+
+    std::map<std::string, std::shared_ptr<const engine::Texture>, std::less<>> many;
+    for (int i = 0; i < render::SpriteAtlas::kColumns * render::SpriteAtlas::kColumns; ++i)
+        many["p" + std::to_string(i)] = Plain(2, 2, {1, 2, 3, 255});
+    EXPECT_FALSE(atlas.AddPictures(many));
+    // What fitted went in; what came before is untouched.
+    int fitted = 0;
+    for (const auto& [name, tex] : many) fitted += atlas.Find(name) != nullptr;
+    EXPECT_GT(fitted, 0);
+    EXPECT_LT(fitted, static_cast<int>(many.size()));
+    EXPECT_EQ(Middle(atlas, *atlas.Find("red")), (std::array<int, 4>{255, 0, 0, 255}));
 }
 
 }  // namespace
