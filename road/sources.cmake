@@ -6,6 +6,7 @@ list(APPEND BISKOTA_GAME_SOURCES
   road/parumba_group.cpp
   road/police_behaviour.cpp
   road/pom_behaviour.cpp
+  road/road_facilities.cpp
   road/spbu_manager.cpp
   road/stop_gate.cpp
   road/tilang_detector.cpp

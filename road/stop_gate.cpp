@@ -1,5 +1,7 @@
 #include "road/stop_gate.h"
 
+#include "road/road_facilities.h"
+
 namespace {
 
 // Vehicles are solid bodies; trigger volumes on their layers are not seen.
@@ -11,6 +13,14 @@ void StopGate::Start() {
     if (!gate) return;
     closePos_ = gate->position();
     openPos_ = closePos_ + engine::Vec3{0, kOpenRise, 0};
+}
+
+void StopGate::OnEnable() {
+    road::FacilitiesChanged();
+}
+
+void StopGate::OnDisable() {
+    road::FacilitiesChanged();
 }
 
 std::pair<engine::Vec3, engine::Vec3> StopGate::OpenRays() const {

@@ -37,6 +37,8 @@ class StopGate : public engine::Component {
     engine::Vec3 openPosition() const { return openPos_; }
 
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void FixedUpdate() override;
     static void Expose(engine::Exposer& e);
 

@@ -75,6 +75,7 @@ void TollGate::StopListening() {
 }
 
 void TollGate::OnDisable() {
+    StopGate::OnDisable();
     // The handler list outlives the barrier's city.
     StopListening();
 }

@@ -1,5 +1,7 @@
 #include "road/traffic_lamp.h"
 
+#include "road/road_facilities.h"
+
 namespace {
 
 // The yellow lamps come on once fewer seconds than this are left in a phase.
@@ -18,11 +20,13 @@ void TrafficLamp::Start() {
 }
 
 void TrafficLamp::OnEnable() {
+    road::FacilitiesChanged();
     SwitchZone(isRed);
     InvokeRepeating("CountDown", 1.0f, 1.0f);
 }
 
 void TrafficLamp::OnDisable() {
+    road::FacilitiesChanged();
     CancelInvoke("CountDown");
 }
 

@@ -1,6 +1,7 @@
 #include "road/train_gate.h"
 
 #include "core/audio_source.h"
+#include "road/road_facilities.h"
 
 void TrainGate::SetTrain() {
     // Six passages in ten run from the right end to the left one.
@@ -27,6 +28,24 @@ void TrainGate::SkipTrain() {
     if (train) train->SetActive(false);
     isProcess = false;
     StartOpening();
+}
+
+bool TrainGate::Closed() const {
+    return warning_ || BarriersDown();
+}
+
+bool TrainGate::BarriersDown() const {
+    for (const engine::GameObject* g : gate)
+        if (g && g->localPosition.y < kRaisedHeight) return true;
+    return false;
+}
+
+void TrainGate::OnEnable() {
+    road::FacilitiesChanged();
+}
+
+void TrainGate::OnDisable() {
+    road::FacilitiesChanged();
 }
 
 void TrainGate::Update() {
@@ -61,6 +80,7 @@ void TrainGate::SetGateHeight(float y) {
 }
 
 engine::Routine TrainGate::ClosingRoutine() {
+    warning_ = true;
     if (warningSignal) warningSignal->Play();
     for (engine::Animator* a : posAnim) {
         if (!a) continue;
@@ -75,6 +95,7 @@ engine::Routine TrainGate::ClosingRoutine() {
 }
 
 engine::Routine TrainGate::OpeningRoutine() {
+    warning_ = false;
     if (warningSignal) warningSignal->Stop();
     for (engine::Animator* a : posAnim) {
         if (!a) continue;
@@ -92,6 +113,7 @@ void TrainGate::Expose(engine::Exposer& e) {
     e.Op("SkipTrain", &TrainGate::SkipTrain);
     e.Field("speed", &TrainGate::speed);
     e.Field("isProcess", &TrainGate::isProcess, false);
+    e.Property<TrainGate, bool>("closed", [](const TrainGate& g) { return g.Closed(); });
     e.Field("targetPosition", &TrainGate::targetPosition, false);
     e.Field("targetPos", &TrainGate::targetPos, false);
 }

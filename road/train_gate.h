@@ -40,8 +40,14 @@ class TrainGate : public engine::Component {
     void SetTrain();
     // Ends the passage now: no train, the barriers open.
     void SkipTrain();
+    // The road is closed: from the first warning of a passage until its barriers are up again.
+    bool Closed() const;
+    // Some barrier is lowered (or on its way up again).
+    bool BarriersDown() const;
 
     void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
     static void Expose(engine::Exposer& e);
 
     engine::Vec3 targetPosition{0.0f};  // the end of the line for this passage
@@ -55,4 +61,5 @@ class TrainGate : public engine::Component {
 
     engine::RoutineId closing_;
     bool openingStarted_ = false;  // for the passage under way
+    bool warning_ = false;         // the bell rings and the lamps blink
 };

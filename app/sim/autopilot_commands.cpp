@@ -29,7 +29,9 @@ bool DriveAutopilot(Context& ctx, const std::vector<std::string>& args, std::str
         if (error.back() == '\n') error.pop_back();
         return false;
     }
-    const ap::CityDrive drive = ap::PrepareCityDrive(ctx.world, load.map);
+    // A goal in a neighbouring map is driven to across the maps between.
+    const std::string goal = args.size() > 1 ? std::string(Unquoted(args[1])) : std::string();
+    const ap::CityDrive drive = ap::PrepareCityDrive(ctx.world, ap::MapsTowards(load.map, goal));
     ap::RouteAutopilot& pilot = *drive.pilot;
     const engine::Vec3 start = drive.car->go().position();
     if (drive.newBus)
@@ -39,8 +41,8 @@ bool DriveAutopilot(Context& ctx, const std::vector<std::string>& args, std::str
     // Let a new bus settle on its springs before it moves off.
     if (drive.newBus) ctx.world.Advance(0.5f, ctx.frameDt);
 
-    if (args.size() > 1)
-        pilot.DriveToGoal(std::string(Unquoted(args[1])));
+    if (!goal.empty())
+        pilot.DriveToGoal(goal);
     else
         pilot.DriveToNearestTerminal();
     if (pilot.state != ap::AutopilotState::Driving) {
@@ -78,6 +80,10 @@ bool DriveAutopilot(Context& ctx, const std::vector<std::string>& args, std::str
     if (pilot.arrived) {
         ctx.out << fmt::format("arrived at {} after {}; stopped {:.2f} m {} the mark\n", pilot.goal, summary,
                                std::fabs(pilot.stopError), pilot.stopError > 0 ? "past" : "short of");
+        if (pilot.crossingStops + pilot.tollsPaid + pilot.refuels > 0)
+            ctx.out << fmt::format(
+                "on the way: waited at {} closed crossing(s), paid {} toll(s), bought {} tank(s) for {}\n",
+                pilot.crossingStops, pilot.tollsPaid, pilot.refuels, pilot.fuelPaid);
         return true;
     }
     error = fmt::format("did not arrive at {} ({}, {:.0f} m to go) after {}", pilot.goal,

@@ -1,8 +1,11 @@
 // Console command for whole trips: the route autopilot drives the player's bus of the driving scene
-// to a terminal, stopping at every stop on the way, and the result is closed as the player would.
+// to a terminal, stopping at every stop on the way, and the result is closed as the player would. A
+// terminal of a neighbouring map is driven to across the maps between, which the town connectors
+// load and unload on the way.
 #include <fmt/format.h>
 
 #include <ostream>
+#include <set>
 
 #include "app/sim/console.h"
 #include "content/autopilot/city_drive.h"
@@ -44,22 +47,48 @@ bool DriveTrip(Context& ctx, const std::vector<std::string>& args, std::string& 
         }
         ctx.out << "loaded Essential with " << city << "\n";
     }
-    ap::TripDriver* trip = ap::PrepareTrip(ctx.world, load.map);
-    if (!trip->Begin(args.size() > 1 ? std::string(Unquoted(args[1])) : std::string())) {
+    const std::string terminal = args.size() > 1 ? std::string(Unquoted(args[1])) : std::string();
+    const std::vector<content::map::CityMap> maps = ap::MapsTowards(load.map, terminal);
+    ap::TripDriver* trip = ap::PrepareTrip(ctx.world, maps);
+    if (!trip->Begin(terminal)) {
         error = trip->failure;
         return false;
     }
     std::string stops;
     for (const ap::StopVisit& v : trip->visits) stops += (stops.empty() ? "" : ", ") + v.name;
-    ctx.out << fmt::format("trip to {}: {:.0f} m, {} stop(s) on the way{}{}\n", trip->terminalName,
+    std::string across;
+    for (std::size_t i = 1; i < maps.size(); ++i) across += (i > 1 ? ", " : " across ") + maps[i].data->name;
+    ctx.out << fmt::format("trip to {}{}: {:.0f} m, {} stop(s) on the way{}{}\n", trip->terminalName, across,
                            trip->routeLength, trip->visits.size(), stops.empty() ? "" : ": ", stops);
+    // The maps open now; each one added or removed on the way is reported.
+    const auto openMaps = [&ctx] {
+        std::set<std::string> open;
+        for (const engine::Scene* s : ctx.world.loadedScenes()) open.insert(s->name());
+        return open;
+    };
+    std::set<std::string> open = openMaps();
     // Long enough to crawl the route and wait at every stop.
     const float limit =
         120 + trip->routeLength / (5 / 3.6f) + 90.0f * static_cast<float>(trip->visits.size());
     const float began = ctx.world.time();
-    std::size_t reported = 0;
+    std::size_t reported = 0, refilled = 0;
     while (!trip->finished() && ctx.world.time() - began < limit) {
         ctx.world.Step(ctx.frameDt);
+        if (maps.size() > 1) {
+            const std::set<std::string> now = openMaps();
+            for (const std::string& m : now)
+                if (!open.count(m))
+                    ctx.out << fmt::format("  {:6.1f} s  loaded {}\n", ctx.world.time() - began, m);
+            for (const std::string& m : open)
+                if (!now.count(m))
+                    ctx.out << fmt::format("  {:6.1f} s  unloaded {}\n", ctx.world.time() - began, m);
+            open = now;
+        }
+        for (; refilled < trip->refills.size(); ++refilled) {
+            const ap::Refill& f = trip->refills[refilled];
+            ctx.out << fmt::format("  {:6.1f} s  refuelled at {}: {:.2f} litres for {}\n", f.at - began,
+                                   f.station, f.litres, f.paid);
+        }
         // A stop is reported once the bus has left it.
         std::size_t passed = 0;
         for (const ap::StopVisit& v : trip->visits) passed += v.at > 0 ? 1 : 0;

@@ -19,6 +19,14 @@ std::vector<AutopilotGoal> CityGoals(const map::CityMap& city) {
     return goals;
 }
 
+std::vector<AutopilotGoal> FuelStations(const map::CityMap& city) {
+    std::vector<AutopilotGoal> stations;
+    if (!city.data || !city.network) return stations;
+    for (const map::Placement* p : city.data->OfKind(map::PlacementKind::Fuel))
+        stations.push_back({p->id, p->Text("name"), city.network->PlacementPose(*p), false, {}});
+    return stations;
+}
+
 map::MapPose SpawnPose(const map::CityMap& city) {
     if (!city.data || !city.network) return {};
     const auto spawns = city.data->OfKind(map::PlacementKind::Spawn);
@@ -69,8 +77,51 @@ bool CityIsLoaded(const engine::World& world, const std::string& name) {
     return false;
 }
 
+namespace {
+
+bool Holds(const map::CityMap& city, const std::string& goal) {
+    for (const AutopilotGoal& g : CityGoals(city))
+        if (g.id == goal || g.name == goal) return true;
+    return false;
+}
+
+}  // namespace
+
+std::vector<map::CityMap> MapsTowards(const map::CityMap& start, const std::string& goal) {
+    if (!start.data || goal.empty() || Holds(start, goal)) return {start};
+    // Breadth first over the border nodes, so that the fewest maps are crossed.
+    struct Reached {
+        map::CityMap city;
+        int from = -1;
+    };
+    std::vector<Reached> reached{{start, -1}};
+    for (std::size_t i = 0; i < reached.size(); ++i) {
+        for (const map::Node& n : reached[i].city.data->nodes) {
+            if (n.border.empty()) continue;
+            const bool seen = std::any_of(reached.begin(), reached.end(),
+                                          [&](const Reached& r) { return r.city.data->name == n.border; });
+            if (seen) continue;
+            const map::MapLoad next = map::LoadShippedMap(n.border);
+            if (!next.ok()) continue;
+            reached.push_back({next.map, static_cast<int>(i)});
+            if (!Holds(next.map, goal)) continue;
+            std::vector<map::CityMap> chain;
+            for (int at = static_cast<int>(reached.size()) - 1; at >= 0;
+                 at = reached[static_cast<std::size_t>(at)].from)
+                chain.insert(chain.begin(), reached[static_cast<std::size_t>(at)].city);
+            return chain;
+        }
+    }
+    return {start};
+}
+
 CityDrive PrepareCityDrive(engine::World& world, const map::CityMap& city) {
+    return PrepareCityDrive(world, std::vector<map::CityMap>{city});
+}
+
+CityDrive PrepareCityDrive(engine::World& world, const std::vector<map::CityMap>& maps) {
     CityDrive d;
+    const map::CityMap& city = maps.front();
     for (engine::GameObject* o : world.FindAllWithTag("Player"))
         if (auto* car = o->GetComponent<vehicle::CarController>()) {
             d.car = car;
@@ -89,14 +140,30 @@ CityDrive PrepareCityDrive(engine::World& world, const map::CityMap& city) {
     d.pilot->car = d.car;
     d.monitor = bus.GetComponent<RoadKeepingMonitor>();
     if (!d.monitor) d.monitor = bus.AddComponent<RoadKeepingMonitor>();
-    auto graph = std::make_shared<const map::LaneGraph>(map::BuildLaneGraph({city.network.get()}));
-    d.pilot->SetCity(std::move(graph), {city.network}, CityGoals(city));
-    d.monitor->Watch(city.network);
+    std::vector<const map::RoadNetwork*> raw;
+    std::vector<std::shared_ptr<const map::RoadNetwork>> networks;
+    std::vector<AutopilotGoal> goals, stations;
+    for (const map::CityMap& m : maps) {
+        raw.push_back(m.network.get());
+        networks.push_back(m.network);
+        for (AutopilotGoal& g : CityGoals(m)) goals.push_back(std::move(g));
+        for (AutopilotGoal& g : FuelStations(m)) stations.push_back(std::move(g));
+    }
+    // Terminals first, as in one map.
+    std::stable_partition(goals.begin(), goals.end(), [](const AutopilotGoal& g) { return g.terminal; });
+    auto graph = std::make_shared<const map::LaneGraph>(map::BuildLaneGraph(raw));
+    d.pilot->SetCity(std::move(graph), networks, std::move(goals));
+    d.pilot->SetStations(std::move(stations));
+    d.monitor->Watch(std::move(networks));
     return d;
 }
 
 TripDriver* PrepareTrip(engine::World& world, const map::CityMap& city) {
-    const CityDrive d = PrepareCityDrive(world, city);
+    return PrepareTrip(world, std::vector<map::CityMap>{city});
+}
+
+TripDriver* PrepareTrip(engine::World& world, const std::vector<map::CityMap>& maps) {
+    const CityDrive d = PrepareCityDrive(world, maps);
     engine::GameObject& bus = d.car->go();
     TripDriver* trip = bus.GetComponent<TripDriver>();
     if (!trip) trip = bus.AddComponent<TripDriver>();

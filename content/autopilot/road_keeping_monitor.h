@@ -23,13 +23,16 @@ class RoadKeepingMonitor : public engine::Component {
     // more all the way).
     float tightestClearance = 0.5f;
 
-    void Watch(std::shared_ptr<const map::RoadNetwork> network);
+    // The networks of the maps the vehicle drives through (a tyre on any of them is on the road).
+    void Watch(std::vector<std::shared_ptr<const map::RoadNetwork>> networks);
 
     static void Expose(engine::Exposer& e);
     void FixedUpdate() override;
 
   private:
-    std::shared_ptr<const map::RoadNetwork> network_;
+    bool OnCarriageway(map::Vec2 p, float margin) const;
+
+    std::vector<std::shared_ptr<const map::RoadNetwork>> networks_;
     std::vector<vehicle::WheelCollider*> wheels_;
 };
 

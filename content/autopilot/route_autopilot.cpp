@@ -4,6 +4,10 @@
 #include <cmath>
 
 #include "content/autopilot/route_planner.h"
+#include "core/bus_element_assistant.h"
+#include "hud/ui_manager.h"
+#include "road/road_facilities.h"
+#include "road/toll_gate.h"
 #include "traffic/junction_box.h"
 #include "traffic/traffic_layers.h"
 
@@ -17,6 +21,12 @@ constexpr float kArrivalSpeed = 0.5f / 3.6f;  // m/s: at rest
 constexpr float kSpeedPreview = 0.8f;         // s: the target speed is read this far ahead
 constexpr float kLightHoldMargin = 8.0f;      // m/s over the bus's speed within which a light holds it
 constexpr float kJoinDistance = 30.0f;        // m: the farthest a lane point may be to start a route from
+constexpr float kFindAgainEvery = 0.5f;   // s: facilities that come and go are looked for at most this often
+constexpr float kFuelCheckEvery = 10.0f;  // s between looks at the tank
+constexpr float kNoStationWait = 60.0f;   // s before looking again when no station was near enough
+constexpr float kNever = 1e30f;
+constexpr float kLongestBarrierWait = 120.0f;  // s: a train passes in well under a minute
+constexpr float kZoneShort = 1.5f;             // m the nose stays short of a light's zone it may not enter
 
 float Cross(Vec2 a, Vec2 b) {
     return a.x * b.y - a.y * b.x;
@@ -68,6 +78,18 @@ void RouteAutopilot::Expose(engine::Exposer& e) {
     e.Field("signalsOnRoute", &RouteAutopilot::signalsOnRoute, false);
     e.Field("waitingAtLight", &RouteAutopilot::waitingAtLight, false);
     e.Field("lightStops", &RouteAutopilot::lightStops, false);
+    e.Field("refuel", &RouteAutopilot::refuel);
+    e.Field("refuelBelow", &RouteAutopilot::refuelBelow);
+    e.Field("refuelDetour", &RouteAutopilot::refuelDetour);
+    e.Field("payDelay", &RouteAutopilot::payDelay);
+    e.Field("barriersOnRoute", &RouteAutopilot::barriersOnRoute, false);
+    e.Field("waitingAtBarrier", &RouteAutopilot::waitingAtBarrier, false);
+    e.Field("crossingStops", &RouteAutopilot::crossingStops, false);
+    e.Field("tollsPaid", &RouteAutopilot::tollsPaid, false);
+    e.Field("refuels", &RouteAutopilot::refuels, false);
+    e.Field("fuelPaid", &RouteAutopilot::fuelPaid, false);
+    e.Field("refuelling", &RouteAutopilot::refuelling, false);
+    e.Field("refuelStation", &RouteAutopilot::refuelStation, false);
     e.Field("state", &RouteAutopilot::state, false);
     e.Field("arrived", &RouteAutopilot::arrived, false);
     e.Field("goal", &RouteAutopilot::goal, false);
@@ -101,6 +123,11 @@ void RouteAutopilot::SetCity(std::shared_ptr<const map::LaneGraph> graph,
     goals_ = std::move(goals);
 }
 
+void RouteAutopilot::SetStations(std::vector<AutopilotGoal> stations) {
+    station_ = nullptr;
+    stations_ = std::move(stations);
+}
+
 BusGeometry RouteAutopilot::Geometry() const {
     BusGeometry b;
     if (!car) return b;
@@ -131,22 +158,33 @@ SpeedLimits RouteAutopilot::Limits() const {
     return l;
 }
 
-bool RouteAutopilot::MakePlan(const map::MapPose& from, const map::MapPose& target, Plan& plan) const {
-    if (!graph_ || graph_->points.empty()) return false;
+std::vector<int> RouteAutopilot::PlanPoints(const map::MapPose& from, const map::MapPose& target) const {
+    if (!graph_ || graph_->points.empty()) return {};
     const map::LaneGraph& g = *graph_;
     const int start = g.NearestPoint(from.pos, from.dir);
     int end = g.NearestPoint(target.pos, target.dir);
-    if (start < 0 || end < 0) return false;
+    if (start < 0 || end < 0) return {};
     // A bus that is not on a road of this city (or facing none of its lanes) has no route from here.
     const map::LanePoint& first = g.points[static_cast<std::size_t>(start)];
     const float across = std::fabs(Cross(first.dir, from.pos - first.pos));
-    if (across > lostDistance || glm::distance(first.pos, from.pos) > kJoinDistance) return false;
+    if (across > lostDistance || glm::distance(first.pos, from.pos) > kJoinDistance) return {};
     // End on the lane point at or beyond the goal, so that the stop lies on the route.
     const map::LanePoint& e = g.points[static_cast<std::size_t>(end)];
     if (glm::dot(target.pos - e.pos, e.dir) > 0.01f) end = NextOnLane(g, end);
     // No turning round at dead ends: the junction curve is far too tight for a bus.
-    plan.route = PlanRoute(g, start, end, RouteRules{150});
+    return PlanRoute(g, start, end, RouteRules{150});
+}
+
+float RouteAutopilot::RouteMetres(const map::MapPose& from, const map::MapPose& to) const {
+    const std::vector<int> route = PlanPoints(from, to);
+    return route.empty() ? -1.0f : RouteLength(*graph_, route);
+}
+
+bool RouteAutopilot::MakePlan(const map::MapPose& from, const map::MapPose& target, Plan& plan) const {
+    plan.route = PlanPoints(from, target);
     if (plan.route.empty()) return false;
+    const map::LaneGraph& g = *graph_;
+    const int start = plan.route.front();
 
     plan.lane.clear();
     // A bus standing short of the first point joins its lane where it stands.
@@ -169,14 +207,24 @@ bool RouteAutopilot::MakePlan(const map::MapPose& from, const map::MapPose& targ
 }
 
 bool RouteAutopilot::DriveTo(const map::MapPose& target, const std::string& label) {
-    Plan plan;
     goal = label;
     maxLateralDeviation = maxTurnDeviation = lateralDeviation = maxSpeed = maxTurnSpeed = driveTime =
         stopError = 0;
     inTurn = false;
     turnsPlanned = turnsOffRoad = 0;
-    lightStops = 0;
-    waitingAtLight = standingAtLight_ = false;
+    lightStops = crossingStops = tollsPaid = refuels = fuelPaid = 0;
+    waitingAtLight = standingAtLight_ = waitingAtBarrier = false;
+    refuelling = false;
+    refuelStation.clear();
+    refills.clear();
+    station_ = nullptr;
+    fuelCheckAt_ = 0;
+    final_ = target;
+    return StartLeg(target);
+}
+
+bool RouteAutopilot::StartLeg(const map::MapPose& target) {
+    Plan plan;
     progress = 0;
     arrived = false;
     if (!MakePlan(BusPose(), target, plan)) {
@@ -184,6 +232,8 @@ bool RouteAutopilot::DriveTo(const map::MapPose& target, const std::string& labe
         routeLength = distanceToGo = 0;
         route_.clear();
         path_.Build({}, {}, {}, target.pos, Limits());
+        signals_.clear();
+        barriers_.clear();
         Release();
         return false;
     }
@@ -192,12 +242,14 @@ bool RouteAutopilot::DriveTo(const map::MapPose& target, const std::string& labe
     turnsPlanned = plan.turns.turnsPlanned;
     turnsOffRoad = plan.turns.turnsOffRoad;
     FindCrossings();
-    signals_ = FindSignalStops(world(), path_);
-    signalsOnRoute = static_cast<int>(signals_.size());
-    nextSignal_ = 0;
+    FindFacilities();
     hint_ = rearHint_ = centreHint_ = 0;
     throttleMemory_ = 0;
     stillFor_ = 0;
+    paidToll_ = nullptr;
+    tollDialogFor_ = 0;
+    countedCrossing_ = nullptr;
+    barrierWait_ = 0;
     routeLength = distanceToGo = path_.StopDistance();
     state = AutopilotState::Driving;
     if (car) {
@@ -206,6 +258,93 @@ bool RouteAutopilot::DriveTo(const map::MapPose& target, const std::string& labe
         car->SetDirection(1);
     }
     return true;
+}
+
+void RouteAutopilot::FindFacilities() {
+    facilities_ = road::FacilitiesGeneration();
+    findAgainAt_ = driveTime + kFindAgainEvery;
+    signals_ = FindSignalStops(world(), path_);
+    signalsOnRoute = static_cast<int>(signals_.size());
+    nextSignal_ = 0;
+    barriers_ = FindBarrierStops(world(), path_);
+    barriersOnRoute = static_cast<int>(barriers_.size());
+    nextBarrier_ = 0;
+}
+
+float RouteAutopilot::FuelShare() const {
+    if (!car || !BusElementAssistant::_Instance || BusElementAssistant::Vehicle() != car) return 1.0f;
+    const float capacity = BusElementAssistant::MaxFuel();
+    return capacity > 0 ? BusElementAssistant::Fuel() / capacity : 1.0f;
+}
+
+bool RouteAutopilot::HeadForStation() {
+    const map::MapPose bus = BusPose();
+    const float direct = RouteMetres(bus, final_);
+    if (direct < 0) return false;
+    const AutopilotGoal* best = nullptr;
+    float bestExtra = refuelDetour;
+    for (const AutopilotGoal& s : stations_) {
+        const float there = RouteMetres(bus, s.pose);
+        if (there < 0) continue;
+        const float on = RouteMetres(s.pose, final_);
+        if (on < 0) continue;
+        const float extra = there + on - direct;
+        if (extra <= bestExtra) bestExtra = extra, best = &s;
+    }
+    if (!best) {
+        engine::log::Info("autopilot: tank at {:.0f} %, no fuel station within {:.0f} m of the way to {}",
+                          FuelShare() * 100, refuelDetour, goal);
+        return false;
+    }
+    if (!StartLeg(best->pose)) return false;
+    station_ = best;
+    refuelStation = best->name;
+    engine::log::Info(
+        "autopilot: tank at {:.0f} %, refuelling at {} ({:.0f} m out of the way) on the way to {}",
+        FuelShare() * 100, best->name, std::max(bestExtra, 0.0f), goal);
+    return true;
+}
+
+void RouteAutopilot::Refuel(float dt) {
+    car->gasInput = 0;
+    car->brakeInput = 1;
+    car->steerInput = 0;
+    if (!visit_.Run(*car, dt)) return;
+    refuelling = false;
+    if (visit_.bought()) {
+        ++refuels;
+        fuelPaid += visit_.paid();
+        refills.push_back({refuelStation, visit_.litres(), visit_.paid(), world().time()});
+        engine::log::Info("autopilot: refuelled at {}: {:.2f} litres for {}", refuelStation, visit_.litres(),
+                          visit_.paid());
+    } else {
+        engine::log::Info("autopilot: no fuel at {}: {}", refuelStation, visit_.note());
+    }
+    station_ = nullptr;
+    refuelStation.clear();
+    fuelCheckAt_ = kNever;  // once a drive
+    if (!StartLeg(final_)) engine::log::Warn("autopilot: no route on from the fuel station to {}", goal);
+}
+
+void RouteAutopilot::PayToll(const BarrierView& barrier, float dt) {
+    TollGate* toll =
+        barrier.stop && barrier.stop->kind == BarrierKind::Toll ? barrier.stop->toll.get() : nullptr;
+    UIManager* ui = UIManager::Instance;
+    const bool dialog = ui && ui->tollPaymentGo && ui->tollPaymentGo->activeSelf();
+    if (!toll || !toll->isProcess || !dialog) {
+        tollDialogFor_ = 0;
+        return;
+    }
+    tollDialogFor_ += dt;
+    if (paidToll_.get() == toll || tollDialogFor_ < payDelay) return;
+    // The dialog's own pay button, once per barrier.
+    paidToll_ = toll;
+    ui->BayarToll();
+    if (ui->tollPaymentGo->activeSelf()) {
+        engine::log::Info("autopilot: the toll cannot be paid");
+        return;
+    }
+    ++tollsPaid;
 }
 
 void RouteAutopilot::DriveToGoal(std::string idOrName) {
@@ -406,6 +545,18 @@ void RouteAutopilot::FixedUpdate() {
     }
     const float dt = world().fixedDeltaTime();
     driveTime += dt;
+    if (refuelling) {
+        Refuel(dt);
+        return;
+    }
+    // Maps added beside the city (or removed) bring their own lights, crossings and toll plazas.
+    if (road::FacilitiesGeneration() != facilities_ && driveTime >= findAgainAt_) FindFacilities();
+    // With the tank low, a fuel station on the way becomes the next leg.
+    if (refuel && !station_ && driveTime >= fuelCheckAt_) {
+        fuelCheckAt_ = driveTime + kFuelCheckEvery;
+        if (FuelShare() < refuelBelow && !HeadForStation()) fuelCheckAt_ = driveTime + kNoStationWait;
+        if (state != AutopilotState::Driving) return;
+    }
     const map::MapPose bus = BusPose();
     const float speed = car->signedSpeed / 3.6f;
     maxSpeed = std::max(maxSpeed, car->speed);
@@ -439,15 +590,21 @@ void RouteAutopilot::FixedUpdate() {
     clearAhead = FreeRouteAhead(here.s + car->tuning.bodySize.z * 0.5f, range);
     const bool blocked = clearAhead < range;
     if (blocked) target = std::min(target, std::sqrt(2 * decel * std::max(clearAhead - followGap, 0.0f)));
+    const float length = car->tuning.bodySize.z;
+    const float frontS = here.s + length * 0.5f;
     // Held at a light near enough to bring the bus down soon (a light far ahead that will be red by
     // the time the bus gets there counts as waiting, but must not keep it from asking for the
     // junctions before it).
     bool heldAtLight = false;
     if (obeyLights) {
-        const float length = car->tuning.bodySize.z;
-        const SignalView light =
-            ReadSignals(signals_, nextSignal_, here.s + length * 0.5f, length, speed, decel);
+        const SignalView light = ReadSignals(signals_, nextSignal_, frontS, length, speed, decel);
         target = std::min(target, light.limit);
+        // Into a light's zone only with room beyond it for the whole bus: held up by a vehicle ahead, it
+        // waits short of the zone rather than in it when the light changes.
+        if (light.stop && blocked && frontS < light.stop->nearS &&
+            clearAhead < light.stop->farS - frontS + length + followGap)
+            target = std::min(target,
+                              std::sqrt(2 * decel * std::max(light.stop->nearS - kZoneShort - frontS, 0.0f)));
         waitingAtLight = light.waiting;
         heldAtLight = light.waiting && light.limit <= std::max(speed, 0.0f) + kLightHoldMargin;
         // A stop counts once the bus stands still before the light.
@@ -455,15 +612,36 @@ void RouteAutopilot::FixedUpdate() {
         if (standing && !standingAtLight_) ++lightStops;
         standingAtLight_ = standing;
     }
-    {
-        const float length = car->tuning.bodySize.z;
-        waitingAtJunction =
-            KeepJunctionsClear(here.s + length * 0.5f, length, std::max(speed, 0.0f), heldAtLight, target);
+    // Closed crossings and toll barriers: the bus waits before them; a toll is paid in its dialog.
+    const BarrierView barrier = ReadBarriers(barriers_, nextBarrier_, frontS, length, speed, decel);
+    target = std::min(target, barrier.limit);
+    waitingAtBarrier = barrier.waiting;
+    const bool standingAtBarrier = waitingAtBarrier && std::fabs(speed) < kArrivalSpeed;
+    // A wait at a crossing counts once, however often the bus creeps up to its place meanwhile.
+    if (standingAtBarrier && barrier.stop->kind == BarrierKind::Crossing &&
+        (countedCrossing_ != barrier.stop->crossing || countedLineS_ != barrier.stop->lineS)) {
+        ++crossingStops;
+        countedCrossing_ = barrier.stop->crossing;
+        countedLineS_ = barrier.stop->lineS;
     }
+    PayToll(barrier, dt);
+    // A toll that could not be paid keeps the bus there: that is being stuck. So is a crossing that
+    // stays closed far longer than a train takes to pass.
+    barrierWait_ = waitingAtBarrier ? barrierWait_ + dt : 0.0f;
+    const bool unpaid = waitingAtBarrier && paidToll_ && barrier.stop->toll == paidToll_;
+    const bool held = waitingAtLight || (waitingAtBarrier && !unpaid && barrierWait_ < kLongestBarrierWait);
+    waitingAtJunction = KeepJunctionsClear(frontS, length, std::max(speed, 0.0f), heldAtLight, target);
     HoldSpeed(target, speed, dt);
 
     if (std::fabs(speed) < kArrivalSpeed) {
         if (distanceToGo < 1.0f) {
+            if (station_) {
+                // At the fuel station on the way: refuel, then on to the goal.
+                refuelling = true;
+                visit_.Begin();
+                Refuel(dt);
+                return;
+            }
             state = AutopilotState::Arrived;
             arrived = true;
             stopError = -distanceToGo;
@@ -472,7 +650,7 @@ void RouteAutopilot::FixedUpdate() {
             return;
         }
         // Waiting behind another vehicle is not being stuck.
-        if (!blocked && !waitingAtLight && !waitingAtJunction) stillFor_ += dt;
+        if (!blocked && !held && !waitingAtJunction) stillFor_ += dt;
         if (stillFor_ > stuckTime && car->engineState() == vehicle::EngineState::Running) {
             state = AutopilotState::Stuck;
             car->gasInput = 0;

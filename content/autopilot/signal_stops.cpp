@@ -67,6 +67,7 @@ SignalView ReadSignals(const std::vector<SignalStop>& stops, std::size_t& next, 
     const TrafficLamp* lamp = stop.lamp.get();
     const engine::GameObject* zone = stop.zone.get();
     if (!lamp || !zone) return view;
+    if (frontS <= stop.farS) view.stop = &stop;
     const float v = std::max(speed, 0.0f);
     const float gap = stop.nearS - kStopShort - frontS;  // to the place to stop at
     const bool red = zone->activeInHierarchy();

@@ -27,6 +27,7 @@ std::vector<SignalStop> FindSignalStops(engine::World& world, const DrivePath& p
 struct SignalView {
     float limit = 1e30f;   // m/s the bus may have here so as to stop in time (very large: no limit)
     bool waiting = false;  // held at a red (or a coming red): not stuck
+    const SignalStop* stop = nullptr;  // the next zone ahead of the nose, whatever its colour
 };
 
 // What the next signal ahead asks of a bus whose nose is at `frontS` on the path, whose tail trails

@@ -102,6 +102,7 @@ const AutopilotGoal* TripDriver::ChooseTerminal(const std::string& wanted) const
 
 bool TripDriver::Begin(const std::string& terminal) {
     visits.clear();
+    refills.clear();
     legs_.clear();
     leg_ = 0;
     failure.clear();
@@ -144,6 +145,7 @@ void TripDriver::NextLeg() {
     if (leg_ >= legs_.size()) return;
     if (phase != TripPhase::Driving) retries_ = 0;
     const AutopilotGoal* g = legs_[leg_];
+    legRefills_ = 0;
     if (!pilot->DriveTo(g->pose, g->name)) {
         Fail("no route to " + g->name);
         return;
@@ -210,6 +212,8 @@ void TripDriver::FixedUpdate() {
     const bool atTerminal = leg_ + 1 == legs_.size();
     switch (phase) {
         case TripPhase::Driving:
+            // A fuel station on the way is part of the leg.
+            while (legRefills_ < pilot->refills.size()) refills.push_back(pilot->refills[legRefills_++]);
             if (!pilot->finished()) return;
             if (pilot->state == AutopilotState::Stuck && retries_ < kRetries) {
                 // Held up (a closed crossing, a jam): set off again for the same place.

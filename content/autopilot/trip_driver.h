@@ -56,6 +56,7 @@ class TripDriver : public engine::Component {
     // Read-outs.
     TripPhase phase = TripPhase::Idle;
     std::vector<StopVisit> visits;  // this trip's stops, in order (filled as the route is planned)
+    std::vector<Refill> refills;    // tanks bought at fuel stations on the way, in order
     TripFigures result;             // of the last trip that ended
     int tripsDone = 0;
     std::string failure;
@@ -83,6 +84,7 @@ class TripDriver : public engine::Component {
 
     std::vector<const AutopilotGoal*> legs_;  // stops, then the terminal
     std::size_t leg_ = 0;
+    std::size_t legRefills_ = 0;  // of the autopilot's refills on this leg, those taken over
     const AutopilotGoal* terminal_ = nullptr;
     float phaseTime_ = 0;
     int onBoardBefore_ = 0;

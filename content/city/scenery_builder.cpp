@@ -250,7 +250,12 @@ class SceneryBuilder {
     void Lamps(const map::SceneryZone& z, int r, float s0, float s1, float side) {
         if (z.lampSpacing <= 0) return;
         const map::Polyline& pl = ctx_.net.path(r);
-        const float kerb = std::fabs(ctx_.net.KerbOffset(r, side > 0));
+        // On a pavement just behind the kerb; beside a shoulder (toll and intercity roads) beyond it,
+        // clear of a bus whose front swings out over the shoulder in a bend.
+        const map::RoadKind kind = ctx_.net.road(r).kind;
+        const bool shoulder = kind == map::RoadKind::Toll || kind == map::RoadKind::Intercity;
+        const float kerb =
+            std::fabs(ctx_.net.KerbOffset(r, side > 0)) + (shoulder ? ctx_.net.PavementWidth(r) : 0.0f);
         for (float s = s0 + z.lampSpacing * 0.25f; s < s1; s += z.lampSpacing) {
             const Vec2 dir = pl.Direction(s);
             const Vec2 out = map::LeftOf(dir) * side;

@@ -21,4 +21,5 @@ list(APPEND BISKOTA_TEST_SOURCES
   content/autopilot_route_test.cpp
   content/autopilot_drive_test.cpp
   content/autopilot_lights_test.cpp
+  content/autopilot_facilities_test.cpp
 )
