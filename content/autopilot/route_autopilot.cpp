@@ -504,7 +504,7 @@ float RouteAutopilot::FreeRouteAhead(float frontS, float range) const {
     // Rays at bonnet height along the driven line, a few metres at a time, so that they follow the
     // route round its curves.
     constexpr float kStep = 8.0f, kHeight = 1.2f;
-    constexpr float kSweepRadius = 1.0f;  // m: most of half the bus's width
+    constexpr float kSweepRadius = 1.2f;  // m: about half the bus's width
     constexpr std::uint32_t kTrafficMask = 1u << ::traffic::kTrafficLayer;
     const engine::Vec3 up{0.0f, kHeight, 0.0f};
     const engine::Vec3 p = go().position(), f = go().forward();
