@@ -132,6 +132,7 @@ void BM_DrawView(benchmark::State& state) {
     state.counters["triangles"] =
         static_cast<double>(gl.scene->stats().triangles + 2L * gl.hud->stats().quads);
     state.counters["instances"] = gl.scene->stats().instances;
+    state.counters["occluded"] = gl.scene->stats().occluded;
     state.counters["shadows"] = gl.scene->stats().shadows ? 1 : 0;
     state.counters["allocs_per_frame"] =
         frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;

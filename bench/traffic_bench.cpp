@@ -94,9 +94,12 @@ class TrafficWorld {
 };
 
 // The world with traffic (20, the limit at quality 2) and, for comparison, the same drive without.
-TrafficWorld& Shared(int maxAI) {
+std::map<int, std::unique_ptr<TrafficWorld>>& SharedWorlds() {
     static std::map<int, std::unique_ptr<TrafficWorld>> worlds;
-    auto& w = worlds[maxAI];
+    return worlds;
+}
+TrafficWorld& Shared(int maxAI) {
+    auto& w = SharedWorlds()[maxAI];
     if (!w) w = std::make_unique<TrafficWorld>(maxAI);
     return *w;
 }
@@ -104,18 +107,24 @@ TrafficWorld& Shared(int maxAI) {
 void BM_TrafficJakarta(benchmark::State& state) {
     TrafficWorld& w = Shared(static_cast<int>(state.range(0)));
     long active = 0, seconds = 0;
-    const auto before = bench::Allocations();
+    std::uint64_t allocations = 0;
     for (auto _ : state) {
+        const auto before = bench::Allocations();
         w.Second();
+        allocations += bench::Allocations() - before;
+        state.PauseTiming();  // the count is the bench's, not the game's
         active += w.ActiveTraffic();
+        state.ResumeTiming();
         ++seconds;
     }
     const double frames = static_cast<double>(seconds * kFramesPerSecond);
-    state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / frames;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
     state.counters["traffic"] = static_cast<double>(active) / static_cast<double>(seconds);
     state.counters["bus_kmh"] = w.bus().speed;
 }
-BENCHMARK(BM_TrafficJakarta)->Arg(20)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(60);
+// The drive without traffic first: each world installs the engine's statics (the traffic registry
+// among them), so the world with traffic, built last, is the one the benchmarks below find there.
+BENCHMARK(BM_TrafficJakarta)->Arg(0)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 // One pooled traffic vehicle put away and handed out again at a waypoint, with the frame after it
 // (where its body comes back into the physics): what a spawn costs once the pool is warm.
@@ -358,6 +367,8 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     BudgetReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    // The worlds go before the statics their objects refer to (the templates, the registries).
+    SharedWorlds().clear();
     benchmark::Shutdown();
     return 0;
 }

@@ -3,9 +3,12 @@
 #include "content/city/city_builder.h"
 #include "content/demo/demo_scene.h"
 #include "content/map/map_library.h"
+#include "content/scenes_essential/environment.h"
 #include "content/scenes_essential/essential_scene.h"
 #include "content/scenes_front/front_scenes.h"
+#include "content/stops/people_prefabs.h"
 #include "content/test_road/test_road_scene.h"
+#include "content/traffic/traffic_templates.h"
 
 namespace content {
 
@@ -20,6 +23,10 @@ void RegisterScenes(engine::World& world) {
         world.RegisterScene(name, city::CitySceneBuilder(name));
     world.RegisterScene("Demo", BuildDemoScene);
     world.RegisterScene(kTestRoadScene, BuildTestRoadScene);
+    // The templates an operation may take by name (`call ObjectPool.SpawnAt Angkot (0, 0, 0) 90`).
+    for (const engine::Prefab* p : content::traffic::TrafficTemplates()) world.RegisterPrefab(*p);
+    for (const engine::Prefab* p : PassengerTemplates()) world.RegisterPrefab(*p);
+    world.RegisterPrefab(RainTemplate());
 }
 
 }  // namespace content

@@ -24,6 +24,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/hud/hud_trip_dialogs.cpp
   content/hud/spbu_dialog.cpp
   content/hud/widget_kit.cpp
+  content/traffic/ai_bus.cpp
   content/traffic/traffic_soak.cpp
   content/traffic/traffic_templates.cpp
   content/icon/app_icon.cpp
@@ -65,6 +66,7 @@ list(APPEND BISKOTA_CONTENT_SOURCES
   content/city/road_builder.cpp
   content/city/border_lanes.cpp
   content/city/traffic_builder.cpp
+  content/city/bus_line_builder.cpp
   content/city/waypoint_builder.cpp
   content/city/placement_builder.cpp
   content/city/kerbside_prefabs.cpp

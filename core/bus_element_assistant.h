@@ -28,12 +28,12 @@ class BusElementAssistant : public engine::Component {
     static inline engine::StaticRef<engine::SceneEvent> OnDoorOpen;
 
     // Raised when the door has just opened / closed, and when a Parumba horn has sounded.
-    static inline engine::StaticEvent<> OnBusDoorOpen;
-    static inline engine::StaticEvent<> OnBusDoorClose;
-    static inline engine::StaticEvent<> OnParumba;
+    static inline engine::StaticEvent<> OnBusDoorOpen{"BusElementAssistant.OnBusDoorOpen"};
+    static inline engine::StaticEvent<> OnBusDoorClose{"BusElementAssistant.OnBusDoorClose"};
+    static inline engine::StaticEvent<> OnParumba{"BusElementAssistant.OnParumba"};
     // Raised while the door turns, before OnBusDoorOpen / OnBusDoorClose: true when it opens. The
     // HUD shows its door button's next picture and, when the door closes, resumes the game's time.
-    static inline engine::StaticEvent<bool> OnDoorToggled;
+    static inline engine::StaticEvent<bool> OnDoorToggled{"BusElementAssistant.OnDoorToggled"};
 
     // Fares per passenger on board, by body.
     static constexpr int kFareSDD = 350;

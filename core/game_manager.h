@@ -26,6 +26,7 @@ class GameManager : public engine::Component {
     class HubEvent {
       public:
         using HandlerType = engine::Handler<Args...>;
+        explicit HubEvent(const char* name) : event_(name) {}
         void Add(const HandlerType& h) { event_.Add(h); }
         void Remove(const HandlerType& h) { event_.Remove(h); }
         HubEvent& operator+=(const HandlerType& h) {
@@ -50,18 +51,18 @@ class GameManager : public engine::Component {
     // The rendezvous point of the terminal the bus last drove into.
     static inline engine::StaticRef<PassengerWaypoint> terminal;
 
-    static inline HubEvent<> OnTransactionStart;
-    static inline HubEvent<> OnTransactionEnd;
-    static inline HubEvent<> OnTollPaymentStart;
-    static inline HubEvent<> OnTollPaymentEnd;
-    static inline HubEvent<> OnTripStart;
-    static inline HubEvent<> OnTripEnd;
-    static inline HubEvent<> OnTilangStart;
-    static inline HubEvent<> OnTilangEnd;
-    static inline HubEvent<> OnEmptyFuelStart;
-    static inline HubEvent<> OnEmptyFuelEnd;
-    static inline HubEvent<std::string> OnTrafficStuck;
-    static inline HubEvent<std::string> OnTrafficEnd;
+    static inline HubEvent<> OnTransactionStart{"GameManager.OnTransactionStart"};
+    static inline HubEvent<> OnTransactionEnd{"GameManager.OnTransactionEnd"};
+    static inline HubEvent<> OnTollPaymentStart{"GameManager.OnTollPaymentStart"};
+    static inline HubEvent<> OnTollPaymentEnd{"GameManager.OnTollPaymentEnd"};
+    static inline HubEvent<> OnTripStart{"GameManager.OnTripStart"};
+    static inline HubEvent<> OnTripEnd{"GameManager.OnTripEnd"};
+    static inline HubEvent<> OnTilangStart{"GameManager.OnTilangStart"};
+    static inline HubEvent<> OnTilangEnd{"GameManager.OnTilangEnd"};
+    static inline HubEvent<> OnEmptyFuelStart{"GameManager.OnEmptyFuelStart"};
+    static inline HubEvent<> OnEmptyFuelEnd{"GameManager.OnEmptyFuelEnd"};
+    static inline HubEvent<std::string> OnTrafficStuck{"GameManager.OnTrafficStuck"};
+    static inline HubEvent<std::string> OnTrafficEnd{"GameManager.OnTrafficEnd"};
 
     // Seconds between the ticket's start and the ticket dialog.
     static constexpr float kTilangDelay = 3.0f;

@@ -20,15 +20,15 @@ class UIManager : public engine::Component {
 
     static inline engine::StaticRef<UIManager> Instance;
     // The player asked to show or hide the roadside trees.
-    static inline engine::StaticEvent<> OnTreeToggle;
+    static inline engine::StaticEvent<> OnTreeToggle{"UIManager.OnTreeToggle"};
     // A graphics quality level was chosen: 0 low, 1 medium, 2 high.
-    static inline engine::StaticEvent<int> OnQualitySet;
+    static inline engine::StaticEvent<int> OnQualitySet{"UIManager.OnQualitySet"};
     // The control layout was set; true: reversed.
-    static inline engine::StaticEvent<bool> OnReverse;
+    static inline engine::StaticEvent<bool> OnReverse{"UIManager.OnReverse"};
     // Sound was muted (true) or unmuted.
-    static inline engine::StaticEvent<bool> OnMute;
+    static inline engine::StaticEvent<bool> OnMute{"UIManager.OnMute"};
     // The player closed the trip result.
-    static inline engine::StaticEvent<> OnContinue;
+    static inline engine::StaticEvent<> OnContinue{"UIManager.OnContinue"};
 
     // True while the free screen area (the cabin look) is touched.
     static bool IsTouch();

@@ -15,7 +15,7 @@ class IntereriorChair : public engine::Component {
     static constexpr int kLimitSHDUpgraded = 0;
 
     // Raised when a passenger has taken a seat (the HUD refreshes its passenger counters).
-    static inline engine::StaticEvent<> OnChairTaken;
+    static inline engine::StaticEvent<> OnChairTaken{"IntereriorChair.OnChairTaken"};
 
     std::vector<engine::GameObject*> chairs;           // every seat (scene data)
     std::vector<engine::GameObject*> availableChairs;  // seats not yet taken

@@ -32,6 +32,7 @@ void NPCAnimation::SetWalk(bool walking) {
 void NPCAnimation::Expose(engine::Exposer& e) {
     Super::Expose(e);
     e.Op("Play", &NPCAnimation::Play);
+    e.Op("CrossFade", &NPCAnimation::CrossFade);
     e.Field("defaultClip", &NPCAnimation::defaultClip);
     e.Property<NPCAnimation, int>("current", [](const NPCAnimation& a) { return a.current(); });
 }

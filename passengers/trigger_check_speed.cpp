@@ -23,11 +23,11 @@ void TriggerCheckSpeed::CheckBusSpeed() {
     }
     if (!isInside_) return;
     Invoke("CheckBusSpeed", checkIteration);
-    OnBusDrive.Invoke();
+    OnBusDrive.InvokeFrom(&go());
 }
 
 void TriggerCheckSpeed::SpeedBelowThreshold() {
-    OnBusStop.Invoke();
+    OnBusStop.InvokeFrom(&go());
 }
 
 void TriggerCheckSpeed::OfferDoor() {

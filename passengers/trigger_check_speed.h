@@ -9,10 +9,10 @@
 class TriggerCheckSpeed : public engine::Component {
     BISKOTA_COMPONENT(TriggerCheckSpeed, engine::Component)
   public:
-    engine::SceneEvent OnBusStop;   // the bus has stopped here
-    engine::SceneEvent OnBusDrive;  // a test found the bus still moving
-    float speedThreshold = 0;       // the bus counts as stopped while its gear index is not above this
-    float checkIteration = 0.5f;    // s between two tests while the bus moves inside
+    engine::SceneEvent OnBusStop{"TriggerCheckSpeed.OnBusStop"};    // the bus has stopped here
+    engine::SceneEvent OnBusDrive{"TriggerCheckSpeed.OnBusDrive"};  // a test found the bus still moving
+    float speedThreshold = 0;     // the bus counts as stopped while its gear index is not above this
+    float checkIteration = 0.5f;  // s between two tests while the bus moves inside
 
     bool isInside() const { return isInside_; }
 

@@ -220,14 +220,14 @@ class CarController : public engine::Component {
     std::vector<WheelCollider*> wheels;
 
     // Raised when the driving direction changes (the dashboard's gear indicator listens).
-    engine::SceneEvent onDirectionChanged;
+    engine::SceneEvent onDirectionChanged{"CarController.onDirectionChanged"};
     // Raised when the brake is released after a firm press (the bus's air-brake hiss).
-    engine::SceneEvent onAirBrake;
+    engine::SceneEvent onAirBrake{"CarController.onAirBrake"};
     // The engine button (ToggleEngine) does nothing while this says so (refuelling, for example).
     static engine::StaticValue<std::function<bool()>> engineButtonInert;
     // Raised on every press of the engine button, after the controller has handled it (inert or
     // not): engineState() then tells whether the press started or stopped the engine.
-    engine::SceneEvent onEngineButton;
+    engine::SceneEvent onEngineButton{"CarController.onEngineButton"};
 
     EngineState engineState() const { return engineState_; }
     // 0 at idle .. 1 at the governor, for the engine sound.

@@ -12,9 +12,9 @@ class GestureManager : public engine::Component {
     using OnGestureEventHandler = engine::Handler<engine::Vec2>;
 
     // Begin and end carry a screen position, a move the direction of the step.
-    static inline engine::StaticEvent<engine::Vec2> OnBegin;
-    static inline engine::StaticEvent<engine::Vec2> OnMoving;
-    static inline engine::StaticEvent<engine::Vec2> OnEnd;
+    static inline engine::StaticEvent<engine::Vec2> OnBegin{"GestureManager.OnBegin"};
+    static inline engine::StaticEvent<engine::Vec2> OnMoving{"GestureManager.OnMoving"};
+    static inline engine::StaticEvent<engine::Vec2> OnEnd{"GestureManager.OnEnd"};
 
     // --- Scene data ---------------------------------------------------------------------------------
     std::string move = "m";  // held with the left mouse button, a mouse drag counts as a move

@@ -15,7 +15,7 @@ class LocalizationManager : public engine::Component {
 
     using ChangeLocalizationEventListener = engine::Handler<int>;
     // Each subscriber receives the new index.
-    static inline engine::StaticEvent<int> onLocalizationChanged;
+    static inline engine::StaticEvent<int> onLocalizationChanged{"LocalizationManager.onLocalizationChanged"};
 
     // The stored index (0 when nothing is stored).
     static int Localization();

@@ -57,7 +57,7 @@ void TextInput::EndEdit() {
     editing_ = false;
     changedFrame_ = world().frameCount();
     Show();
-    onEndEdit.Invoke(text_);
+    onEndEdit.InvokeFrom(&go(), text_);
 }
 
 void TextInput::Update() {

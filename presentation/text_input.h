@@ -12,7 +12,7 @@ class TextInput : public engine::Component {
   public:
     engine::Text* textComponent = nullptr;  // shows the text (with a caret while editing)
     int characterLimit = 0;
-    engine::SceneEventT<const std::string&> onEndEdit;
+    engine::SceneEventT<const std::string&> onEndEdit{"TextInput.onEndEdit"};
 
     const std::string& text() const { return text_; }
     void SetTextWithoutNotify(const std::string& t);

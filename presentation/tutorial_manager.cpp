@@ -68,7 +68,7 @@ void TutorialManager::PutBack(bool withGear) {
 void TutorialManager::TrafficLampTutorial() {
     if (trafficTut) return;
     Lift(false, &TutorialManager::FinishTrafficLampTutorial);
-    OnTrafficLamp.Invoke();
+    OnTrafficLamp.InvokeFrom(&go());
 }
 
 void TutorialManager::FinishTrafficLampTutorial() {
@@ -76,13 +76,13 @@ void TutorialManager::FinishTrafficLampTutorial() {
     trafficTut = true;
     DropBrakeListeners();
     PutBack(false);
-    OnTrafficLampFinish.Invoke();
+    OnTrafficLampFinish.InvokeFrom(&go());
 }
 
 void TutorialManager::HalteTutorial() {
     if (halteTut) return;
     Lift(false, &TutorialManager::FinishHalteTutorial);
-    OnHalte.Invoke();
+    OnHalte.InvokeFrom(&go());
     engine::log::Info("Halte Tutorial");
 }
 
@@ -91,25 +91,25 @@ void TutorialManager::FinishHalteTutorial() {
     halteTut = true;
     DropBrakeListeners();
     PutBack(false);
-    OnHalteFinish.Invoke();
+    OnHalteFinish.InvokeFrom(&go());
 }
 
 void TutorialManager::BensinTutorial() {
     if (bensinTut) return;
     bensinTut = true;
-    OnBensin.Invoke();
+    OnBensin.InvokeFrom(&go());
 }
 
 void TutorialManager::SPBUTutorial() {
     if (spbuTut) return;
     spbuTut = true;
-    OnSPBU.Invoke();
+    OnSPBU.InvokeFrom(&go());
 }
 
 void TutorialManager::MundurTutorial() {
     if (mundurTut) return;
     Lift(true, &TutorialManager::FinishMundurTutorial);
-    OnDeadEnd.Invoke();
+    OnDeadEnd.InvokeFrom(&go());
 }
 
 void TutorialManager::FinishMundurTutorial() {
@@ -117,7 +117,7 @@ void TutorialManager::FinishMundurTutorial() {
     mundurTut = true;
     DropBrakeListeners();
     PutBack(true);
-    OnDeadEndFinish.Invoke();
+    OnDeadEndFinish.InvokeFrom(&go());
 }
 
 void TutorialManager::Expose(engine::Exposer& e) {

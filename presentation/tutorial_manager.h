@@ -12,11 +12,14 @@ class TutorialManager : public engine::Component {
     static inline engine::StaticRef<TutorialManager> Instance;
 
     // --- Scene data ---------------------------------------------------------------------------------
-    engine::SceneEvent OnTrafficLamp, OnTrafficLampFinish;
-    engine::SceneEvent OnHalte, OnHalteFinish;
-    engine::SceneEvent OnBensin;
-    engine::SceneEvent OnSPBU;
-    engine::SceneEvent OnDeadEnd, OnDeadEndFinish;
+    engine::SceneEvent OnTrafficLamp{"TutorialManager.OnTrafficLamp"};
+    engine::SceneEvent OnTrafficLampFinish{"TutorialManager.OnTrafficLampFinish"};
+    engine::SceneEvent OnHalte{"TutorialManager.OnHalte"};
+    engine::SceneEvent OnHalteFinish{"TutorialManager.OnHalteFinish"};
+    engine::SceneEvent OnBensin{"TutorialManager.OnBensin"};
+    engine::SceneEvent OnSPBU{"TutorialManager.OnSPBU"};
+    engine::SceneEvent OnDeadEnd{"TutorialManager.OnDeadEnd"};
+    engine::SceneEvent OnDeadEndFinish{"TutorialManager.OnDeadEndFinish"};
     bool trafficTut = false, halteTut = false, bensinTut = false, spbuTut = false, mundurTut = false;
     engine::Button* brakeBtn = nullptr;
     engine::GameObject* gearScroll = nullptr;  // the gear lever; its parent is what gets lifted

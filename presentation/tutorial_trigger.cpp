@@ -3,7 +3,7 @@
 void TutorialTrigger::OnTriggerEnter(engine::Collider& other) {
     const engine::GameObject& body = other.go();
     engine::log::Info("{} {}", body.name, body.tag);
-    if (body.tag == triggerTag) OnTrigger.Invoke();
+    if (body.tag == triggerTag) OnTrigger.InvokeFrom(&go());
 }
 
 void TutorialTrigger::Expose(engine::Exposer& e) {

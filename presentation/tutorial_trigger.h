@@ -8,7 +8,7 @@
 class TutorialTrigger : public engine::Component {
     BISKOTA_COMPONENT(TutorialTrigger, engine::Component)
   public:
-    engine::SceneEvent OnTrigger;
+    engine::SceneEvent OnTrigger{"TutorialTrigger.OnTrigger"};
     std::string triggerTag;
 
     void OnTriggerEnter(engine::Collider& other) override;

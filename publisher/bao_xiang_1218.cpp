@@ -75,7 +75,7 @@ void BaoXiang1218::OpenChest(int i) {
         return;
     }
     ++ClickCount;
-    if (ClickCount >= 3) nextEvent.Invoke();
+    if (ClickCount >= 3) nextEvent.InvokeFrom(&go());
     if (button) button->interactable = false;
     if (auto* image = chest->GetComponent<engine::Image>()) image->SetEnabled(false);
     AddCoins();
@@ -114,7 +114,7 @@ void BaoXiang1218::VideoCloseAll() {
 
 void BaoXiang1218::CloseAll() {
     go().SetActive(false);
-    nextPanelEvent.Invoke();
+    nextPanelEvent.InvokeFrom(&go());
     if (ac) ac();
 }
 

@@ -32,10 +32,10 @@ class BaoXiang1218 : public engine::Component {
     int ClickCount = 0;
     engine::Text* 金币 = nullptr;  // the coin counter
     std::string CoinString = "Coin";
-    engine::SceneEvent nextEvent;       // from the third opened chest on
-    engine::SceneEvent nextPanelEvent;  // when the panel closes
-    std::function<void()> ac;           // run when the panel closes, when set
-    std::array<int, 3> r{-1, -1, -1};   // the first and second opened chests
+    engine::SceneEvent nextEvent{"BaoXiang1218.nextEvent"};            // from the third opened chest on
+    engine::SceneEvent nextPanelEvent{"BaoXiang1218.nextPanelEvent"};  // when the panel closes
+    std::function<void()> ac;                                          // run when the panel closes, when set
+    std::array<int, 3> r{-1, -1, -1};                                  // the first and second opened chests
 
     // The free chests now.
     const std::array<int, 3>& freeChests() const { return free_; }

@@ -15,7 +15,7 @@ void BaoXiangClick::Update() {
 void BaoXiangClick::CloseThis() {
     if (closed_) return;
     closed_ = true;
-    ue.Invoke();
+    ue.InvokeFrom(&go());
     if (act) act();
     world().Destroy(gameObject());
 }

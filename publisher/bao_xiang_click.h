@@ -13,7 +13,7 @@ class BaoXiangClick : public engine::Component {
 
     engine::Slider* m_slider = nullptr;
     float valueReduceRate = 0.5f;  // per second
-    engine::SceneEvent ue;
+    engine::SceneEvent ue{"BaoXiangClick.ue"};
     std::function<void()> act;
     engine::Animator* anim = nullptr;  // found among the children
     float noClickTime = 0;

@@ -65,6 +65,7 @@ void GpuCache::Upload(GpuMesh& g, const engine::Mesh& m) {
     g.indexCount = static_cast<GLsizei>(m.indices.size());
     g.hasColors = !m.colors.empty();
     g.version = m.version;
+    OccluderPolygonsOf(m, g.occluder);
 }
 
 const GpuMesh* GpuCache::Mesh(const std::shared_ptr<engine::Mesh>& m) {

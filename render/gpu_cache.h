@@ -1,12 +1,14 @@
 #pragma once
-// GPU copies of the engine's meshes and textures, uploaded on first use and again when their
-// version changes; entries whose engine object has gone are released by Sweep().
+// GPU copies of the engine's meshes and textures (and each mesh's occluder polygons), uploaded on
+// first use and again when their version changes; entries whose engine object has gone are released by
+// Sweep().
 
 #include <memory>
 #include <unordered_map>
 
 #include "platform/engine/render_data.h"
 #include "render/gl.h"
+#include "render/occlusion.h"
 
 namespace render {
 
@@ -16,6 +18,7 @@ struct GpuMesh {
     bool hasColors = false;
     std::uint64_t version = 0;
     std::weak_ptr<engine::Mesh> source;
+    std::vector<OccluderPolygon> occluder;  // for hidden-object culling; empty: not an occluder
 };
 
 struct GpuTexture {

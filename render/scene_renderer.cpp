@@ -75,6 +75,7 @@ bool SceneRenderer::Init(std::string* error) {
     if (!lines_.Build(dialect_, shaders::kColorVertex, shaders::kColorFragment, error)) return false;
     if (!particles_.Init(dialect_, error)) return false;
     cache_ = std::make_unique<GpuCache>();
+    occlusion_ = std::make_unique<OcclusionBuffer>();
     gl::GenBuffers(1, &instanceBuffer_);
     gl::GenVertexArrays(1, &emptyVao_);
     gl::GenVertexArrays(1, &lineVao_);
@@ -113,6 +114,7 @@ bool SceneRenderer::Init(std::string* error) {
     }
 
     items_.reserve(4096);
+    occluders_.reserve(4096);
     batches_.reserve(1024);
     instances_.reserve(4096);
     cameras_.reserve(8);
@@ -249,16 +251,16 @@ void SceneRenderer::Collect(const engine::World& world, const engine::Camera* ca
         if (pass < 0) return;
         const engine::Vec3 lo = r.mesh->boundsMin, hi = r.mesh->boundsMax;
         const engine::Vec3 centre = engine::Vec3(model * engine::Vec4((lo + hi) * 0.5f, 1));
-        if (!tested) {
-            const float scale =
-                std::max({glm::length(engine::Vec3(model[0])), glm::length(engine::Vec3(model[1])),
-                          glm::length(engine::Vec3(model[2]))});
-            if (!frustum.Sphere(centre, glm::length(hi - lo) * 0.5f * scale)) return;
-        }
+        const float scale =
+            std::max({glm::length(engine::Vec3(model[0])), glm::length(engine::Vec3(model[1])),
+                      glm::length(engine::Vec3(model[2]))});
+        const float radius = glm::length(hi - lo) * 0.5f * scale;
+        if (!tested && !frustum.Sphere(centre, radius)) return;
         const GpuMesh* gm = cache_->Mesh(r.mesh);
         if (!gm) return;
         const float depth = glm::dot(centre - eye, centre - eye);
-        items_.push_back({0, &r, mat, gm, model, depth, static_cast<Pass>(pass)});
+        items_.push_back({static_cast<std::uint32_t>(items_.size()), &r, mat, gm, model, depth, radius,
+                          static_cast<Pass>(pass)});
     };
     // The renderers that rig poses move, with their posed matrices; every other one from the index.
     for (const PoseTable::Posed& p : poses_.posed()) add(*p.renderer, p.world, false);
@@ -270,13 +272,55 @@ void SceneRenderer::Collect(const engine::World& world, const engine::Camera* ca
         });
 }
 
+void SceneRenderer::CullHidden(const engine::Camera& cam, const engine::Mat4& viewProj,
+                               const engine::Mat4& proj) {
+    // Occluders: opaque renderers that cover a few cells of the buffer at least, nearest first, so
+    // that those already hidden add nothing.
+    constexpr float kMinOccluderCells = 8;
+    const float focalCells = proj[1][1] * 0.5f * static_cast<float>(OcclusionBuffer::kHeight);
+    occluders_.clear();
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const Item& it = items_[i];
+        if (it.pass != Pass::Opaque) continue;
+        const float cells = it.radius * focalCells;
+        if (cells * cells < kMinOccluderCells * kMinOccluderCells * it.depth) continue;
+        occluders_.push_back({it.depth, static_cast<std::uint32_t>(i)});
+    }
+    if (occluders_.empty()) return;
+    std::sort(occluders_.begin(), occluders_.end(),
+              [](const Occluder& a, const Occluder& b) { return a.depth < b.depth; });
+    const engine::Vec3 eye = cam.go().position();
+    occlusion_->Begin(viewProj, cam.nearClipPlane);
+    for (const Occluder& o : occluders_) {
+        const Item& it = items_[o.item];
+        const engine::Mesh& mesh = *it.renderer->mesh;
+        if (it.mesh->occluder.empty() || occlusion_->BoxHidden(mesh.boundsMin, mesh.boundsMax, it.model))
+            continue;
+        const bool twoSided = it.material->GetFloat(kCullProperty, 2) == 0;
+        occlusion_->AddPolygons(it.mesh->occluder, it.model, eye, twoSided);
+    }
+    std::size_t kept = 0;
+    for (const Item& it : items_) {
+        if (occlusion_->BoxHidden(it.renderer->mesh->boundsMin, it.renderer->mesh->boundsMax, it.model)) {
+            ++stats_.occluded;
+            continue;
+        }
+        items_[kept++] = it;
+    }
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(kept), items_.end());
+}
+
 void SceneRenderer::BuildBatches() {
     // Opaque first, grouped by material then mesh; transparent ones back to front.
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.pass != b.pass) return a.pass < b.pass;
-        if (a.pass == Pass::Transparent || a.pass == Pass::Additive) return a.depth > b.depth;
-        if (a.material != b.material) return a.material < b.material;
-        return a.mesh < b.mesh;
+        if (a.pass == Pass::Transparent || a.pass == Pass::Additive) {
+            if (a.depth != b.depth) return a.depth > b.depth;
+        } else {
+            if (a.material != b.material) return a.material < b.material;
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        }
+        return a.order < b.order;
     });
     batches_.clear();
     instances_.clear();
@@ -597,6 +641,10 @@ void SceneRenderer::Render(const engine::World& world, int width, int height) {
 
         items_.clear();
         Collect(world, cam, viewProj, eye);
+        // A small view (a minimap, a mirror) has too few pixels to hide much in: the buffer would
+        // cost more than it saves.
+        const bool largeView = 4 * vw * vh >= width * height;
+        if (occlusionCulling_ && largeView) CullHidden(*cam, viewProj, proj);
         BuildBatches();
         DrawBatches(world, viewProj, eye, false);
         if (!cam->clearDepthOnly) DrawSky(world, viewProj, eye);

@@ -1,6 +1,7 @@
 #pragma once
 // Draws what the world's render data holds, for every enabled camera in depth order: the sky
-// (blended by "_Blend"), meshes batched by mesh and material and drawn instanced, the sun with
+// (blended by "_Blend"), meshes batched by mesh and material and drawn instanced (leaving out those
+// wholly hidden behind large opaque ones), the sun with
 // shadows at quality 2, point lights and headlight beams, fog, particles and line renderers.
 // It only reads engine state.
 
@@ -11,6 +12,7 @@
 #include "platform/engine/render_data.h"
 #include "platform/engine/world.h"
 #include "render/gpu_cache.h"
+#include "render/occlusion.h"
 #include "render/particles.h"
 #include "render/shader.h"
 #include "render/transforms.h"
@@ -24,6 +26,7 @@ struct FrameStats {
     int cameras = 0;
     int pointLights = 0;
     int beams = 0;
+    int occluded = 0;  // renderers left out as hidden behind nearer surfaces
     bool shadows = false;
 };
 
@@ -45,17 +48,23 @@ class SceneRenderer {
     // Draws every camera of the world into the current framebuffer of `width` x `height` pixels.
     void Render(const engine::World& world, int width, int height);
     const FrameStats& stats() const { return stats_; }
+    // Whether renderers hidden behind large opaque surfaces are left out (on by default; the
+    // picture is the same either way).
+    void SetOcclusionCulling(bool on) { occlusionCulling_ = on; }
     GpuCache& cache() { return *cache_; }
 
   private:
     enum class Pass { Opaque, Cutout, Transparent, Additive };
     struct Item {
-        std::uint64_t sortKey;
+        // Place in the collection: the last key of the draw order, so equal items keep one order
+        // whatever else is collected (coplanar instances resolve their depth ties the same way).
+        std::uint32_t order;
         const engine::MeshRenderer* renderer;
         const engine::Material* material;
         const GpuMesh* mesh;
         engine::Mat4 model;
-        float depth;
+        float depth;   // squared distance of the bounds' centre from the eye
+        float radius;  // of the bounds in the world
         Pass pass;
     };
     struct Batch {
@@ -69,6 +78,8 @@ class SceneRenderer {
     // Visible renderers of a camera, or shadow casters in the light's volume when `cam` is null.
     void Collect(const engine::World& world, const engine::Camera* cam, const engine::Mat4& viewProj,
                  const engine::Vec3& eye);
+    // Drops the collected renderers that the large opaque ones in front hide wholly.
+    void CullHidden(const engine::Camera& cam, const engine::Mat4& viewProj, const engine::Mat4& proj);
     void BuildBatches();
     void DrawShadowMap(const engine::World& world, const engine::Camera& cam, const engine::Vec3& sunDir);
     void DrawSky(const engine::World& world, const engine::Mat4& viewProj, const engine::Vec3& eye);
@@ -84,8 +95,15 @@ class SceneRenderer {
     ParticleRenderer particles_;
     PoseTable poses_;
     FrameStats stats_;
+    std::unique_ptr<OcclusionBuffer> occlusion_;
+    bool occlusionCulling_ = true;
 
     std::vector<Item> items_;
+    struct Occluder {
+        float depth;
+        std::uint32_t item;
+    };
+    std::vector<Occluder> occluders_;
     std::vector<Batch> batches_;
     std::vector<engine::Mat4> instances_;
     std::vector<const engine::Camera*> cameras_;

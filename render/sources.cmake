@@ -5,6 +5,7 @@ list(APPEND BISKOTA_RENDER_SOURCES
   render/gl.cpp
   render/gpu_cache.cpp
   render/hud_renderer.cpp
+  render/occlusion.cpp
   render/particles.cpp
   render/png.cpp
   render/scene_renderer.cpp

@@ -31,9 +31,9 @@ void CheckDistance::Check() {
     if (!cam_) return;
     const bool near = glm::length(go().position() - cam_->position()) < threshold;
     if (near)
-        OnNear.Invoke();
+        OnNear.InvokeFrom(&go());
     else
-        OnFar.Invoke();
+        OnFar.InvokeFrom(&go());
     if (obj) obj->SetActive(near);
 }
 

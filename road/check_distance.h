@@ -11,8 +11,8 @@ class CheckDistance : public engine::Component {
     float threshold = 100;
     engine::GameObject* obj = nullptr;
     bool showGizmos = false;
-    engine::SceneEvent OnNear;
-    engine::SceneEvent OnFar;
+    engine::SceneEvent OnNear{"CheckDistance.OnNear"};
+    engine::SceneEvent OnFar{"CheckDistance.OnFar"};
 
     void Check();
 

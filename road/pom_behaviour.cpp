@@ -44,7 +44,7 @@ void PomBehaviour::EngineOff() {
     vehicle::CarController* car = BusElementAssistant::Vehicle();
     // The press started the engine: nothing to do.
     if (car && car->engineState() == vehicle::EngineState::Starting) return;
-    OnEngineOff.Invoke();
+    OnEngineOff.InvokeFrom(&go());
     SPBUManager::ShowAmount();
     SPBUManager::ShowWarning(false);
 }

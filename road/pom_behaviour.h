@@ -9,9 +9,9 @@ class SPBUManager;
 class PomBehaviour : public TriggerCheckSpeed {
     BISKOTA_COMPONENT(PomBehaviour, TriggerCheckSpeed)
   public:
-    engine::SceneEvent OnEngineOff;  // the player switched the engine off here
-    SPBUManager* manager = nullptr;  // the station's city's manager (scene data)
-    int pricePerLitre = 0;           // this station's price (scene data; 0: the manager's own)
+    engine::SceneEvent OnEngineOff{"PomBehaviour.OnEngineOff"};  // the player switched the engine off here
+    SPBUManager* manager = nullptr;                              // the station's city's manager (scene data)
+    int pricePerLitre = 0;  // this station's price (scene data; 0: the manager's own)
 
     // The way the bus must face: the volume's local -y in the world.
     engine::Vec3 forward() const { return forward_; }

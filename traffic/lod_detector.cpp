@@ -1,5 +1,5 @@
 #include "traffic/lod_detector.h"
 
 void LODDetector::OnEnable() {
-    OnPlayerExit.Invoke();
+    OnPlayerExit.InvokeFrom(&go());
 }

@@ -38,6 +38,19 @@ void ObjectPool::CreatePool(engine::World& world, const Template& tpl) {
     instance(world).objectLookup.try_emplace(&tpl);
 }
 
+void ObjectPool::Expose(engine::Exposer& e) {
+    Super::Expose(e);
+    e.Op("SpawnAt", &ObjectPool::SpawnAt);
+}
+
+void ObjectPool::SpawnAt(const engine::Prefab* tpl, engine::Vec3 position, float heading) {
+    if (!tpl) return;
+    engine::GameObject* obj = SpawnObject(world(), *tpl, position, engine::Euler(0, heading, 0), nullptr);
+    if (obj)
+        engine::log::Info("pool: {} spawned at ({:.1f}, {:.1f}, {:.1f})", tpl->name, position.x, position.y,
+                          position.z);
+}
+
 engine::GameObject* ObjectPool::SpawnObject(engine::World& world, const Template& tpl,
                                             const engine::Vec3& position, const engine::Quat& rotation,
                                             engine::GameObject* parent) {

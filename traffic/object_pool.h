@@ -72,6 +72,11 @@ class ObjectPool : public engine::Component {
 
     void OnDestroy() override;
 
+    static void Expose(engine::Exposer& e);
+    // Hands out (or builds) an instance of the template at a position, facing a heading in degrees
+    // about the vertical (0 north, 90 east): the console's way to put a vehicle or a person somewhere.
+    void SpawnAt(const engine::Prefab* tpl, engine::Vec3 position, float heading);
+
   private:
     // Idle instances oldest first; `head` skips entries already handed out, so that taking the oldest
     // and appending allocate nothing once the list has grown.

@@ -1,11 +1,11 @@
 #include "traffic/player_detector.h"
 
 void PlayerDetector::OnTriggerEnter(engine::Collider& other) {
-    if (other.gameObject()->CompareTag("Player")) OnPlayerEnter.Invoke();
+    if (other.gameObject()->CompareTag("Player")) OnPlayerEnter.InvokeFrom(&go());
 }
 
 void PlayerDetector::OnTriggerExit(engine::Collider& other) {
-    if (other.gameObject()->CompareTag("Player")) OnPlayerExit.Invoke();
+    if (other.gameObject()->CompareTag("Player")) OnPlayerExit.InvokeFrom(&go());
 }
 
 void PlayerDetector::DebugLog(std::string text) {

@@ -8,8 +8,8 @@
 class PlayerDetector : public engine::Component {
     BISKOTA_COMPONENT(PlayerDetector, engine::Component)
   public:
-    engine::SceneEvent OnPlayerEnter;
-    engine::SceneEvent OnPlayerExit;
+    engine::SceneEvent OnPlayerEnter{"PlayerDetector.OnPlayerEnter"};
+    engine::SceneEvent OnPlayerExit{"PlayerDetector.OnPlayerExit"};
     bool showGizmos = true;
 
     void OnTriggerEnter(engine::Collider& other) override;

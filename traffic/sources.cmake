@@ -5,6 +5,8 @@ list(APPEND BISKOTA_GAME_SOURCES
   traffic/ai_spawner2.cpp
   traffic/ai_wheel.cpp
   traffic/ai_wheel_drive.cpp
+  traffic/bus_line_keeper.cpp
+  traffic/bus_stop_dwell.cpp
   traffic/crowd_area.cpp
   traffic/lod_detector.cpp
   traffic/my_helper.cpp
@@ -12,6 +14,7 @@ list(APPEND BISKOTA_GAME_SOURCES
   traffic/player_detector.cpp
   traffic/junction_box.cpp
   traffic/junction_gate.cpp
+  traffic/route_restart.cpp
   traffic/red_zone_sense.cpp
   traffic/simple_ai.cpp
   traffic/simple_ai_spawner.cpp
@@ -20,4 +23,7 @@ list(APPEND BISKOTA_GAME_SOURCES
   traffic/stall_detector.cpp
   traffic/traffic_layers.cpp
   traffic/waypoint.cpp
+  traffic/zolvik_ai.cpp
+  traffic/zolvik_ai2.cpp
+  traffic/zolvik_bus_ai.cpp
 )

@@ -20,7 +20,7 @@ void StallDetector::Update() {
     pushingFor = pushing ? pushingFor + world().deltaTime() : 0.0f;
     if (!raised_ && (stillFor >= stallTime || (pushingTime > 0 && pushingFor >= pushingTime))) {
         raised_ = true;
-        OnStall.Invoke();
+        OnStall.InvokeFrom(&go());
     }
 }
 

@@ -20,7 +20,7 @@ class StallDetector : public engine::Component {
     const AIWheelDrive* driver = nullptr;
     float pushingTime = 0;  // s; 0: never
     float pushingFor = 0;   // s, read-out
-    engine::SceneEvent OnStall;
+    engine::SceneEvent OnStall{"StallDetector.OnStall"};
 
     static void Expose(engine::Exposer& e);
     void OnEnable() override;

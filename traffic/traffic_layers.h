@@ -15,7 +15,7 @@ inline constexpr int kPlayerLayer = 8;        // "Player"
 inline constexpr int kProbeLayer = 14;        // "TrafficProbe"
 inline constexpr int kPlayerSenseLayer = 15;  // "PlayerSense"
 
-// Names the two layers and limits what they meet; idempotent.
+// Names the layers (and the red-light zones' layer) and limits what the two volumes meet; idempotent.
 void SetupTrafficLayers(engine::World& w);
 
 // What a traffic vehicle's sensor rays test: other vehicles, the player's bus and plain obstacles.

@@ -16,9 +16,9 @@ class SkyManager : public engine::Component {
 
     static inline engine::StaticRef<SkyManager> Instance;
     // Day begins, night begins, a transition is almost finished.
-    static inline engine::StaticEvent<> OnDay;
-    static inline engine::StaticEvent<> OnNight;
-    static inline engine::StaticEvent<> OnAlmost;
+    static inline engine::StaticEvent<> OnDay{"SkyManager.OnDay"};
+    static inline engine::StaticEvent<> OnNight{"SkyManager.OnNight"};
+    static inline engine::StaticEvent<> OnAlmost{"SkyManager.OnAlmost"};
 
     // --- Scene data and state ------------------------------------------------------------------------
     std::shared_ptr<engine::Material> sky;  // the scene's sky material, taken at creation ("_Blend")

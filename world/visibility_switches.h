@@ -25,25 +25,25 @@ class TreeContainer : public engine::Component {
 class VisibilityBehaviour : public engine::Component {
     BISKOTA_COMPONENT(VisibilityBehaviour, engine::Component)
   public:
-    engine::SceneEvent OnVisible;
-    engine::SceneEvent OnInvisible;
+    engine::SceneEvent OnVisible{"VisibilityBehaviour.OnVisible"};
+    engine::SceneEvent OnInvisible{"VisibilityBehaviour.OnInvisible"};
 
-    void OnBecameVisible() override { OnVisible.Invoke(); }
-    void OnBecameInvisible() override { OnInvisible.Invoke(); }
+    void OnBecameVisible() override { OnVisible.InvokeFrom(&go()); }
+    void OnBecameInvisible() override { OnInvisible.InvokeFrom(&go()); }
 };
 
 class EnabledBehaviour : public engine::Component {
     BISKOTA_COMPONENT(EnabledBehaviour, engine::Component)
   public:
-    engine::SceneEvent onEnabled;
-    void OnEnable() override { onEnabled.Invoke(); }
+    engine::SceneEvent onEnabled{"EnabledBehaviour.onEnabled"};
+    void OnEnable() override { onEnabled.InvokeFrom(&go()); }
 };
 
 class DisabledBehaviour : public engine::Component {
     BISKOTA_COMPONENT(DisabledBehaviour, engine::Component)
   public:
-    engine::SceneEvent onDisabled;
-    void OnDisable() override { onDisabled.Invoke(); }
+    engine::SceneEvent onDisabled{"DisabledBehaviour.onDisabled"};
+    void OnDisable() override { onDisabled.InvokeFrom(&go()); }
 };
 
 class DisablingObject : public engine::Component {

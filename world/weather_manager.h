@@ -16,8 +16,8 @@ class WeatherManager : public SkyManager {
     // Cloudy or raining: from the start of clouding to the end of the rain. Process-wide.
     static inline engine::StaticValue<bool> IsRaining{false};
     // The rain starts falling; the sky is clear again.
-    static inline engine::StaticEvent<> OnRaining;
-    static inline engine::StaticEvent<> OnSunny;
+    static inline engine::StaticEvent<> OnRaining{"WeatherManager.OnRaining"};
+    static inline engine::StaticEvent<> OnSunny{"WeatherManager.OnSunny"};
 
     // Where the rain effect hangs under the player's vehicle.
     static constexpr engine::Vec3 kRainOffset{0, 10, 5.5f};

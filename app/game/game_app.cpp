@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 
 #include "app/sim/console.h"
 #include "content/hud/hud_behaviours.h"
@@ -26,6 +27,7 @@
 #include "platform/audio.h"
 #include "platform/data_dir.h"
 #include "platform/desktop/publisher.h"
+#include "platform/local_time.h"
 #include "platform/notify.h"
 #include "platform/store/player_stores.h"
 #include "world/misc_manager.h"
@@ -61,40 +63,12 @@ bool IsMenuScene(const std::string& name) {
 
 }  // namespace
 
-void RegisterGameScenes(engine::World& world) {
-    content::RegisterScenes(world);
-    if (world.SceneIndex(kTestDriveScene) < 0)
-        world.RegisterScene(kTestDriveScene, content::BuildTestDriveScene);
-}
-
-bool IsCity(const std::string& name) {
-    const auto& cities = content::map::ShippedMapNames();
-    return std::find(cities.begin(), cities.end(), name) != cities.end();
-}
-
-std::string ChooseStartScene(const engine::World& world, const std::string& city, std::string* error) {
-    if (!city.empty()) {
-        // A city is driven from the driving scene, whose map loader adds the start city.
-        if (IsCity(city) && world.SceneIndex("Essential") >= 0) return "Essential";
-        if (world.SceneIndex(city) >= 0) return city;
-        if (error) {
-            *error = "unknown city '" + city + "'; the scenes are:";
-            for (int i = 0; i < world.SceneCount(); ++i) *error += " " + world.SceneNameAt(i);
-        }
-        return {};
-    }
-    if (world.SceneIndex("Splash") >= 0 && world.SceneIndex("Essential") >= 0) return "Splash";
-    // Until the front end is in: the test street.
-    return kTestDriveScene;
-}
-
 GameApp::GameApp(GameOptions options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
-    UIManager::OnQualitySet.Remove(engine::Handler<int>::Bind<&GameApp::OnQualitySet>(this));
     // The GL objects go before the context, the world before the sound.
-    input_.reset();
-    world_.reset();
+    world_ = nullptr;
+    session_.reset();
     notify::Install(nullptr);  // drops the reminders still pending, while the log is there
     capture_.reset();
     hud_.reset();
@@ -154,95 +128,40 @@ bool GameApp::Start(std::string& error) {
     audio::Install(audio::MakeOpenAlBackend());
     lap("sound");
 
-    world_ = std::make_unique<engine::World>(options_.seed);
-    capture_ = std::make_unique<render::WindowCapture>(*window_);
-    world_->SetService<engine::ScreenCapture>(capture_.get());
-    world_->SetService<content::hud::BindingsSource>(&controls_);
-    world_->renderSettings().qualityLevel = std::clamp(EasySaveManager::Quality(), 0, 2);
-    // --quality is the level a drive starts at; the option panel changes it from there.
-    if (options_.quality >= 0) {
-        world_->renderSettings().qualityLevel = options_.quality;
-        UIManager::startQuality = options_.quality;
-    }
-    UIManager::OnQualitySet.Add(engine::Handler<int>::Bind<&GameApp::OnQualitySet>(this));
-    RegisterGameScenes(*world_);
-    SaveTroubleNotice::Install(*world_);
-    // The window shows no advertisements unless asked to simulate them.
-    desktop::InstallPublisher(*world_,
-                              *desktop::ChoosePublisherMode(options_.publisher, desktop::PublisherMode::Off));
     notify::Install(notify::MakeDesktopNotifier());
-    const std::string first = ChooseStartScene(*world_, options_.city, &error);
-    if (first.empty()) return false;
-    if (first == "Essential" && IsCity(options_.city))
-        engine::Settings().SetString("StartCity", options_.city);
-    if (options_.autopilot) {
-        if (!IsCity(options_.city)) {
-            error = "--autopilot drives in a city, not in " + options_.city;
-            return false;
-        }
-        autopilot_ = std::make_unique<AutopilotDemo>(options_.city);
+    int windowW = 0, windowH = 0;
+    SDL_GetWindowSize(window_->sdl(), &windowW, &windowH);
+    // A replay starts with the window it was recorded in, whatever this one is.
+    const ReplayViewport viewport =
+        options_.replay.empty() ? ReplayViewport{windowW, windowH, window_->width(), window_->height()}
+                                : replay_.header.viewport;
+    const bool touch = options_.replay.empty() ? SDL_GetNumTouchDevices() > 0 : replay_.header.touchSupported;
+    if (!options_.record.empty()) {
+        recordHeader_.viewport = viewport;
+        recordHeader_.touchSupported = touch;
+        if (!recorder_.Open(options_.record, recordHeader_, error)) return false;
     }
-    input_ = std::make_unique<InputRouter>(*world_, bindings_, hud_->walker());
-    input_->SetControllerBindings(&padBindings_);
-    world_->SetRenderHook([this](engine::World& w) { Draw(w); });
-    // For the start-up figures: when the driving scene and its city are built after the lobby.
-    world_->sceneLoaded.push_back([this](engine::Scene& s) {
-        if (!lobbyLeft_ || driveShown_) return;
-        if (s.name() == "Essential")
-            essentialBuiltTicks_ = SDL_GetPerformanceCounter();
-        else if (essentialBuiltTicks_ && !cityBuiltTicks_ && IsCity(s.name()))
-            cityBuiltTicks_ = SDL_GetPerformanceCounter();
-    });
-    world_->screenWidth = window_->width();
-    world_->screenHeight = window_->height();
-    if (!world_->LoadSceneNow(first)) {
-        error = "cannot load the scene " + first;
-        return false;
-    }
+    capture_ = std::make_unique<render::WindowCapture>(*window_);
+    const auto prepare = [this](engine::World& w) {
+        world_ = &w;
+        w.SetService<engine::ScreenCapture>(capture_.get());
+        w.SetRenderHook([this](engine::World& world) { Draw(world); });
+        // For the start-up figures: when the driving scene and its city are built after the lobby.
+        w.sceneLoaded.push_back([this](engine::Scene& s) {
+            if (!lobbyLeft_ || driveShown_) return;
+            if (s.name() == "Essential")
+                essentialBuiltTicks_ = SDL_GetPerformanceCounter();
+            else if (essentialBuiltTicks_ && !cityBuiltTicks_ && IsCity(s.name()))
+                cityBuiltTicks_ = SDL_GetPerformanceCounter();
+        });
+    };
+    if (!session_->Start(viewport, touch, prepare, error)) return false;
     lap("scene");
-    return RunScript(error);
-}
-
-bool GameApp::RunScript(std::string& error) {
-    if (options_.script.empty()) return true;
-    std::ifstream in(options_.script);
-    if (!in) {
-        error = "cannot read the script " + options_.script;
-        return false;
-    }
-    sim::Console console(*world_, std::cout);
-    if (console.Run(in, std::cerr, true) > 0) {
+    if (!script_.empty() && !session_->RunScript(script_, error)) {
         error = "the script " + options_.script + " stopped at an error";
         return false;
     }
     return true;
-}
-
-void GameApp::OnQualitySet(int level) {
-    if (world_) world_->renderSettings().qualityLevel = std::clamp(level, 0, 2);
-}
-
-void GameApp::ApplyClockOptions(engine::World& world) {
-    // A few frames after the city, its clock and the HUD are up (the HUD sets its own quality level
-    // at its first frame).
-    if (clockApplied_) return;
-    const bool ready = SkyManager::Instance && SkyManager::Instance->clockStarted() && UIManager::Instance &&
-                       UIManager::Instance->isActiveAndEnabled() && world.FindComponentByClass("Map");
-    if (!ready || ++readyFrames_ < 5) return;
-    clockApplied_ = true;
-    // The world's quality groups, the traffic limit and the weather follow a forced level, as if
-    // the player had chosen it.
-    if (options_.quality >= 0) UIManager::OnQualitySet.Raise(options_.quality);
-    SkyManager& sky = *SkyManager::Instance;
-    if (options_.timeOfDay == "dusk")
-        sky.SetTimeOfDay(0.6f);
-    else if (options_.timeOfDay == "night")
-        sky.SetTimeOfDay(1);
-    else if (options_.timeOfDay == "noon")
-        sky.SetTimeOfDay(0);
-    if (options_.showFps && MiscManager::Instance) MiscManager::Instance->isFPS = true;
-    if (options_.weather == "rain")
-        if (auto* weather = dynamic_cast<WeatherManager*>(&sky)) weather->SetRainNow();
 }
 
 void GameApp::NoteStartMilestones(engine::World& world) {
@@ -287,7 +206,7 @@ void GameApp::NoteStartMilestones(engine::World& world) {
 }
 
 void GameApp::Draw(engine::World& world) {
-    ApplyClockOptions(world);
+    session_->BeforeDraw(world);
     NoteStartMilestones(world);
     const int w = window_->width(), h = window_->height();
     scene_->Render(world, w, h);
@@ -307,8 +226,8 @@ void GameApp::Draw(engine::World& world) {
         screenshotDone_ = true;
         screenshotFailed_ = !SaveScreenshot(options_.screenshotFile);
     }
-    if (input_ && input_->screenshotRequested()) {
-        input_->ClearScreenshotRequest();
+    session_->AfterDraw([this] {
+        if (!options_.replay.empty()) return true;  // as it was when recorded, without a file
         char name[64];
         const std::time_t now = std::time(nullptr);
         std::strftime(name, sizeof name, "biskota-%Y%m%d-%H%M%S", std::localtime(&now));
@@ -317,15 +236,8 @@ void GameApp::Draw(engine::World& world) {
         std::filesystem::path path = store::DataFile(std::string(name) + ".png");
         for (int n = 2; std::filesystem::exists(path); ++n)
             path = store::DataFile(std::string(name) + "-" + std::to_string(n) + ".png");
-        if (SaveScreenshot(path.string())) ConfirmScreenshot(world);
-    }
-}
-
-void GameApp::ConfirmScreenshot(engine::World& world) {
-    // The driving HUD flashes its notice; elsewhere the log line is all.
-    engine::GameObject* hud = world.Find(content::hud::kRoot);
-    engine::GameObject* notice = hud ? hud->FindDeep(content::hud::kScreenshotNotice) : nullptr;
-    if (auto* flash = notice ? notice->GetComponent<content::hud::FlashNotice>() : nullptr) flash->Flash();
+        return SaveScreenshot(path.string());
+    });
 }
 
 bool GameApp::SaveScreenshot(const std::string& path) {
@@ -361,66 +273,108 @@ void GameApp::PrintStats(double seconds) {
     drawCalls_ = triangles_ = 0;
 }
 
-void GameApp::AfterStep() {
-    if (options_.view >= 0 && !viewSet_ && BusElementAssistant::_Instance &&
-        BusElementAssistant::_Instance->cam &&
-        BusElementAssistant::_Instance->cam->go().activeInHierarchy()) {
-        viewSet_ = true;
-        BusElementAssistant::_Instance->cam->SwitchCamera(options_.view);
-    }
-    if (autopilot_) autopilot_->Update(*world_);
-}
-
 int GameApp::Run() {
     startTicks_ = SDL_GetPerformanceCounter();  // start-up counts from here: stores, window, scene
-    if (!options_.dataDir.empty()) store::SetDataDir(options_.dataDir);
-    // A damaged store is moved aside and reported by the store itself, on stderr and in the log.
-    store::OpenPlayerStores(store::DataDir());
-    bindings_.Load(engine::Settings(), &InputRouter::IsKnownKey);
-    padBindings_.Load(engine::Settings(), &InputRouter::IsKnownPadButton);
-    for (const std::string& b : options_.bindings) {
-        const auto eq = b.find('=');
-        Action a;
-        // Controller buttons ("pad_a") go to the controller's bindings, keys to the keyboard's.
-        const bool pad = eq != std::string::npos && b.compare(eq + 1, kPadPrefix.size(), kPadPrefix) == 0;
-        KeyBindings& target = pad ? padBindings_ : bindings_;
-        if (eq == std::string::npos || !ActionByName(b.substr(0, eq), a) ||
-            !target.Set(engine::Settings(), a, b.substr(eq + 1),
-                        pad ? &InputRouter::IsKnownPadButton : &InputRouter::IsKnownKey)) {
-            std::cerr << "biskota: --bind wants ACTION=KEY[,KEY] with a known action and key names, not '"
-                      << b.substr(0, 100) << (b.size() > 100 ? "..." : "") << "' (see --list-keys)\n";
-            return 2;
+    std::string error;
+    if (!options_.replay.empty()) {
+        // A replay brings its own start: the options, both stores (in memory: the player's files stay
+        // as they are) and the local clock.
+        if (!ReadReplay(options_.replay, replay_, error)) {
+            std::cerr << "biskota: " << error << "\n";
+            return 1;
         }
+        InstallStores(replay_.header);
+        OptionsFromHeader(replay_.header, options_);
+        options_.width = replay_.header.viewport.windowW;
+        options_.height = replay_.header.viewport.windowH;
+        options_.bindings.clear();
+    } else {
+        if (!options_.dataDir.empty()) store::SetDataDir(options_.dataDir);
+        // A damaged store is moved aside and reported by the store itself, on stderr and in the log.
+        store::OpenPlayerStores(store::DataDir());
+    }
+    if (!options_.script.empty()) {
+        std::ifstream in(options_.script);
+        if (!in) {
+            std::cerr << "biskota: cannot read the script " << options_.script << "\n";
+            return 1;
+        }
+        script_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    if (!options_.replay.empty()) script_ = replay_.header.script;
+    session_ = std::make_unique<GameSession>(options_);
+    if (!session_->LoadBindings(error)) {
+        std::cerr << "biskota: " << error << "\n";
+        return 2;
     }
     if (options_.listKeys) {
         for (int i = 0; i < kActionCount; ++i) {
             const auto a = static_cast<Action>(i);
             std::string keys;
-            for (const auto& k : bindings_.Keys(a)) keys += (keys.empty() ? "" : ",") + k;
+            for (const auto& k : session_->bindings().Keys(a)) keys += (keys.empty() ? "" : ",") + k;
             std::string pads;
-            for (const auto& k : padBindings_.Keys(a)) pads += (pads.empty() ? "" : ",") + k;
+            for (const auto& k : session_->padBindings().Keys(a)) pads += (pads.empty() ? "" : ",") + k;
             std::printf("%-12s %-16s %s\n", Info(a).name, keys.c_str(), pads.c_str());
         }
         std::printf("%-12s %-16s %s\n", "Screenshot", "f12", "(not rebindable)");
         return 0;
     }
+    if (!options_.replay.empty()) {
+        session_->PinClock(replay_.header.localClock);
+    } else if (!options_.record.empty()) {
+        // The drive starts from these stores and this clock; the clock then runs with the frames.
+        HeaderFromOptions(options_, recordHeader_);
+        SnapshotStores(recordHeader_);
+        recordHeader_.script = script_;
+        recordHeader_.localClock = local_time::Now().time_since_epoch().count();
+        session_->PinClock(recordHeader_.localClock);
+    }
 
-    std::string error;
     if (!Start(error)) {
         std::cerr << "biskota: " << error << "\n";
         return 1;
     }
+    cpuFrom_ = ProcessCpuSeconds();
+    if (options_.replay.empty())
+        PlayFrames();
+    else
+        ReplayFrames();
+    if (const engine::GameObject* bus = world_->FindWithTag("Player")) {
+        const engine::Vec3 p = bus->position();
+        engine::log::Info("exit: the player's bus at ({:.2f}, {:.2f}, {:.2f})", p.x, p.y, p.z);
+    }
+    int code = screenshotFailed_ ? 1 : 0;
+    if (recorder_.open()) {
+        if (!recorder_.Finish(error)) {
+            std::cerr << "biskota: " << error << "\n";
+            code = 1;
+        }
+        engine::log::Info("replay {}: {} frames", options_.record, recorder_.frames());
+    }
+    if (!options_.record.empty() || !options_.replay.empty()) {
+        const std::string end = DescribeDriveEnd(*world_);
+        engine::log::Info("{}", end);
+        std::printf("%s\n", end.c_str());
+        std::fflush(stdout);
+    }
+    world_->Quit();
+    return code;
+}
+
+void GameApp::PlayFrames() {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     std::uint64_t last = SDL_GetPerformanceCounter(), statsFrom = last;
-    cpuFrom_ = ProcessCpuSeconds();
     bool focusedOnce = false;
-    while (!input_->quitRequested() && !world_->quitRequested()) {
+    ReplayViewport recorded = recordHeader_.viewport;
+    while (!session_->input().quitRequested() && !world_->quitRequested()) {
         int ww = 0, wh = 0;
         SDL_GetWindowSize(window_->sdl(), &ww, &wh);
-        input_->SetViewport(ww, wh, window_->width(), window_->height());
-        world_->screenWidth = window_->width();
-        world_->screenHeight = window_->height();
-        input_->BeginFrame();
+        const ReplayViewport viewport{ww, wh, window_->width(), window_->height()};
+        if (recorder_.open() && !(viewport == recorded)) {
+            recorded = viewport;
+            recorder_.Viewport(viewport);
+        }
+        session_->BeginFrame(viewport);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
@@ -428,37 +382,53 @@ int GameApp::Run() {
             // A window that never had focus has nothing to lose (a screenshot run under a bare X server).
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !focusedOnce)
                 continue;
-            // Any key ends the autopilot demo; the key then acts as usual.
-            if (e.type == SDL_KEYDOWN && autopilot_ && autopilot_->driving()) autopilot_->Stop();
-            input_->Handle(e);
+            if (recorder_.open()) recorder_.Event(e);
+            session_->Handle(e);
         }
-        input_->EndFrame();
         const std::uint64_t now = SDL_GetPerformanceCounter();
         const float realDt = static_cast<float>(static_cast<double>(now - last) / freq);
         last = now;
-        world_->Step(options_.fixedDt > 0 ? options_.fixedDt : std::max(realDt, 1e-4f));
-        AfterStep();
-        if (auto* cam = world_->FindObjectOfType<engine::Camera>())
-            audio::Manager().SetListener(cam->go().position(), cam->go().rotation());
-        audio::Manager().Update(world_->deltaTime());
-        window_->Swap();
-        if (screenshotDone_) break;
-        if (options_.showStats) {
-            const double since = static_cast<double>(SDL_GetPerformanceCounter() - statsFrom) / freq;
-            if (since >= 1.0) {
-                PrintStats(since);
-                statsFrom = SDL_GetPerformanceCounter();
-            }
+        const float dt = options_.fixedDt > 0 ? options_.fixedDt : std::max(realDt, 1e-4f);
+        if (recorder_.open()) recorder_.Frame(dt);
+        session_->Step(dt);
+        if (!FinishFrame(freq, statsFrom)) break;
+    }
+}
+
+void GameApp::ReplayFrames() {
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    std::uint64_t statsFrom = SDL_GetPerformanceCounter();
+    ReplayViewport viewport = replay_.header.viewport;
+    for (const ReplayFrame& frame : replay_.frames) {
+        // The window's own events only close it: the drive's input is the recorded one.
+        SDL_Event e;
+        bool closed = false;
+        while (SDL_PollEvent(&e)) closed = closed || e.type == SDL_QUIT;
+        if (closed) break;
+        if (frame.resized) viewport = frame.viewport;
+        session_->BeginFrame(viewport);
+        for (const SDL_Event& recorded : frame.events) session_->Handle(recorded);
+        session_->Step(frame.dt);
+        if (!FinishFrame(freq, statsFrom)) break;
+    }
+}
+
+bool GameApp::FinishFrame(double freq, std::uint64_t& statsFrom) {
+    if (auto* cam = world_->FindObjectOfType<engine::Camera>())
+        audio::Manager().SetListener(cam->go().position(), cam->go().rotation());
+    audio::Manager().Update(world_->deltaTime());
+    window_->Swap();
+    if (screenshotDone_) return false;
+    if (options_.showStats) {
+        const double since = static_cast<double>(SDL_GetPerformanceCounter() - statsFrom) / freq;
+        if (since >= 1.0) {
+            PrintStats(since);
+            statsFrom = SDL_GetPerformanceCounter();
         }
-        if (const int rate = FrameRateNow(); rate != pacer_.rate()) pacer_.SetRate(rate);
-        pacer_.Wait();
     }
-    if (const engine::GameObject* bus = world_->FindWithTag("Player")) {
-        const engine::Vec3 p = bus->position();
-        engine::log::Info("exit: the player's bus at ({:.2f}, {:.2f}, {:.2f})", p.x, p.y, p.z);
-    }
-    world_->Quit();
-    return screenshotFailed_ ? 1 : 0;
+    if (const int rate = FrameRateNow(); rate != pacer_.rate()) pacer_.SetRate(rate);
+    pacer_.Wait();
+    return true;
 }
 
 }  // namespace game

@@ -76,6 +76,10 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& o, std::
     app.add_option("--script", o.script,
                    "run the console commands of FILE (as biskota-sim does) once the first scene is loaded")
         ->type_name("FILE");
+    app.add_option("--record", o.record, "write the drive (seed, start, every input and frame time) to FILE")
+        ->type_name("FILE");
+    app.add_option("--replay", o.replay, "play the drive recorded in FILE, then print where the bus ended")
+        ->type_name("FILE");
     app.set_version_flag("--version", std::string("biskota ") + BISKOTA_VERSION,
                          "print the version and exit");
     app.get_formatter()->column_width(34);
@@ -95,6 +99,10 @@ std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& o, std::
     if (!view.empty()) o.view = view == "behind" ? 0 : view == "cab" ? 1 : view == "orbit" ? 2 : 4;
     if (o.autopilot && o.city.empty()) {
         err << "biskota: --autopilot wants a city to drive in (--city NAME)\n";
+        return 2;
+    }
+    if (!o.record.empty() && !o.replay.empty()) {
+        err << "biskota: --record and --replay exclude each other\n";
         return 2;
     }
     if (noVsync) o.vsync = false;

@@ -32,6 +32,8 @@ struct GameOptions {
     int view = -1;       // camera view to start with (0 behind, 1 cab, 2 orbit, 4 cabin); -1: the game's own
     std::string script;  // console commands run in the window once the first scene is loaded
     std::string publisher;  // the desktop publisher layer: off (default), simulate or script
+    std::string record;     // write the drive's start and input to this file
+    std::string replay;     // play the drive of this file (its start options replace the flags')
 };
 
 // Parses the arguments. Returns an exit code when the program should stop now (0 after --help,

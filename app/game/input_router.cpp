@@ -95,9 +95,9 @@ bool ClickHidden(engine::Button& button, bool held) {
     if (!button.interactable || !button.enabled() || !engine::GroupInteractable(button.go())) return false;
     if (held) {
         button.pressed = true;
-        button.onPointerDown.Invoke();
+        button.onPointerDown.InvokeFrom(&button.go());
     }
-    button.onClick.Invoke();
+    button.onClick.InvokeFrom(&button.go());
     return true;
 }
 

@@ -60,6 +60,36 @@ const engine::FieldEntry* ResolveField(Context& ctx, const std::string& target, 
     return &it->second;
 }
 
+const char* ParamName(engine::OpEntry::Arg arg) {
+    using Arg = engine::OpEntry::Arg;
+    switch (arg) {
+        case Arg::Bool:
+            return "bool";
+        case Arg::Int:
+            return "int";
+        case Arg::Float:
+            return "float";
+        case Arg::String:
+            return "string";
+        case Arg::Vec3:
+            return "vector";
+        case Arg::Object:
+            return "object";
+        case Arg::Prefab:
+            return "prefab";
+        case Arg::None:
+            break;
+    }
+    return "none";
+}
+
+std::string ParamList(const engine::OpEntry& e) {
+    std::string s;
+    for (std::size_t i = 0; i < e.params.size(); ++i)
+        s += (i ? ", " : "") + std::string(ParamName(e.params[i]));
+    return s;
+}
+
 bool NeedArgs(const Args& a, std::size_t lo, std::size_t hi, const char* usage, std::string& error) {
     if (a.size() < lo || a.size() > hi) {
         error = std::string("usage: ") + usage;
@@ -130,6 +160,42 @@ bool Near(const engine::Value& have, const engine::Value& want, float tolerance,
     return true;
 }
 
+// The words after the operation as its arguments: objects by path or name, prefabs by name, the
+// rest as values. Empty `error` when every word fits a parameter.
+std::vector<engine::Value> OperationArguments(Context& ctx, const engine::OpEntry& e, const Args& a,
+                                              std::string& error) {
+    using Arg = engine::OpEntry::Arg;
+    const std::size_t given = a.size() - 1;
+    if (given != e.params.size()) {
+        error = fmt::format("takes {} argument{} ({}), not {}", e.params.size(),
+                            e.params.size() == 1 ? "" : "s", ParamList(e), given);
+        return {};
+    }
+    std::vector<engine::Value> values;
+    for (std::size_t i = 0; i < given; ++i) {
+        const std::string& word = a[i + 1];
+        if (e.params[i] == Arg::Object) {
+            const std::string name(Unquoted(word));
+            engine::GameObject* obj = FindObject(ctx.world, name);
+            if (!obj) {
+                error = "no object named '" + name + "'";
+                return {};
+            }
+            values.emplace_back(obj);
+        } else if (e.params[i] == Arg::Prefab) {
+            const std::string name(Unquoted(word));
+            if (!ctx.world.FindPrefab(name)) {
+                error = "no prefab named '" + name + "' (see 'prefabs')";
+                return {};
+            }
+            values.emplace_back(name);
+        } else {
+            values.push_back(ParseValue(word));
+        }
+    }
+    return values;
+}
+
 // What an expect line checks: a registered field, an object's active state ("Path:active"), or one of
 // the values the `bus` command prints ("bus.speed").
 bool ExpectedValue(Context& ctx, const std::string& target, engine::Value& out, std::string& error) {
@@ -193,10 +259,12 @@ const bool registered = [] {
                         PrintTime(ctx);
                         return true;
                     });
-    RegisterCommand("call", "call [Object:]Class.Operation [argument]", "calls a registered operation",
+    RegisterCommand("call", "call [Object:]Class.Operation [arguments...]", "calls a registered operation",
                     [](Context& ctx, const Args& a, std::string& error) {
-                        if (!NeedArgs(a, 1, 2, "call [Object:]Class.Operation [argument]", error))
+                        if (a.empty()) {
+                            error = "usage: call [Object:]Class.Operation [arguments...]";
                             return false;
+                        }
                         std::string op;
                         engine::Component* c = Resolve(ctx, a[0], op, error);
                         if (!c) return false;
@@ -205,24 +273,15 @@ const bool registered = [] {
                             error = fmt::format("{} has no operation '{}'", c->typeName(), op);
                             return false;
                         }
-                        engine::Value arg = a.size() > 1 ? ParseValue(a[1]) : engine::Value{};
-                        // An operation that takes an object gets the one the word names (path or name).
-                        if (e->arg == engine::OpEntry::Arg::Object && a.size() > 1) {
-                            const std::string name(Unquoted(a[1]));
-                            engine::GameObject* obj = FindObject(ctx.world, name);
-                            if (!obj) {
-                                error = "no object named '" + name + "'";
-                                return false;
-                            }
-                            arg = obj;
-                        }
-                        if (e->arg != engine::OpEntry::Arg::None && a.size() < 2) {
-                            error = fmt::format("{}.{} takes an argument", c->typeName(), op);
+                        const std::vector<engine::Value> args = OperationArguments(ctx, *e, a, error);
+                        if (!error.empty()) {
+                            error = fmt::format("{}.{}: {}", c->typeName(), op, error);
                             return false;
                         }
-                        if (!e->call(*c, arg)) {
-                            error = fmt::format("{}.{} cannot take '{}'", c->typeName(), op,
-                                                a.size() > 1 ? a[1] : "");
+                        if (!e->callWith(*c, args)) {
+                            std::string words;
+                            for (std::size_t i = 1; i < a.size(); ++i) words += (i > 1 ? " " : "") + a[i];
+                            error = fmt::format("{}.{} cannot take '{}'", c->typeName(), op, words);
                             return false;
                         }
                         ctx.out << "ok\n";
@@ -255,10 +314,30 @@ const bool registered = [] {
                         return true;
                     });
     RegisterCommand(
-        "expect", "expect <[Object:]Class.field|Object:active|bus.value> <op> <value> [tolerance]",
+        "expect",
+        "expect <[Object:]Class.field|Object:active|bus.value> <op> <value> [tolerance] | expect trace "
+        "has|lacks <pattern>",
         "fails unless it compares so (==, !=, <, <=, >, >=, ~= within the tolerance, default 0.01)",
         [](Context& ctx, const Args& a, std::string& error) {
             if (!NeedArgs(a, 3, 4, "expect <target> <op> <value> [tolerance]", error)) return false;
+            if (a[0] == "trace") {
+                if (a.size() != 3 || (a[1] != "has" && a[1] != "lacks")) {
+                    error = "usage: expect trace has|lacks <pattern>";
+                    return false;
+                }
+                if (!ctx.trace.on) {
+                    error = "the trace is off (trace on [pattern])";
+                    return false;
+                }
+                const std::string pattern(Unquoted(a[2]));
+                if (TraceHas(ctx, pattern) != (a[1] == "has")) {
+                    error = fmt::format("expected the trace to {} a line matching '{}'",
+                                        a[1] == "has" ? "have" : "lack", pattern);
+                    return false;
+                }
+                ctx.out << "passed\n";
+                return true;
+            }
             engine::Value have;
             if (!ExpectedValue(ctx, a[0], have, error)) return false;
             bool ok = false;
@@ -295,7 +374,8 @@ const bool registered = [] {
                             return false;
                         }
                         for (auto& [n, op] : c->Info().ops)
-                            ctx.out << "op " << n << (op.message ? " (message)" : "") << "\n";
+                            ctx.out << "op " << n << "(" << ParamList(op) << ")"
+                                    << (op.message ? " (message)" : "") << "\n";
                         for (auto& [n, f] : c->Info().fields)
                             ctx.out << "field " << n << " = " << Show(f.get(*c)) << "\n";
                         for (auto& [n, r] : c->Info().routines) ctx.out << "routine " << n << "\n";

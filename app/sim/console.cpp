@@ -144,7 +144,11 @@ engine::Value ParseValue(std::string_view t) {
     return std::string(t);
 }
 
-Console::Console(engine::World& world, std::ostream& out) : ctx_{world, out} {}
+Console::Console(engine::World& world, std::ostream& out) : ctx_{world, out, 1.0f / 60.0f, {}} {}
+
+Console::~Console() {
+    SetTrace(ctx_, false, {});
+}
 
 bool Console::Execute(std::string_view line, std::string& error) {
     const bool ok = Dispatch(line, error);

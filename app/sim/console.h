@@ -2,6 +2,7 @@
 // The headless console: runs commands against a world. Commands come from a script file or stdin,
 // one per line; `#` starts a comment. Every command echoes a stable, documented text (see README).
 
+#include <deque>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -12,11 +13,25 @@
 
 namespace sim {
 
+// What `trace on` shows and keeps (for `expect trace`).
+struct TraceState {
+    bool on = false;
+    std::string pattern;
+    std::deque<std::string> lines;  // since `trace on`, the oldest dropped past kMaxLines
+    static constexpr std::size_t kMaxLines = 100000;
+};
+
 struct Context {
     engine::World& world;
     std::ostream& out;
     float frameDt = 1.0f / 60.0f;
+    TraceState trace;
 };
+
+// Turns the trace on (with a pattern over the names) or off for this console.
+void SetTrace(Context& ctx, bool on, std::string pattern);
+// Whether a trace line kept since `trace on` matches the pattern (a part of the line, or a glob).
+bool TraceHas(const Context& ctx, const std::string& pattern);
 
 // A command gets its words after the name; it returns false and sets `error` when it cannot run.
 using CommandFn = std::function<bool(Context&, const std::vector<std::string>& args, std::string& error)>;
@@ -41,6 +56,9 @@ class Console {
     static constexpr std::size_t kMaxMessage = 300;
 
     Console(engine::World& world, std::ostream& out);
+    ~Console();
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
     // Runs one line; false with `error` set on failure (nothing is changed then).
     bool Execute(std::string_view line, std::string& error);
     // Runs every line; stops at the first error when `stopOnError`. Returns the number of errors.

@@ -1,7 +1,6 @@
 // Console commands that show and set up the world for modders and testers: objects by path, focus,
 // pools, and a cruise control for the player's bus.
 #include <fmt/format.h>
-#include <fnmatch.h>
 
 #include <algorithm>
 #include <ostream>
@@ -17,14 +16,6 @@ namespace sim {
 namespace {
 
 using Args = std::vector<std::string>;
-
-// A pattern with * ? or [ is a glob over the whole path; any other text matches a part of it.
-bool PathMatches(const std::string& path, const std::string& pattern) {
-    if (pattern.empty()) return true;
-    if (pattern.find_first_of("*?[") != std::string::npos)
-        return fnmatch(pattern.c_str(), path.c_str(), 0) == 0;
-    return path.find(pattern) != std::string::npos;
-}
 
 // Holds the player's bus at a speed through its pedals, every physics step, until told otherwise.
 class CruiseHold : public engine::Component {
@@ -55,11 +46,28 @@ const bool registered = [] {
                         for (const engine::GameObject* o : ctx.world.allObjects()) {
                             if (o->destroyed()) continue;
                             const std::string path = PathOf(*o);
-                            if (!PathMatches(path, pattern)) continue;
+                            if (!PatternMatches(path, pattern)) continue;
                             ctx.out << path << (o->activeInHierarchy() ? "  active" : "  inactive") << "\n";
                             ++shown;
                         }
                         ctx.out << shown << " objects\n";
+                        return true;
+                    });
+    RegisterCommand("prefabs", "prefabs [pattern]",
+                    "lists the prefabs an operation can take by name (pattern: text or glob)",
+                    [](Context& ctx, const Args& a, std::string& error) {
+                        if (a.size() > 1) {
+                            error = "usage: prefabs [pattern]";
+                            return false;
+                        }
+                        int shown = 0;
+                        for (const engine::Prefab* p : ctx.world.prefabs()) {
+                            if (!PatternMatches(p->name, a.empty() ? "" : std::string(Unquoted(a[0]))))
+                                continue;
+                            ctx.out << p->name << "\n";
+                            ++shown;
+                        }
+                        ctx.out << shown << " prefabs\n";
                         return true;
                     });
     RegisterCommand("focus", "focus lost|gained", "tells the game that the window lost or gained focus",

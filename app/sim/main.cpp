@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/flag_checks.h"
+#include "app/game/game_session.h"
 #include "app/sim/console.h"
 #include "app/version.h"
 #include "content/scenes.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     std::string dataDir;
     bool playerData = false;
     std::string publisher;
+    std::string replay;
     app.add_option("--scene", scene, "scene to load first (see the 'scenes' command)");
     app.add_option("--script", script,
                    "file of commands to run ('-' for standard input); default: standard input");
@@ -33,6 +35,9 @@ int main(int argc, char** argv) {
     app.add_option("--publisher", publisher,
                    "publisher layer: script (default here), simulate or off; else the setting PublisherLayer")
         ->check(CLI::IsMember({"script", "simulate", "off"}));
+    app.add_option("--replay", replay,
+                   "play the drive recorded by `biskota --record FILE` and print where the bus ended")
+        ->type_name("FILE");
     app.add_flag("--demo", demo, "run the built-in demo scene and show what happened");
     app.add_option("--data-dir", dataDir, "keep the save, settings and log in this folder");
     app.add_flag("--player-data", playerData, "use the player's own data folder (default: stores in memory)");
@@ -43,6 +48,9 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? 0 : 2;
     }
+
+    // A replay brings its own stores (in memory), options and clock.
+    if (!replay.empty()) return game::RunReplayHeadless(replay, std::cout, std::cerr);
 
     // Without a data folder the run leaves no trace: both stores live in memory.
     if (!dataDir.empty() || playerData) {

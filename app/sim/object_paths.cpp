@@ -1,5 +1,7 @@
 #include "app/sim/object_paths.h"
 
+#include <fnmatch.h>
+
 #include <vector>
 
 #include "app/sim/console.h"
@@ -52,6 +54,13 @@ std::string PathOf(const engine::GameObject& obj) {
         path += (*it)->name;
     }
     return path;
+}
+
+bool PatternMatches(const std::string& text, const std::string& pattern) {
+    if (pattern.empty()) return true;
+    if (pattern.find_first_of("*?[") != std::string::npos)
+        return fnmatch(pattern.c_str(), text.c_str(), 0) == 0;
+    return text.find(pattern) != std::string::npos;
 }
 
 }  // namespace sim

@@ -14,5 +14,8 @@ namespace sim {
 engine::GameObject* FindObject(const engine::World& world, std::string_view nameOrPath);
 // The path of an object from its root ("DrivingHUD/Dashboard/GearButton").
 std::string PathOf(const engine::GameObject& obj);
+// A pattern with * ? or [ is a glob over the whole text; any other pattern matches a part of it (the
+// empty one everything).
+bool PatternMatches(const std::string& text, const std::string& pattern);
 
 }  // namespace sim

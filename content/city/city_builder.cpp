@@ -26,6 +26,7 @@ engine::GameObject* BuildCity(engine::World& world, const map::CityMap& city) {
     BuildTrafficSpawners(ctx);
     BuildPlacements(ctx);  // before the scenery, which keeps clear of the placements
     BuildScenery(ctx);
+    BuildBusLines(ctx);
     ctx.root->SetActive(true);
     return ctx.root;
 }

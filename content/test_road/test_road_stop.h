@@ -10,7 +10,7 @@ namespace content {
 class TestRoadStop : public engine::Component {
     BISKOTA_COMPONENT(TestRoadStop, engine::Component)
   public:
-    engine::SceneEvent onArrive;
+    engine::SceneEvent onArrive{"TestRoadStop.onArrive"};
     int doorOpenings = 0;  // times the door opened here
 
     void OnTriggerEnter(engine::Collider& other) override;

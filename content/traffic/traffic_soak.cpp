@@ -16,12 +16,15 @@
 #include "traffic/ai_spawner.h"
 #include "traffic/ai_spawner2.h"
 #include "traffic/ai_wheel_drive.h"
+#include "traffic/bus_line_keeper.h"
+#include "traffic/bus_stop_dwell.h"
 #include "traffic/crowd_area.h"
 #include "traffic/red_zone_sense.h"
 #include "traffic/simple_ai.h"
 #include "traffic/simple_ai_spawner.h"
 #include "traffic/stall_detector.h"
 #include "traffic/waypoint.h"
+#include "traffic/zolvik_bus_ai.h"
 
 namespace content::traffic {
 
@@ -47,7 +50,8 @@ class SoakCollisionWatch : public engine::Component {
         if (other == go().root()) return;
         const bool bus = other->CompareTag("Player");
         const bool traffic = other->GetComponent<AIWheelDrive>() || other->GetComponent<SimpleAI>();
-        if (!bus && !traffic) return;
+        const bool cityBus = other->GetComponent<ZolvikBusAI>() || go().GetComponent<ZolvikBusAI>();
+        if (!bus && !traffic && !cityBus) return;
         const std::uint64_t a = go().id(), b = other->id();
         const std::uint64_t key = std::min(a, b) * 1000003ull + std::max(a, b);
         const float now = world().time();
@@ -79,11 +83,20 @@ class SoakCollisionWatch : public engine::Component {
                        me ? me->braking : false, seen && rh.gameObject ? rh.gameObject->root()->name : "-",
                        seen ? rh.distance : -1.0f, origin.y - go().position().y, where);
         }
-        if (bus)
+        if (cityBus)
+            ++report->cityBusCollisions;
+        else if (bus)
             ++report->aiBusCollisions;
         else
             ++report->aiAiCollisions;
     }
+};
+
+struct CityBusWatch {
+    engine::Vec3 last{0.0f};
+    bool awake = false;
+    float stillFor = 0;
+    bool stuckCounted = false;
 };
 
 struct Watched {
@@ -141,7 +154,8 @@ bool RunTrafficSoak(engine::World& w, const map::CityMap& city, const SoakOption
         for (engine::GameObject* obj : std::vector<engine::GameObject*>(w.allObjects())) {
             if ((what.find("road") != std::string::npos && obj->GetComponent<AISpawner>()) ||
                 (what.find("term") != std::string::npos && obj->GetComponent<AISpawner2>()) ||
-                (what.find("entry") != std::string::npos && obj->GetComponent<CrowdArea>()))
+                (what.find("entry") != std::string::npos && obj->GetComponent<CrowdArea>()) ||
+                (what.find("bus") != std::string::npos && obj->GetComponent<BusLineKeeper>()))
                 obj->SetActive(false);
         }
     }
@@ -168,6 +182,7 @@ bool RunTrafficSoak(engine::World& w, const map::CityMap& city, const SoakOption
     std::unordered_map<std::uint64_t, float> lastHit;
     std::unordered_map<std::uint64_t, Watched> watched;
     std::unordered_set<std::uint64_t> lightCars;
+    std::unordered_map<std::uint64_t, CityBusWatch> cityBuses;
     LoadedRoads roads;
     double speedSum = 0;
     long speedSamples = 0;
@@ -289,6 +304,40 @@ bool RunTrafficSoak(engine::World& w, const map::CityMap& city, const SoakOption
             watch->report = &r;
             watch->lastHit = &lastHit;
         }
+        for (ZolvikBusAI* ai : w.FindObjectsOfType<ZolvikBusAI>(true)) {
+            engine::GameObject& obj = ai->go();
+            auto [it, fresh] = cityBuses.try_emplace(obj.id());
+            CityBusWatch& v = it->second;
+            const engine::Vec3 at = obj.position();
+            if (fresh) {
+                auto* watch = obj.AddComponent<SoakCollisionWatch>();
+                watch->report = &r;
+                watch->lastHit = &lastHit;
+            }
+            if (!obj.activeInHierarchy()) {  // switched off, far from the bus
+                v.awake = false;
+                continue;
+            }
+            if (!v.awake) v.last = at, v.stillFor = 0;  // switched on where it stood
+            v.awake = true;
+            r.cityBusKm += glm::distance(at, v.last) / 1000.0f;
+            v.last = at;
+            const auto* dwell = obj.GetComponent<BusStopDwell>();
+            const bool calling = dwell && dwell->state != BusStopDwell::State::Driving;
+            const float kmh = ai->carController ? ai->carController->speed : 0.0f;
+            const bool waiting =
+                calling || ai->heldAtRedLight ||
+                ::traffic::RedZoneAhead(w, at + engine::kUp, obj.forward(), kLightQueueReach);
+            v.stillFor = kmh < 1 && !waiting ? v.stillFor + kSampleEvery : 0;
+            if (v.stillFor > kStuckReport && !v.stuckCounted) {
+                v.stuckCounted = true;
+                ++r.cityBusStuck;
+                if (std::getenv("BISKOTA_SOAK_DEBUG"))
+                    fmt::print(stderr, "stuck {} at ({:.1f},{:.1f}) heading ({:.2f},{:.2f}) waypoint {}\n",
+                               obj.name, at.x, at.z, obj.forward().x, obj.forward().z, ai->currentWaypoint);
+            }
+            if (kmh > 5) v.stuckCounted = false;
+        }
         // A vehicle handed out again starts a new life.
         for (auto& [id, v] : watched)
             if (v.obj && !v.obj->activeInHierarchy())
@@ -310,6 +359,12 @@ bool RunTrafficSoak(engine::World& w, const map::CityMap& city, const SoakOption
     r.lightCars = static_cast<int>(lightCars.size());
     for (const SimpleAISpawner* s : w.FindObjectsOfType<SimpleAISpawner>(true))
         r.lightCarsPlaced += s->placed;
+    for (ZolvikBusAI* ai : w.FindObjectsOfType<ZolvikBusAI>(true)) {
+        if (!ai->go().parent() || !ai->go().parent()->activeInHierarchy()) continue;  // a line left out
+        ++r.cityBuses;
+        r.cityBusRedStops += ai->redLightStops;
+        if (const auto* dwell = ai->go().GetComponent<BusStopDwell>()) r.cityBusCalls += dwell->calls;
+    }
     return true;
 }
 
@@ -320,11 +375,12 @@ std::string FormatSoakReport(const std::string& city, const SoakReport& r) {
         "(recycled after standing {}), off the road {}, mean traffic speed {:.1f} km/h; {} vehicles, up to "
         "{} "
         "at once, spawnedAI {}..{} of {}; {} light cars placed; first traffic ahead after {:.1f} s, behind "
-        "after "
-        "{:.1f} s",
+        "after {:.1f} s; AI buses {}: {:.1f} km, {} stop calls, {} red-light stops, collisions {}, stuck >20 "
+        "s {}",
         city, r.seconds / 60, r.busKm, r.goalsReached, r.aiBusCollisions, r.aiAiCollisions, r.stuckOver20s,
         r.stallRecycled, r.offRoad, r.meanSpeed, r.handedOut, r.maxActive, r.minSpawnedAI, r.maxSpawnedAI,
-        r.maxAI, r.lightCarsPlaced, r.firstTrafficAhead, r.firstTrafficBehind);
+        r.maxAI, r.lightCarsPlaced, r.firstTrafficAhead, r.firstTrafficBehind, r.cityBuses, r.cityBusKm,
+        r.cityBusCalls, r.cityBusRedStops, r.cityBusCollisions, r.cityBusStuck);
 }
 
 }  // namespace content::traffic

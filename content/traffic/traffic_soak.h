@@ -7,8 +7,8 @@
 // speed is sampled twice a second. Used by the console's `traffic-soak` and by the game-level test.
 //
 // Diagnostics on stderr: BISKOTA_SOAK_DEBUG=1 prints each counted collision (who, where, relative
-// heading, speed, braking, lane) and each vehicle off the road; BISKOTA_SOAK_OFF=road,term,entry
-// switches off the road spawners, the terminals' crowd spawners or the crowd areas.
+// heading, speed, braking, lane) and each vehicle off the road; BISKOTA_SOAK_OFF=road,term,entry,bus
+// switches off the road spawners, the terminals' crowd spawners, the crowd areas or the AI buses.
 
 #include <iosfwd>
 #include <string>
@@ -36,6 +36,13 @@ struct SoakReport {
     bool everyActiveOnRoad = true;  // at every sample, every active vehicle stood on a carriageway
     float firstTrafficAhead = -1;   // s until a vehicle was first seen within 150 m ahead of the bus
     float firstTrafficBehind = -1;  // ... and behind it
+    // The city's AI buses (the ones switched on near the player's bus while they are).
+    int cityBuses = 0;          // AI buses in the city
+    float cityBusKm = 0;        // driven by them
+    int cityBusCalls = 0;       // calls at stops and terminals
+    int cityBusRedStops = 0;    // stops before a red light
+    int cityBusCollisions = 0;  // with traffic or the player's bus (one per pair per 10 s)
+    int cityBusStuck = 0;       // stood still over 20 s, not at a stop, a red light or a queue for one
 };
 
 struct SoakOptions {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/static_state.h"
+#include "platform/engine/trace.h"
 
 namespace engine {
 
@@ -72,29 +73,39 @@ class StaticEvent {
     using HandlerType = Handler<Args...>;
     using List = std::vector<HandlerType>;
 
-    StaticEvent() {
-        OnReset([this] { list_.reset(); });
+    // `name` ("SkyManager.OnNight") is what the trace shows; it must outlive the event (a literal).
+    explicit StaticEvent(const char* name = "?") : name_(name) {
+        OnReset([this] {
+            list_.reset();
+            spare_.reset();
+        });
     }
     StaticEvent(const StaticEvent&) = delete;
+    const char* name() const { return name_; }
 
     // Handlers of destroyed objects are dropped whenever the list is replaced.
     void Add(const HandlerType& h) {
-        auto next = std::make_shared<List>();
+        std::shared_ptr<List> next = Fresh();
         if (list_)
             for (const auto& e : *list_)
                 if (e.alive()) next->push_back(e);
         next->push_back(h);
-        list_ = std::move(next);
+        Replace(std::move(next));
     }
     void Remove(const HandlerType& h) {
         if (!list_) return;
         auto it = std::find(list_->rbegin(), list_->rend(), h);
         if (it == list_->rend()) return;
         const auto removed = list_->begin() + (std::distance(it, list_->rend()) - 1);
-        auto next = std::make_shared<List>();
+        std::shared_ptr<List> next = Fresh();
         for (auto e = list_->begin(); e != list_->end(); ++e)
             if (e != removed && e->alive()) next->push_back(*e);
-        list_ = next->empty() ? nullptr : std::move(next);
+        if (next->empty()) {
+            spare_ = std::move(next);
+            Replace(nullptr);
+        } else {
+            Replace(std::move(next));
+        }
     }
     StaticEvent& operator+=(const HandlerType& h) {
         Add(h);
@@ -105,6 +116,8 @@ class StaticEvent {
         return *this;
     }
     void Raise(Args... args) const {
+        if (trace::On()) [[unlikely]]
+            trace::Emit(trace::Kind::StaticEvent, name_, nullptr, args...);
         std::shared_ptr<const List> snapshot = list_;
         if (!snapshot) return;
         for (const auto& h : *snapshot) h(args...);
@@ -118,7 +131,23 @@ class StaticEvent {
     void Clear() { list_.reset(); }
 
   private:
-    std::shared_ptr<const List> list_;
+    // An empty list to build the next one in: the one replaced last, unless a raise still holds it
+    // (then a new one), so that handlers coming and going (components enabled and disabled all
+    // through a drive) reuse two lists instead of allocating one per change.
+    std::shared_ptr<List> Fresh() {
+        std::shared_ptr<List> next = std::move(spare_);
+        if (!next || next.use_count() != 1) return std::make_shared<List>();
+        next->clear();
+        return next;
+    }
+    void Replace(std::shared_ptr<List> next) {
+        spare_ = std::move(list_);
+        if (spare_ && spare_.use_count() == 1) spare_->clear();  // its handlers' tokens go now
+        list_ = std::move(next);
+    }
+    std::shared_ptr<List> list_;
+    std::shared_ptr<List> spare_;
+    const char* name_;
 };
 
 // Identifies one run-time listener of a scene event, so that exactly that one can be removed.
@@ -135,6 +164,11 @@ template <class... Args>
 class SceneEventT {
   public:
     using Action = std::function<void(Args...)>;
+
+    SceneEventT() = default;
+    // `name` ("Button.onClick") is what the trace shows; it must outlive the event (a literal).
+    explicit SceneEventT(const char* name) : name_(name) {}
+    const char* name() const { return name_; }
 
     void AddBound(Action a) { bound_.push_back(std::move(a)); }
     ListenerId AddListener(Action a) {
@@ -159,7 +193,11 @@ class SceneEventT {
     std::size_t BoundCount() const { return bound_.size(); }
     std::size_t ListenerCount() const { return runtime_.size(); }
 
-    void Invoke(Args... args) const {
+    void Invoke(Args... args) const { InvokeFrom(nullptr, args...); }
+    // The same, naming the object whose event it is in the trace.
+    void InvokeFrom(const GameObject* owner, Args... args) const {
+        if (trace::On()) [[unlikely]]
+            trace::Emit(trace::Kind::SceneEvent, name_, owner, args...);
         // Copies: a listener may change the lists while the event runs.
         if (bound_.empty() && runtime_.empty()) return;
         auto bound = bound_;
@@ -173,6 +211,7 @@ class SceneEventT {
     std::vector<Action> runtime_;
     std::vector<ListenerId> runtimeIds_;  // parallel to runtime_
     std::uint64_t nextId_ = 0;
+    const char* name_ = "?";
 };
 
 using SceneEvent = SceneEventT<>;

@@ -4,6 +4,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/log.h"
+#include "platform/engine/trace.h"
 #include "platform/engine/world.h"
 
 namespace engine {
@@ -285,11 +286,15 @@ int GameObject::DeliverMessage(std::string_view n, const Value& arg) {
 }
 
 void GameObject::SendMessage(std::string_view n, const Value& arg, bool requireReceiver) {
+    if (trace::On()) [[unlikely]]
+        trace::Emit(trace::Kind::Message, n, this, arg);
     const int count = activeInHierarchy() ? DeliverMessage(n, arg) : 0;
     if (count == 0 && requireReceiver) log::Error("SendMessage {} has no receiver on '{}'", n, name);
 }
 
 void GameObject::BroadcastMessage(std::string_view n, const Value& arg, bool requireReceiver) {
+    if (trace::On()) [[unlikely]]
+        trace::Emit(trace::Kind::Message, n, this, arg);
     const int count = BroadcastBelow(n, arg);
     if (count == 0 && requireReceiver) log::Error("BroadcastMessage {} has no receiver below '{}'", n, name);
 }

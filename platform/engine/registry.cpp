@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/engine/component.h"
+#include "platform/engine/world.h"
+
 namespace engine {
 
 bool Convert(const Value& in, bool& out) {
@@ -64,6 +67,10 @@ bool Convert(const Value& in, GameObject*& out) {
     if (auto* o = std::get_if<GameObject*>(&in)) return out = *o, true;
     if (std::holds_alternative<std::monostate>(in)) return out = nullptr, true;
     return false;
+}
+
+const Prefab* FindPrefabFor(const Component& c, std::string_view name) {
+    return c.gameObject() ? c.gameObject()->world().FindPrefab(name) : nullptr;
 }
 
 }  // namespace engine

@@ -15,14 +15,18 @@
 //       }
 //   };
 //
-// Operations take at most one simple argument (bool, int, float, string, Vec3, GameObject*).
+// Operations take simple arguments (bool, int, float, string, Vec3, an object or one of its
+// components, a prefab): scene data, messages and delayed calls pass at most one, the console any
+// number.
 
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/routine.h"
@@ -39,12 +43,22 @@ bool Convert(const Value& in, Vec3& out);
 bool Convert(const Value& in, GameObject*& out);
 
 struct OpEntry {
-    enum class Arg { None, Bool, Int, Float, String, Vec3, Object };
-    Arg arg = Arg::None;
+    enum class Arg { None, Bool, Int, Float, String, Vec3, Object, Prefab };
+    Arg arg = Arg::None;   // the argument of an operation taking one (None: none, or several)
     bool message = false;  // reachable by SendMessage / BroadcastMessage
-    // Returns false when the argument could not be converted.
+    // Calls with at most one argument; false when it could not be converted (or the operation takes
+    // several).
     std::function<bool(Component&, const Value&)> call;
+    std::vector<Arg> params;  // every argument's kind, in order
+    // Calls with one value per parameter (an object by GameObject*, a prefab by its name); false when
+    // the count differs or one could not be converted.
+    std::function<bool(Component&, const std::vector<Value>&)> callWith;
 };
+
+struct Prefab;
+
+// The prefab of that name, for an operation of `c` that takes one; null when there is none.
+const Prefab* FindPrefabFor(const Component& c, std::string_view name);
 
 struct RoutineEntry {
     std::function<Routine(Component&)> start;
@@ -85,6 +99,8 @@ constexpr OpEntry::Arg ArgKind() {
         return OpEntry::Arg::String;
     else if constexpr (std::is_same_v<T, Vec3>)
         return OpEntry::Arg::Vec3;
+    else if constexpr (std::is_same_v<T, const Prefab*>)
+        return OpEntry::Arg::Prefab;
     else if constexpr (std::is_pointer_v<T>)
         return OpEntry::Arg::Object;
     else
@@ -97,27 +113,47 @@ class Exposer {
 
     template <class C>
     void Op(const std::string& name, void (C::*m)(), bool message = false) {
-        info_.ops[name] = OpEntry{OpEntry::Arg::None, message, [m](Component& c, const Value&) {
-                                      (static_cast<C&>(c).*m)();
-                                      return true;
-                                  }};
+        OpEntry e;
+        e.message = message;
+        e.call = [m](Component& c, const Value&) {
+            (static_cast<C&>(c).*m)();
+            return true;
+        };
+        e.callWith = [m](Component& c, const std::vector<Value>& v) {
+            if (!v.empty()) return false;
+            (static_cast<C&>(c).*m)();
+            return true;
+        };
+        info_.ops[name] = std::move(e);
     }
     template <class C, class A>
     void Op(const std::string& name, void (C::*m)(A), bool message = false) {
-        info_.ops[name] =
-            OpEntry{ArgKind<A>(), message, [m](Component& c, const Value& v) {
-                        using T = std::remove_cvref_t<A>;
-                        if constexpr (std::is_pointer_v<T> && !std::is_same_v<T, GameObject*>) {
-                            GameObject* go = nullptr;
-                            if (!Convert(v, go)) return false;
-                            (static_cast<C&>(c).*m)(ComponentFrom<std::remove_pointer_t<T>>(go));
-                        } else {
-                            T arg{};
-                            if (!Convert(v, arg)) return false;
-                            (static_cast<C&>(c).*m)(arg);
-                        }
-                        return true;
-                    }};
+        OpEntry e;
+        e.arg = ArgKind<A>();
+        e.message = message;
+        e.params = {ArgKind<A>()};
+        e.call = [m](Component& c, const Value& v) {
+            std::remove_cvref_t<A> arg{};
+            if (!ConvertArg(c, v, arg)) return false;
+            (static_cast<C&>(c).*m)(arg);
+            return true;
+        };
+        e.callWith = [call = e.call](Component& c, const std::vector<Value>& v) {
+            return v.size() == 1 && call(c, v[0]);
+        };
+        info_.ops[name] = std::move(e);
+    }
+    // An operation of several arguments, for the console and tools (scene data and messages pass one).
+    template <class C, class A, class B, class... More>
+    void Op(const std::string& name, void (C::*m)(A, B, More...)) {
+        OpEntry e;
+        e.arg = OpEntry::Arg::None;
+        e.params = {ArgKind<A>(), ArgKind<B>(), ArgKind<More>()...};
+        e.call = [](Component&, const Value&) { return false; };
+        e.callWith = [m](Component& c, const std::vector<Value>& v) {
+            return CallWith<C, A, B, More...>(c, m, v, std::index_sequence_for<A, B, More...>{});
+        };
+        info_.ops[name] = std::move(e);
     }
     template <class M>
     void Message(const std::string& name, M m) {
@@ -180,6 +216,32 @@ class Exposer {
   private:
     template <class T>
     static T* ComponentFrom(GameObject* go);
+
+    // A value as the parameter's type: components from their object, prefabs from their name.
+    template <class T>
+    static bool ConvertArg(const Component& c, const Value& v, T& out) {
+        if constexpr (std::is_same_v<T, const Prefab*>) {
+            std::string name;
+            if (!std::holds_alternative<std::string>(v) || !Convert(v, name)) return false;
+            out = FindPrefabFor(c, name);
+            return out != nullptr;
+        } else if constexpr (std::is_pointer_v<T> && !std::is_same_v<T, GameObject*>) {
+            GameObject* go = nullptr;
+            if (!Convert(v, go)) return false;
+            out = ComponentFrom<std::remove_pointer_t<T>>(go);
+            return true;
+        } else {
+            return Convert(v, out);
+        }
+    }
+    template <class C, class... Params, class M, std::size_t... I>
+    static bool CallWith(Component& c, M m, const std::vector<Value>& v, std::index_sequence<I...>) {
+        if (v.size() != sizeof...(Params)) return false;
+        std::tuple<std::remove_cvref_t<Params>...> args;
+        if (!(ConvertArg(c, v[I], std::get<I>(args)) && ...)) return false;
+        (static_cast<C&>(c).*m)(std::get<I>(args)...);
+        return true;
+    }
 
     ClassInfo& info_;
 };

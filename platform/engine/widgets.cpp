@@ -169,21 +169,21 @@ void Button::Expose(Exposer& e) {
 
 bool Button::Click() {
     if (!IsInteractable()) return false;
-    onClick.Invoke();
+    onClick.InvokeFrom(&go());
     return true;
 }
 
 bool Button::PointerDown() {
     if (!IsInteractable()) return false;
     pressed = true;
-    onPointerDown.Invoke();
+    onPointerDown.InvokeFrom(&go());
     return true;
 }
 
 void Button::PointerUp() {
     if (!pressed) return;
     pressed = false;
-    onPointerUp.Invoke();
+    onPointerUp.InvokeFrom(&go());
 }
 
 void Toggle::Expose(Exposer& e) {
@@ -197,7 +197,7 @@ void Toggle::Expose(Exposer& e) {
 void Toggle::SetIsOn(bool on) {
     if (on == isOn_) return;
     isOn_ = on;
-    onValueChanged.Invoke(on);
+    onValueChanged.InvokeFrom(&go(), on);
 }
 
 bool Toggle::Click() {
@@ -222,7 +222,7 @@ void Slider::SetValueWithoutNotify(float v) {
 void Slider::SetValue(float v) {
     const float before = value_;
     SetValueWithoutNotify(v);
-    if (value_ != before) onValueChanged.Invoke(value_);
+    if (value_ != before) onValueChanged.InvokeFrom(&go(), value_);
 }
 
 }  // namespace engine

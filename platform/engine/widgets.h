@@ -108,12 +108,13 @@ class Selectable : public Component {
 class Button : public Selectable {
     BISKOTA_COMPONENT(Button, Selectable)
   public:
-    SceneEvent onClick;
+    SceneEvent onClick{"Button.onClick"};
     // A click as the player would make it: nothing happens unless the button is interactable.
     bool Click();
     void ClickOp() { Click(); }
     // Pointer down/up, for held controls (pedals, horn).
-    SceneEvent onPointerDown, onPointerUp;
+    SceneEvent onPointerDown{"Button.onPointerDown"};
+    SceneEvent onPointerUp{"Button.onPointerUp"};
     bool pressed = false;
     bool PointerDown();
     void PointerUp();
@@ -123,7 +124,7 @@ class Button : public Selectable {
 class Toggle : public Selectable {
     BISKOTA_COMPONENT(Toggle, Selectable)
   public:
-    SceneEventT<bool> onValueChanged;
+    SceneEventT<bool> onValueChanged{"Toggle.onValueChanged"};
     bool isOn() const { return isOn_; }
     // Changes the state; the change event runs only when the state actually changes.
     void SetIsOn(bool on);
@@ -139,7 +140,7 @@ class Slider : public Selectable {
     BISKOTA_COMPONENT(Slider, Selectable)
   public:
     static constexpr ComponentKind kKind = ComponentKind::Slider;
-    SceneEventT<float> onValueChanged;
+    SceneEventT<float> onValueChanged{"Slider.onValueChanged"};
     float minValue = 0, maxValue = 1;
     bool wholeNumbers = false;
     float value() const { return value_; }

@@ -372,6 +372,16 @@ void World::Quit() {
 
 // --- Layers and services -------------------------------------------------------------------------
 
+void World::RegisterPrefab(const Prefab& prefab) {
+    if (!FindPrefab(prefab.name)) prefabs_.push_back(&prefab);
+}
+
+const Prefab* World::FindPrefab(std::string_view name) const {
+    for (const Prefab* p : prefabs_)
+        if (p->name == name) return p;
+    return nullptr;
+}
+
 int World::NameToLayer(std::string_view name) const {
     for (std::size_t i = 0; i < layerNames_.size(); ++i)
         if (!layerNames_[i].empty() && layerNames_[i] == name) return static_cast<int>(i);

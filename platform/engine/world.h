@@ -135,6 +135,13 @@ class World : public RoutineClock {
     // Raised after a scene has been loaded (name of the scene).
     std::vector<std::function<void(Scene&)>> sceneLoaded;
 
+    // --- Prefabs by name (arguments of operations called from the console) ----------------------
+    // The prefab must outlive the world (scene data or a program constant); a second of the same
+    // name is not added.
+    void RegisterPrefab(const Prefab& prefab);
+    const Prefab* FindPrefab(std::string_view name) const;
+    const std::vector<const Prefab*>& prefabs() const { return prefabs_; }
+
     // --- Layers ----------------------------------------------------------------------------------
     int NameToLayer(std::string_view name) const;  // -1 when unnamed
     const std::string& LayerToName(int layer) const;
@@ -283,6 +290,7 @@ class World : public RoutineClock {
     std::uint64_t nextObjectId_ = 1;
     bool inFixed_ = false;
     bool quitRequested_ = false;
+    std::vector<const Prefab*> prefabs_;
     bool tearingDown_ = false;
     int maxFixedStepsPerFrame_ = 8;
 

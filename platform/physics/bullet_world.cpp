@@ -284,9 +284,9 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     RemoveBodyFromWorld(*b);
     liveBodies_.erase(std::find(liveBodies_.begin(), liveBodies_.end(), b));
     // Its colliders fall back to static ones (unless they are going too).
-    std::vector<ColliderProxy*> riders = b->parts;
-    riders.insert(riders.end(), b->triggers.begin(), b->triggers.end());
-    for (ColliderProxy* p : riders) {
+    riders_.assign(b->parts.begin(), b->parts.end());
+    riders_.insert(riders_.end(), b->triggers.begin(), b->triggers.end());
+    for (ColliderProxy* p : riders_) {
         Collider& c = *p->collider;
         RemoveCollider(c);
         if (!c.gameObject()->destroyed()) AddCollider(c);  // else it goes with the body
@@ -449,8 +449,13 @@ void PhysicsWorld::BuildCollider(ColliderProxy& p) {
     o.forceActivationState(p.role == ColliderRole::BodyTrigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     p.inWorld = true;
     WakeAround(o);
-    // Rebalance the broadphase once the new static colliders have settled into its fixed tree.
-    if (p.role == ColliderRole::Static || p.role == ColliderRole::StaticTrigger) optimizeCountdown_ = 10;
+    // Rebalance the broadphase once a batch of new static colliders (a city, a district) has settled
+    // into its fixed tree. A few colliders switched on and off (a red light's zones at every phase)
+    // barely tilt it, and a rebuild of the whole tree each time would cost more than it saves.
+    if (p.role == ColliderRole::Static || p.role == ColliderRole::StaticTrigger) {
+        ++staticsSinceOptimize_;
+        if (staticsSinceOptimize_ >= kStaticsBeforeOptimize) optimizeCountdown_ = 10;
+    }
 }
 
 void PhysicsWorld::RemoveFromWorld(ColliderProxy& p) {
@@ -478,12 +483,8 @@ void PhysicsWorld::BuildBody(BodyProxy& b) {
     Quat invRot = glm::inverse(objRot);
 
     // Part poses relative to the object, and their bounds for the automatic centre of mass.
-    struct PartPose {
-        Vec3 pos;
-        Quat rot;
-    };
-    std::vector<PartPose> poses;
-    poses.reserve(b.parts.size());
+    std::vector<PartPose>& poses = partPoses_;
+    poses.clear();
     Vec3 comSum(0.0f);
     float weight = 0;
     for (ColliderProxy* p : b.parts) {
@@ -696,6 +697,7 @@ void PhysicsWorld::Step(float dt) {
     // a top-down rebuild some steps after the last of them (when Bullet has moved them from its
     // dynamic tree to its fixed one) makes a ray about a third cheaper.
     if (optimizeCountdown_ > 0 && --optimizeCountdown_ == 0) {
+        staticsSinceOptimize_ = 0;
         broadphase_->optimize();
         broadphase_->m_fixedleft = 0;  // no incremental passes that would undo the rebuild
     }

@@ -216,6 +216,13 @@ class PhysicsWorld : public PhysicsHooks {
     std::vector<std::unique_ptr<ActionSource>> sources_;
     bool actionsDirty_ = false;
     std::vector<Component*> scratch_;
+    // Kept between calls so that a pooled body's hand-out and return do not allocate for them.
+    std::vector<ColliderProxy*> riders_;  // RemoveBody: the colliders that ride on the body
+    struct PartPose {
+        Vec3 pos;
+        Quat rot;
+    };
+    std::vector<PartPose> partPoses_;  // BuildBody: each part's pose relative to the object
 
     std::vector<PairEntry> pairs_, nextPairs_;
     std::vector<PendingEvent> events_;
@@ -223,6 +230,9 @@ class PhysicsWorld : public PhysicsHooks {
     std::array<std::uint32_t, 32> layerMatrix_;
     float lastDt_ = 0.02f;
     int optimizeCountdown_ = 0;  // steps until the broadphase is rebalanced (0: not due)
+    // Static colliders built since the last rebalance, and how many make one due.
+    int staticsSinceOptimize_ = 0;
+    static constexpr int kStaticsBeforeOptimize = 64;
 };
 
 }  // namespace engine::physics_detail

@@ -134,7 +134,7 @@ void CarController::ToggleEngine() {
         else
             KillEngine();
     }
-    onEngineButton.Invoke();
+    onEngineButton.InvokeFrom(&go());
 }
 
 void CarController::SetDirection(int dir) {
@@ -144,7 +144,7 @@ void CarController::SetDirection(int dir) {
     currentGear = 0;
     changingGear = false;
     shiftTimer_ = 0;
-    onDirectionChanged.Invoke();
+    onDirectionChanged.InvokeFrom(&go());
 }
 
 void CarController::ToggleDirection() {
@@ -312,7 +312,7 @@ void CarController::FixedUpdate() {
     if (brakeInput > 0.5f)
         brakeHeldFor_ += dt;
     else {
-        if (brakeInput < 0.1f && brakeHeldFor_ >= 0.3f) onAirBrake.Invoke();
+        if (brakeInput < 0.1f && brakeHeldFor_ >= 0.3f) onAirBrake.InvokeFrom(&go());
         if (brakeInput < 0.1f) brakeHeldFor_ = 0;
     }
 }

@@ -40,7 +40,30 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
 
 }  // namespace
 
+void WheelRaycaster::BeginStep(int wheels) {
+    answers_.clear();
+    if (answers_.capacity() < static_cast<std::size_t>(wheels))
+        answers_.reserve(static_cast<std::size_t>(wheels));
+    remembering_ = true;
+}
+
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
+    if (!remembering_) return Cast(from, to, result);
+    for (const Answer& a : answers_)
+        if (a.from == from && a.to == to) {
+            if (a.object) result = a.result;
+            lastCollider = a.collider;
+            return a.object;
+        }
+    Answer a{from, to, {}, nullptr, nullptr};
+    a.object = Cast(from, to, a.result);
+    a.collider = lastCollider;
+    if (a.object) result = a.result;
+    if (answers_.size() < answers_.capacity()) answers_.push_back(a);
+    return a.object;
+}
+
+void* WheelRaycaster::Cast(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
     WheelRay cb(from, to, chassis_, layer_, pw_);
     world_.rayTest(from, to, cb);
     lastCollider = nullptr;
@@ -133,6 +156,7 @@ void VehicleProxy::Update(btScalar step) {
     float speed = body_.body->getLinearVelocity().length();
     int n = speed < speedThreshold_ ? stepsBelow_ : stepsAbove_;
     btScalar sub = step / static_cast<btScalar>(n);
+    raycaster_->BeginStep(vehicle_->getNumWheels());
     for (int k = 0; k < n; ++k) {
         for (std::size_t i = 0; i < wheels_.size(); ++i) {
             int idx = static_cast<int>(i);
@@ -143,6 +167,7 @@ void VehicleProxy::Update(btScalar step) {
         vehicle_->updateVehicle(sub);
         HoldWithBrakes();
     }
+    raycaster_->EndStep();
     for (std::size_t i = 0; i < wheels_.size(); ++i) {
         const btWheelInfo& wi = vehicle_->getWheelInfo(static_cast<int>(i));
         states_[i].rpm = wi.m_deltaRotation / sub * 60.0f / (2 * SIMD_PI);

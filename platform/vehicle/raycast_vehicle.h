@@ -36,8 +36,22 @@ class WheelRaycaster : public btVehicleRaycaster {
         : world_(world), chassis_(chassis), layer_(layer), pw_(pw) {}
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
     engine::Collider* lastCollider = nullptr;
+    // Within one physics step nothing moves before Bullet integrates, so the sub-steps of the
+    // vehicle's update cast the same rays again: between BeginStep and EndStep a ray is cast once
+    // and its answer kept for the sub-steps that ask again.
+    void BeginStep(int wheels);
+    void EndStep() { remembering_ = false; }
 
   private:
+    struct Answer {
+        btVector3 from, to;
+        btVehicleRaycasterResult result;
+        void* object = nullptr;
+        engine::Collider* collider = nullptr;
+    };
+    void* Cast(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result);
+    std::vector<Answer> answers_;
+    bool remembering_ = false;
     btDynamicsWorld& world_;
     const btCollisionObject* chassis_;
     int layer_;

@@ -11,8 +11,8 @@ using engine::Vec2;
 using engine::Vec3;
 
 engine::StaticRef<VehicleCamera> VehicleCamera::Instance;
-engine::StaticEvent<> VehicleCamera::OnCabinCamera;
-engine::StaticEvent<> VehicleCamera::OnTopCamera;
+engine::StaticEvent<> VehicleCamera::OnCabinCamera{"VehicleCamera.OnCabinCamera"};
+engine::StaticEvent<> VehicleCamera::OnTopCamera{"VehicleCamera.OnTopCamera"};
 engine::StaticValue<int> VehicleCamera::touchIndex{0};
 engine::StaticValue<std::function<bool()>> VehicleCamera::freeAreaTouched{};
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "content/scenes.h"
+#include "platform/engine/trace.h"
 #include "platform/local_time.h"
 #include "platform/save.h"
 #include "testkit/testkit.h"
@@ -226,4 +227,148 @@ TEST_F(ConsoleTest, LeavingTheGameSchedulesTheRemindersAndComingBackCancelsThem)
         << out.str();
     ASSERT_EQ(Run("focus gained\nreminders\n"), 0) << err.str();
     EXPECT_NE(out.str().find("no reminders pending"), std::string::npos) << out.str();
+}
+
+namespace {
+
+// Raises a static event and a scene event, and sends a message to itself, as the console asks.
+class TraceProbe : public engine::Component {
+    BISKOTA_COMPONENT(TraceProbe, engine::Component)
+  public:
+    static inline engine::StaticEvent<int, engine::Vec2> OnFired{"TraceProbe.OnFired"};
+    engine::SceneEventT<bool> onToggled{"TraceProbe.onToggled"};
+    int pings = 0;
+    static void Expose(engine::Exposer& e) {
+        Super::Expose(e);
+        e.Op("Fire", &TraceProbe::Fire);
+        e.Op("Send", &TraceProbe::Send);
+        e.Message("Ping", &TraceProbe::Ping);
+    }
+    void Fire(int n) {
+        OnFired.Raise(n, {0.5f, -2});
+        onToggled.InvokeFrom(&go(), n > 1);
+    }
+    void Send() { go().SendMessage("Ping", 3); }
+    void Ping(int n) { pings += n; }
+};
+
+}  // namespace
+
+TEST_F(ConsoleTest, TheTraceShowsEveryRaiseInOrderWithTimeAndArguments) {
+    engine::GameObject* root = world().CreateObject("Probe");
+    world().CreateObject("Inner", root)->AddComponent<TraceProbe>();
+    ASSERT_EQ(
+        Run("step 6\ntrace on\ncall TraceProbe.Fire 7\ncall Probe/Inner:TraceProbe.Send\n"
+            "expect trace has \"message Ping 3 to Probe/Inner\"\nexpect trace lacks OnSunny\n"
+            "trace on Ping  # only the message from here\ncall TraceProbe.Fire 1\ncall TraceProbe.Send\n"
+            "expect trace lacks OnFired\ntrace off\ncall TraceProbe.Fire 2\ntrace\n"),
+        0)
+        << err.str();
+    const std::string shown = out.str();
+    const std::string lines =
+        "trace 0.100 event TraceProbe.OnFired 7 (0.500, -2.000, 0.000)\n"
+        "trace 0.100 scene TraceProbe.onToggled true to Probe/Inner\nok\n"
+        "> call Probe/Inner:TraceProbe.Send\ntrace 0.100 message Ping 3 to Probe/Inner\nok\n";
+    EXPECT_NE(shown.find(lines), std::string::npos) << shown;
+    // With a pattern only the matching names; after `trace off` nothing.
+    EXPECT_EQ(shown.find("OnFired 1"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("OnFired 2"), std::string::npos) << shown;
+    EXPECT_NE(
+        shown.find(
+            "trace on Ping\n> call TraceProbe.Fire 1\nok\n> call TraceProbe.Send\ntrace 0.100 message Ping"),
+        std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("> trace\ntrace off\n"), std::string::npos);
+    EXPECT_EQ(world().FindObjectOfType<TraceProbe>()->pings, 6);
+    EXPECT_FALSE(engine::trace::On()) << "the console's trace ends with the console";
+
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"trace sideways", "usage: trace"},
+        {"trace off Ping", "usage: trace"},
+        {"trace on a b", "usage: trace"},
+        {"trace on\nexpect trace == x", "usage: expect trace has|lacks"},
+        {"trace on\nexpect trace has x", "expected the trace to have a line matching 'x'"},
+        {"trace on\ncall TraceProbe.Fire 3\nexpect trace lacks OnFired", "to lack a line matching 'OnFired'"},
+        {"expect trace has OnFired", "the trace is off"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(std::string(c.line) + "\n"), 1) << c.line;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << c.line << " gave: " << err.str();
+    }
+}
+
+namespace {
+
+// An operation of every kind of argument at once.
+class CallProbe : public engine::Component {
+    BISKOTA_COMPONENT(CallProbe, engine::Component)
+  public:
+    engine::GameObject* target = nullptr;
+    const engine::Prefab* prefab = nullptr;
+    engine::Vec3 at{0};
+    float heading = 0;
+    bool loud = false;
+    std::string label;
+    int calls = 0;
+    static void Expose(engine::Exposer& e) {
+        Super::Expose(e);
+        e.Op("Aim", &CallProbe::Aim);
+        e.Op("Pair", &CallProbe::Pair);
+    }
+    void Aim(engine::GameObject* t, const engine::Prefab* p, engine::Vec3 a, float h, bool l, std::string s) {
+        target = t, prefab = p, at = a, heading = h, loud = l, label = std::move(s);
+        ++calls;
+    }
+    void Pair(CallProbe* other, int n) { calls += other ? n : -1; }
+};
+
+const engine::Prefab kCone{"Cone", [](engine::World& w) { return w.CreateObject("Cone"); }};
+
+}  // namespace
+
+TEST_F(ConsoleTest, CallTakesEveryArgumentAnOperationListsByItsKind) {
+    world().RegisterPrefab(kCone);
+    engine::GameObject* root = world().CreateObject("Yard");
+    world().CreateObject("Gate", root);
+    auto* probe = world().CreateObject("Caller")->AddComponent<CallProbe>();
+    ASSERT_EQ(Run("call CallProbe.Aim Yard/Gate Cone (1, 2.5, -3) 90 true \"two words\"\n"
+                  "call CallProbe.Pair Caller 4\nprefabs Co*\ndescribe CallProbe\n"),
+              0)
+        << err.str();
+    EXPECT_EQ(probe->target, root->children()[0]);
+    EXPECT_EQ(probe->prefab, &kCone);
+    EXPECT_EQ(probe->at, engine::Vec3(1, 2.5f, -3));
+    EXPECT_EQ(probe->heading, 90);
+    EXPECT_TRUE(probe->loud);
+    EXPECT_EQ(probe->label, "two words");
+    EXPECT_EQ(probe->calls, 5);
+    EXPECT_NE(out.str().find("Cone\n1 prefabs\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("op Aim(object, prefab, vector, float, bool, string)\n"), std::string::npos)
+        << out.str();
+
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"call CallProbe.Aim Yard/Gate Cone (1, 2, 3) 90 true",
+         "takes 6 arguments (object, prefab, vector, "
+         "float, bool, string), not 5"},
+        {"call CallProbe.Pair Caller 4 5", "takes 2 arguments (object, int), not 3"},
+        {"call CallProbe.Aim Yard/Nowhere Cone (1, 2, 3) 90 true x", "no object named 'Yard/Nowhere'"},
+        {"call CallProbe.Aim Yard Barrel (1, 2, 3) 90 true x", "no prefab named 'Barrel'"},
+        {"call CallProbe.Aim Yard Cone (1, 2, 3) north true x",
+         "cannot take 'Yard Cone (1, 2, 3) north true x'"},
+        {"call CallProbe.Aim Yard Cone 7 90 true x", "cannot take"},
+        {"call CallProbe.Pair Caller 2.5", "cannot take 'Caller 2.5'"},
+        {"call", "usage: call"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(std::string(c.line) + "\n"), 1) << c.line;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << c.line << " gave: " << err.str();
+    }
+    EXPECT_EQ(probe->calls, 5) << "a refused call changes nothing";
+    EXPECT_EQ(probe->label, "two words");
 }

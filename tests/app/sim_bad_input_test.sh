@@ -24,6 +24,11 @@ expect 2 "--frame-dt: wants a number from 0.001 to 0.5, not 'nan'" "$sim" --fram
 expect 2 "--frame-dt: wants a number from 0.001 to 0.5, not 'inf'" "$sim" --frame-dt inf
 expect 2 "is not a regular file" "$sim" --script /dev/zero
 expect 2 "is a folder, not a file of commands" "$sim" --script "$dir"
+# A replay must be a regular file of a sane size (read whole before anything starts).
+expect 1 "not a regular file" "$sim" --replay "$dir"
+truncate -s 300M "$dir/huge.rpl"
+expect 1 "is larger than 256 MB" "$sim" --replay "$dir/huge.rpl"
+rm -f "$dir/huge.rpl"
 mkfifo "$dir/pipe.txt"
 expect 2 "is not a regular file" "$sim" --script "$dir/pipe.txt"
 # Standard input that never ends a line: refused at the line cap.

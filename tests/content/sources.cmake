@@ -19,6 +19,7 @@ list(APPEND BISKOTA_TEST_SOURCES
 )
 list(APPEND BISKOTA_TEST_SOURCES
   content/autopilot_route_test.cpp
+  content/ai_bus_city_test.cpp
   content/autopilot_drive_test.cpp
   content/autopilot_lights_test.cpp
   content/autopilot_facilities_test.cpp

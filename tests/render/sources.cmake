@@ -5,6 +5,7 @@ list(APPEND BISKOTA_TEST_SOURCES
   render/hud_draw_test.cpp
   render/atlas_test.cpp
   render/material_test.cpp
+  render/occlusion_test.cpp
   render/pose_test.cpp
   render/traffic_law_test.cpp
   render/traffic_views_test.cpp

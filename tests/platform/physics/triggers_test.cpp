@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "scene_kit.h"
@@ -65,6 +66,53 @@ TEST_F(Triggers, TriggerCarriedByAMovingBodyMeetsAStaticTrigger) {
     EXPECT_EQ(sensorLog->heard, (Journal{"enter:Stop", "exit:Stop"}));
     EXPECT_EQ(busLog->heard, (Journal{"enter:Stop", "exit:Stop"}))
         << "the body's object hears its riders' events";
+}
+
+// A sensing sphere riding a body that drives past a ball: enter and exit come at the steps where
+// the sphere's surface reaches the ball and leaves it, however large the sphere (the broadphase holds
+// a moving trigger in loose bounds, re-inserting it only when it leaves them), both going forward and
+// coming back the other way.
+TEST_F(Triggers, ARidingSphereEntersAndExitsWhereItsSurfaceMeetsTheBall) {
+    for (const float radius : {1.0f, 50.0f, 170.0f}) {
+        SCOPED_TRACE(radius);
+        auto* ball = FloatingBall(world(), "Ball", {0, 0, 0});
+        auto* ballLog = ball->go().AddComponent<ContactLog>();
+        auto* car = world().CreateObject("Car");
+        car->SetPosition({0, 0, -radius - 10});
+        auto* hull = world().CreateObject("Hull", car);
+        hull->AddComponent<engine::BoxCollider>()->SetSize({1, 1, 1});
+        hull->localPosition = {0, radius + 5, 0};  // the solid part passes over the ball
+        auto* sense = world().CreateObject("Sense", car);
+        auto* sphere = sense->AddComponent<engine::SphereCollider>();
+        sphere->SetRadius(radius);
+        sphere->SetTrigger(true);
+        auto* rb = car->AddComponent<engine::Rigidbody>();
+        rb->SetUseGravity(false);
+        rb->neverSleep = true;
+        Steps(world(), 1);
+        const float speed = 10;  // 0.2 m per step
+        for (const float way : {1.0f, -1.0f}) {
+            ballLog->heard.clear();
+            rb->SetVelocity({0, 0, way * speed});
+            float enteredAt = 0, exitedAt = 0;
+            for (int step = 0; step < 4000 && exitedAt == 0; ++step) {
+                const std::size_t before = ballLog->heard.size();
+                const float z = car->position().z;
+                Steps(world(), 1);
+                if (ballLog->heard.size() > before)
+                    (ballLog->heard.back() == "enter:Sense" ? enteredAt : exitedAt) = z;
+            }
+            ASSERT_EQ(ballLog->heard, (Journal{"enter:Sense", "exit:Sense"})) << "way " << way;
+            // The sphere's surface meets the ball (radius 0.5) at |z| = radius + 0.5, one step of slack.
+            EXPECT_NEAR(std::fabs(enteredAt), radius + 0.5f, 0.45f) << "way " << way;
+            EXPECT_NEAR(std::fabs(exitedAt), radius + 0.5f, 0.45f) << "way " << way;
+            EXPECT_LT(enteredAt * way, 0) << "entered before passing the ball";
+            EXPECT_GT(exitedAt * way, 0) << "left after passing it";
+        }
+        world().Destroy(car);
+        world().Destroy(&ball->go());
+        Steps(world(), 1);
+    }
 }
 
 TEST_F(Triggers, TwoStaticTriggersOrATriggerAndAStaticColliderNeverPair) {
