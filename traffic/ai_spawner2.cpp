@@ -9,6 +9,9 @@ void AISpawner2::Populate() {
     engine::log::Info("Populate");
     for (CrowdPoint* point : cp) {
         if (!point) continue;
+        if (mask && engine::Physics::CheckSphere(world(), point->go().position() + engine::kUp, kClearRadius,
+                                                 mask, engine::QueryTriggerInteraction::Ignore))
+            continue;
         AIWheelDrive* car = AIManager::GetAI(false);
         if (!car) continue;
         car->waypoint = point->target;

@@ -10,6 +10,9 @@
 
 namespace {
 
+constexpr float kSweepClearance = 0.25f;  // m of the swept ball's underside over the vehicle's base
+constexpr float kSweepSetBack = 0.8f;     // m behind the sensor where the sweep starts
+
 // Forward turned by `degrees` about up (positive to the right seen from above).
 engine::Vec3 Turned(const engine::Vec3& forward, const engine::Vec3& right, float degrees) {
     const float a = glm::radians(degrees);
@@ -60,7 +63,12 @@ void AIWheelDrive::OnEnable() {
     stopBody_ = true;
 }
 
+void AIWheelDrive::OnDisable() {
+    gate_.LeaveAll(go());
+}
+
 void AIWheelDrive::Start() {
+    if (sensor) length_ = std::max(2.0f * go().InverseTransformPoint(sensor->position()).z, 1.0f);
     m_Wheels = go().GetComponentsInChildren<vehicle::WheelCollider>(true);
     front_.clear();
     for (auto* w : m_Wheels) front_.push_back(IsFront(*w) ? 1 : 0);
@@ -86,6 +94,8 @@ void AIWheelDrive::Update() {
 
 void AIWheelDrive::Sense() {
     avoiding = false;
+    obstacleRay = -1;
+    obstacle = nullptr;
     const engine::Vec3 origin = sensor ? sensor->position() : go().position() + go().up() * 0.5f;
     const engine::Vec3 forward = go().forward(), right = go().right();
     struct Ray {
@@ -100,12 +110,29 @@ void AIWheelDrive::Sense() {
     for (int i = 0; i < count && !hit; ++i) {
         if (rays[i].length <= 0) continue;
         engine::RaycastHit h;
-        hit = engine::Physics::Raycast(world(), origin, Turned(forward, right, rays[i].angle), h,
-                                       rays[i].length, obstacleLayer, engine::QueryTriggerInteraction::Ignore,
-                                       gameObject());
+        const engine::Vec3 dir = Turned(forward, right, rays[i].angle);
+        if (!canAvoid && i == 0 && sweepRadius > 0) {
+            // Swept high enough that the ball clears the kerbs and the road's edge, from a little way
+            // back inside the vehicle's own body (which it does not see): a query that starts inside
+            // another body misses it, and a vehicle whose nose touches another would drive on into it.
+            engine::Vec3 from = origin - dir * kSweepSetBack;
+            from.y = std::max(from.y, go().position().y + sweepRadius + kSweepClearance);
+            hit = engine::Physics::SphereCast(world(), from, sweepRadius, dir, h,
+                                              rays[i].length + kSweepSetBack, obstacleLayer,
+                                              engine::QueryTriggerInteraction::Ignore, gameObject());
+            if (hit) obstacleRay = i, obstacle = h.gameObject;
+            continue;
+        }
+        hit = engine::Physics::Raycast(world(), origin, dir, h, rays[i].length, obstacleLayer,
+                                       engine::QueryTriggerInteraction::Ignore, gameObject());
+        if (hit) obstacleRay = i, obstacle = h.gameObject;
     }
     // A red light ahead stops the car as an obstacle would; green clears the way.
     if (!hit) hit = ::traffic::RedZoneAhead(world(), origin, forward, longRayLength);
+    // So does a junction box that is not clear for the curve it will drive.
+    waitingAtJunction =
+        gate_.MustWait(go(), waypoint, origin, length_, std::max(currentSpeed, 0.0f) / 3.6f, !hit);
+    if (waitingAtJunction) hit = true;
     if (!hit) {
         braking = false;
         const bool sharpTurn = currentSpeed > 10 && std::fabs(targetSteerAngle) > maxAngle * 0.5f;
@@ -128,7 +155,7 @@ void AIWheelDrive::Steer() {
 void AIWheelDrive::CheckArrival() {
     if (!waypoint) return;
     if (glm::distance(go().position(), waypoint->go().position()) < ArriveDistance()) {
-        waypoint = waypoint->Next();
+        waypoint = gate_.NextAfter(waypoint);
         // A lane that ends here leads nowhere: the vehicle leaves the traffic rather than stand in it.
         if (!waypoint && !IsInvoking("Recycling")) StartRecycle(0);
     }
@@ -181,6 +208,7 @@ void AIWheelDrive::Expose(engine::Exposer& e) {
     e.Field("mediumRayLength", &AIWheelDrive::mediumRayLength);
     e.Field("longRayLength", &AIWheelDrive::longRayLength);
     e.Field("shortRayLength", &AIWheelDrive::shortRayLength);
+    e.Field("sweepRadius", &AIWheelDrive::sweepRadius);
     e.Field("targetSteerAngle", &AIWheelDrive::targetSteerAngle);
     e.Field("targetTorque", &AIWheelDrive::targetTorque);
     e.Field("turnSpeed", &AIWheelDrive::turnSpeed);

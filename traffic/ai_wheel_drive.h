@@ -8,6 +8,7 @@
 
 #include "platform/engine.h"
 #include "platform/vehicle.h"
+#include "traffic/junction_gate.h"
 
 class Waypoint;
 
@@ -24,10 +25,13 @@ class AIWheelDrive : public engine::Component {
     int stepsAbove = 1;
     Waypoint* waypoint = nullptr;
     std::uint32_t obstacleLayer = engine::kDefaultRaycastLayers;
-    float arriveDistance = 5;    // m
-    float mediumRayLength = 6;   // m, the ±25° rays of normal mode
-    float longRayLength = 10;    // m, the straight-ahead rays
-    float shortRayLength = 3;    // m, the ±80° rays of avoid mode
+    float arriveDistance = 5;   // m
+    float mediumRayLength = 6;  // m, the ±25° rays of normal mode
+    float longRayLength = 10;   // m, the straight-ahead rays
+    float shortRayLength = 3;   // m, the ±80° rays of avoid mode
+    // m: the straight-ahead ray of normal mode sweeps a ball this wide (half the vehicle's width), so
+    // that it meets a vehicle ahead that keeps to one side of the lane; 0 for a plain ray.
+    float sweepRadius = 0;
     float targetSteerAngle = 0;  // degrees
     float targetTorque = 0;
     float turnSpeed = 4;     // 1/s
@@ -38,6 +42,10 @@ class AIWheelDrive : public engine::Component {
     bool avoiding = false;
     bool braking = false;
     bool recycling = false;
+    bool waitingAtJunction = false;  // held short of a junction box that is not clear for it
+    // What the sensor met last frame, for diagnostics: the ray (0, 1, 2 …; -1 none) and the object.
+    int obstacleRay = -1;
+    engine::Ref<engine::GameObject> obstacle;
     std::vector<engine::GameObject*> frontWheels;
     std::vector<engine::GameObject*> rearWheels;
     std::vector<engine::GameObject*> extraWheel;
@@ -63,6 +71,7 @@ class AIWheelDrive : public engine::Component {
 
     static void Expose(engine::Exposer& e);
     void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void Update() override;
 
@@ -73,5 +82,7 @@ class AIWheelDrive : public engine::Component {
     void Drive(float dt);
     bool IsFront(const vehicle::WheelCollider& w) const;
     std::vector<std::uint8_t> front_;  // parallel to m_Wheels
+    JunctionGate gate_;
+    float length_ = 4;  // m, nose to tail (twice the sensor's reach ahead of the origin)
     bool stopBody_ = false;
 };

@@ -10,10 +10,13 @@ void CrowdArea::Populate() {
 
 engine::Routine CrowdArea::Release() {
     for (int i = 0; i < totalAI; ++i) {
+        const engine::Vec3 at = spawnPoint ? spawnPoint->go().position() + engine::kUp : engine::Vec3{0.0f};
         const bool taken =
-            spawnPoint && mask &&
-            engine::Physics::CheckSphere(world(), spawnPoint->go().position() + engine::kUp, kClearRadius,
-                                         mask, engine::QueryTriggerInteraction::Ignore);
+            spawnPoint &&
+            ((mask && engine::Physics::CheckSphere(world(), at, kClearRadius, mask,
+                                                   engine::QueryTriggerInteraction::Ignore)) ||
+             (playerMask && engine::Physics::CheckSphere(world(), at, kPlayerClearRadius, playerMask,
+                                                         engine::QueryTriggerInteraction::Ignore)));
         if (spawnPoint && !taken)
             if (AIWheelDrive* car = AIManager::AI()) {
                 car->go().SetPositionAndRotation(spawnPoint->go().position(), spawnPoint->go().rotation());

@@ -47,6 +47,10 @@ void SimpleAI::OnEnable() {
     StartRecycle(kLifetime);
 }
 
+void SimpleAI::OnDisable() {
+    gate_.LeaveAll(go());
+}
+
 void SimpleAI::OnCollisionEnter(engine::Collision& collision) {
     if (collision.gameObject && collision.gameObject->CompareTag("Player")) isDamage = true;
 }
@@ -71,7 +75,12 @@ bool SimpleAI::Sense() const {
 
 void SimpleAI::LateUpdate() {
     const float dt = world().deltaTime();
-    if (Sense()) {
+    bool blocked = Sense();
+    if (!isDamage) {
+        const engine::Vec3 front = go().position() + go().forward() * kHalfLength;
+        blocked = gate_.MustWait(go(), waypoint, front, 2 * kHalfLength, speed * 0.5f, !blocked) || blocked;
+    }
+    if (blocked) {
         speed += (0.0f - speed) * std::clamp(dt * 2.5f, 0.0f, 1.0f);
     } else {
         canMove = true;
@@ -93,7 +102,7 @@ void SimpleAI::LateUpdate() {
         if (waypoint->nextTargets.empty())
             ReturnToPool();
         else
-            waypoint = waypoint->Next();
+            waypoint = gate_.NextAfter(waypoint);
     }
 }
 

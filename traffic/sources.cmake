@@ -12,9 +12,12 @@ list(APPEND BISKOTA_GAME_SOURCES
   traffic/my_helper.cpp
   traffic/object_pool.cpp
   traffic/player_detector.cpp
+  traffic/junction_box.cpp
+  traffic/junction_gate.cpp
   traffic/route_restart.cpp
   traffic/red_zone_sense.cpp
   traffic/simple_ai.cpp
+  traffic/simple_ai_spawner.cpp
   traffic/spawn_check.cpp
   traffic/spawn_sphere.cpp
   traffic/stall_detector.cpp

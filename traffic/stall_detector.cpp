@@ -1,7 +1,9 @@
 #include "traffic/stall_detector.h"
 
+#include "traffic/ai_wheel_drive.h"
+
 void StallDetector::OnEnable() {
-    stillFor = 0;
+    stillFor = pushingFor = 0;
     raised_ = false;
     if (!body_) body_ = go().GetComponent<engine::Rigidbody>();
 }
@@ -9,12 +11,14 @@ void StallDetector::OnEnable() {
 void StallDetector::Update() {
     const float kmh = body_ ? glm::length(body_->velocity()) * 3.6f : 0.0f;
     if (kmh >= stallSpeed) {
-        stillFor = 0;
+        stillFor = pushingFor = 0;
         raised_ = false;
         return;
     }
     stillFor += world().deltaTime();
-    if (!raised_ && stillFor >= stallTime) {
+    const bool pushing = driver && driver->targetTorque > 0 && !driver->braking;
+    pushingFor = pushing ? pushingFor + world().deltaTime() : 0.0f;
+    if (!raised_ && (stillFor >= stallTime || (pushingTime > 0 && pushingFor >= pushingTime))) {
         raised_ = true;
         OnStall.InvokeFrom(&go());
     }
@@ -25,4 +29,6 @@ void StallDetector::Expose(engine::Exposer& e) {
     e.Field("stallSpeed", &StallDetector::stallSpeed);
     e.Field("stallTime", &StallDetector::stallTime);
     e.Field("stillFor", &StallDetector::stillFor, false);
+    e.Field("pushingTime", &StallDetector::pushingTime);
+    e.Field("pushingFor", &StallDetector::pushingFor, false);
 }

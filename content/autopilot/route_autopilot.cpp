@@ -8,6 +8,8 @@
 #include "hud/ui_manager.h"
 #include "road/road_facilities.h"
 #include "road/toll_gate.h"
+#include "traffic/junction_box.h"
+#include "traffic/traffic_layers.h"
 
 namespace content::autopilot {
 
@@ -17,6 +19,7 @@ constexpr float kPi = 3.14159265f;
 constexpr float kDegrees = 180.0f / kPi;
 constexpr float kArrivalSpeed = 0.5f / 3.6f;  // m/s: at rest
 constexpr float kSpeedPreview = 0.8f;         // s: the target speed is read this far ahead
+constexpr float kLightHoldMargin = 8.0f;      // m/s over the bus's speed within which a light holds it
 constexpr float kJoinDistance = 30.0f;        // m: the farthest a lane point may be to start a route from
 constexpr float kFindAgainEvery = 0.5f;   // s: facilities that come and go are looked for at most this often
 constexpr float kFuelCheckEvery = 10.0f;  // s between looks at the tank
@@ -238,6 +241,7 @@ bool RouteAutopilot::StartLeg(const map::MapPose& target) {
     path_.Build(plan.turns.line, plan.lane, plan.turns.manoeuvres, target.pos, Limits());
     turnsPlanned = plan.turns.turnsPlanned;
     turnsOffRoad = plan.turns.turnsOffRoad;
+    FindCrossings();
     FindFacilities();
     hint_ = rearHint_ = centreHint_ = 0;
     throttleMemory_ = 0;
@@ -384,7 +388,75 @@ void RouteAutopilot::OnDisable() {
     Halt();
 }
 
+void RouteAutopilot::FindCrossings() {
+    ReleaseJunctions();
+    crossings_.clear();
+    nextCrossing_ = 0;
+    if (!graph_ || route_.empty()) return;
+    const std::vector<JunctionBox*> boxes = world().FindObjectsOfType<JunctionBox>();
+    if (boxes.empty()) return;
+    const map::LaneGraph& g = *graph_;
+    auto point = [&](std::size_t k) -> const map::LanePoint& {
+        return g.points[static_cast<std::size_t>(route_[k])];
+    };
+    std::size_t hint = 0;
+    for (std::size_t k = 1; k < route_.size(); ++k) {
+        if (point(k).road >= 0 || point(k - 1).road < 0) continue;
+        const engine::Vec3 first{point(k).pos.x, 0.0f, point(k).pos.y};
+        Crossing c;
+        for (JunctionBox* box : boxes)
+            if ((c.curve = box->CurveStartingNear(first)) >= 0) {
+                c.box = box;
+                break;
+            }
+        if (!c.box) continue;
+        std::size_t out = k;
+        while (out + 1 < route_.size() && point(out).road < 0) ++out;
+        const DrivePath::Projection in = path_.Project(point(k - 1).pos, hint);
+        const DrivePath::Projection leave = path_.Project(point(out).pos, in.segment);
+        hint = leave.segment;
+        c.entryS = in.s;
+        c.exitS = leave.s;
+        crossings_.push_back(c);
+    }
+}
+
+void RouteAutopilot::ReleaseJunctions() {
+    for (Crossing& c : crossings_)
+        if (JunctionBox* box = c.box.get()) box->Release(go());
+}
+
+bool RouteAutopilot::KeepJunctionsClear(float frontS, float length, float speed, bool atLight,
+                                        float& target) {
+    constexpr float kAskMargin = 12.0f;  // m beyond the braking distance where the bus asks
+    constexpr float kStopShort = 1.5f;   // m its nose stays short of the box
+    constexpr float kTooLate = 1.0f;     // m inside: the curve is taken
+    while (nextCrossing_ < crossings_.size() && frontS - length > crossings_[nextCrossing_].exitS + 1.0f) {
+        if (JunctionBox* box = crossings_[nextCrossing_].box.get()) box->Release(go());
+        ++nextCrossing_;
+    }
+    const float decel = std::max(followDeceleration, 0.1f);
+    const float reach = speed * speed / (2 * decel) + kAskMargin;
+    for (std::size_t k = nextCrossing_; k < crossings_.size(); ++k) {
+        const Crossing& c = crossings_[k];
+        JunctionBox* box = c.box.get();
+        const float gap = c.entryS - frontS;
+        if (gap > reach) break;
+        if (!box || box->Holds(go())) continue;
+        if (gap < -kTooLate) {
+            box->Occupy(go(), c.curve, true);
+            continue;
+        }
+        if (atLight) return false;
+        if (box->Request(go(), c.curve, length, true)) continue;
+        target = std::min(target, std::sqrt(2 * decel * std::max(gap - kStopShort, 0.0f)));
+        return true;
+    }
+    return false;
+}
+
 void RouteAutopilot::Release() {
+    ReleaseJunctions();
     if (!car) return;
     car->gasInput = 0;
     car->steerInput = 0;
@@ -432,6 +504,8 @@ float RouteAutopilot::FreeRouteAhead(float frontS, float range) const {
     // Rays at bonnet height along the driven line, a few metres at a time, so that they follow the
     // route round its curves.
     constexpr float kStep = 8.0f, kHeight = 1.2f;
+    constexpr float kSweepRadius = 1.2f;  // m: about half the bus's width
+    constexpr std::uint32_t kTrafficMask = 1u << ::traffic::kTrafficLayer;
     const engine::Vec3 up{0.0f, kHeight, 0.0f};
     const engine::Vec3 p = go().position(), f = go().forward();
     const float half = car->tuning.bodySize.z * 0.5f;
@@ -447,6 +521,11 @@ float RouteAutopilot::FreeRouteAhead(float frontS, float range) const {
         if (engine::Physics::Raycast(world(), from, d / len, hit, len, engine::kDefaultRaycastLayers,
                                      engine::QueryTriggerInteraction::Ignore, &go()) &&
             hit.rigidbody)
+            return travelled + hit.distance;
+        // A line alone misses a motorbike or a car that keeps to one side of the lane: the bus's
+        // width is swept along it for traffic.
+        if (engine::Physics::SphereCast(world(), from, kSweepRadius, d / len, hit, len, kTrafficMask,
+                                        engine::QueryTriggerInteraction::Ignore, &go()))
             return travelled + hit.distance;
         travelled += len;
         from = to;
@@ -513,6 +592,10 @@ void RouteAutopilot::FixedUpdate() {
     if (blocked) target = std::min(target, std::sqrt(2 * decel * std::max(clearAhead - followGap, 0.0f)));
     const float length = car->tuning.bodySize.z;
     const float frontS = here.s + length * 0.5f;
+    // Held at a light near enough to bring the bus down soon (a light far ahead that will be red by
+    // the time the bus gets there counts as waiting, but must not keep it from asking for the
+    // junctions before it).
+    bool heldAtLight = false;
     if (obeyLights) {
         const SignalView light = ReadSignals(signals_, nextSignal_, frontS, length, speed, decel);
         target = std::min(target, light.limit);
@@ -523,6 +606,7 @@ void RouteAutopilot::FixedUpdate() {
             target = std::min(target,
                               std::sqrt(2 * decel * std::max(light.stop->nearS - kZoneShort - frontS, 0.0f)));
         waitingAtLight = light.waiting;
+        heldAtLight = light.waiting && light.limit <= std::max(speed, 0.0f) + kLightHoldMargin;
         // A stop counts once the bus stands still before the light.
         const bool standing = waitingAtLight && std::fabs(speed) < kArrivalSpeed;
         if (standing && !standingAtLight_) ++lightStops;
@@ -546,6 +630,7 @@ void RouteAutopilot::FixedUpdate() {
     barrierWait_ = waitingAtBarrier ? barrierWait_ + dt : 0.0f;
     const bool unpaid = waitingAtBarrier && paidToll_ && barrier.stop->toll == paidToll_;
     const bool held = waitingAtLight || (waitingAtBarrier && !unpaid && barrierWait_ < kLongestBarrierWait);
+    waitingAtJunction = KeepJunctionsClear(frontS, length, std::max(speed, 0.0f), heldAtLight, target);
     HoldSpeed(target, speed, dt);
 
     if (std::fabs(speed) < kArrivalSpeed) {
@@ -565,7 +650,7 @@ void RouteAutopilot::FixedUpdate() {
             return;
         }
         // Waiting behind another vehicle is not being stuck.
-        if (!blocked && !held) stillFor_ += dt;
+        if (!blocked && !held && !waitingAtJunction) stillFor_ += dt;
         if (stillFor_ > stuckTime && car->engineState() == vehicle::EngineState::Running) {
             state = AutopilotState::Stuck;
             car->gasInput = 0;

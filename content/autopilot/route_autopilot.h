@@ -25,6 +25,8 @@
 #include "platform/engine.h"
 #include "platform/vehicle.h"
 
+class JunctionBox;
+
 namespace content::autopilot {
 
 // A place the autopilot can be sent to: where the bus should stop and which way it faces there.
@@ -100,16 +102,17 @@ class RouteAutopilot : public engine::Component {
     float stopError = 0;            // m past (+) or short of (−) the goal where the bus came to rest
     int signalsOnRoute = 0;         // red-light zones the route drives through
     bool waitingAtLight = false;    // held before a red light now
-    int lightStops = 0;             // times the bus came to rest before a light on this drive
-    int barriersOnRoute = 0;        // crossing and toll barriers the route drives through
-    bool waitingAtBarrier = false;  // held before a closed crossing or a toll barrier now
-    int crossingStops = 0;          // times the bus came to rest before a closed crossing
-    int tollsPaid = 0;              // tolls paid through the toll dialog on this drive
-    int refuels = 0;                // tanks bought at fuel stations on this drive
-    int fuelPaid = 0;               // money they cost
-    bool refuelling = false;        // standing at a fuel station, refuelling
-    std::string refuelStation;      // the station it drives to or stands at (empty: none)
-    std::vector<Refill> refills;    // the tanks bought on this drive, in order
+    bool waitingAtJunction = false;  // held short of a junction box that traffic has not cleared
+    int lightStops = 0;              // times the bus came to rest before a light on this drive
+    int barriersOnRoute = 0;         // crossing and toll barriers the route drives through
+    bool waitingAtBarrier = false;   // held before a closed crossing or a toll barrier now
+    int crossingStops = 0;           // times the bus came to rest before a closed crossing
+    int tollsPaid = 0;               // tolls paid through the toll dialog on this drive
+    int refuels = 0;                 // tanks bought at fuel stations on this drive
+    int fuelPaid = 0;                // money they cost
+    bool refuelling = false;         // standing at a fuel station, refuelling
+    std::string refuelStation;       // the station it drives to or stands at (empty: none)
+    std::vector<Refill> refills;     // the tanks bought on this drive, in order
 
     // The lane graph of the city the bus is in, its road networks (by the graph's map index) and goals.
     void SetCity(std::shared_ptr<const map::LaneGraph> graph,
@@ -167,6 +170,12 @@ class RouteAutopilot : public engine::Component {
     // on the line ahead; bodies of the bus itself, static scenery and triggers do not count.
     float FreeRouteAhead(float frontS, float range) const;
     void Release();
+    // The junction boxes on the route, where the bus asks for its curve as traffic does.
+    void FindCrossings();
+    // Holds the bus short of a junction box that is not clear for its curve (lowering `target`);
+    // true while it waits. `atLight` leaves it to the light.
+    bool KeepJunctionsClear(float frontS, float length, float speed, bool atLight, float& target);
+    void ReleaseJunctions();
 
     BusGeometry Geometry() const;
 
@@ -175,6 +184,13 @@ class RouteAutopilot : public engine::Component {
     std::vector<AutopilotGoal> goals_;
     DrivePath path_;
     std::vector<int> route_;
+    struct Crossing {
+        engine::Ref<JunctionBox> box;
+        int curve = -1;
+        float entryS = 0, exitS = 0;  // m along the path
+    };
+    std::vector<Crossing> crossings_;
+    std::size_t nextCrossing_ = 0;
     std::vector<SignalStop> signals_;
     std::size_t nextSignal_ = 0;
     bool standingAtLight_ = false;

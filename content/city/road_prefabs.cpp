@@ -236,7 +236,8 @@ void BuildLights(CityContext& ctx, const map::Placement& p) {
             ap->SetPosition(At(pl.At(s) + out * kerb));
             ap->SetRotation(FacingRotation(travel));
             // The signal faces the oncoming traffic (local -z); its lit lenses are "Red", "Yellow", "Green".
-            engine::GameObject* head = Child(w, ap, "Head", {-0.6f, 0, 1.5f}, 180);
+            // 1.2 m out from the kerb line, where a bus's overhang swinging round the corner clears it.
+            engine::GameObject* head = Child(w, ap, "Head", {-1.2f, 0, 1.5f}, 180);
             const models::TrafficLightParts light = models::BuildTrafficLight(w, head);
             light.red->name = "Red";
             light.yellow->name = "Yellow";
@@ -244,7 +245,9 @@ void BuildLights(CityContext& ctx, const map::Placement& p) {
             lamps[phase]->redLights.push_back(light.red);
             lamps[phase]->yellowLights.push_back(light.yellow);
             lamps[phase]->greenLights.push_back(light.green);
-            StaticBox(w, head, "Pole", {0, 0, 0}, {0.18f, 3.2f, 0.18f});
+            // Street furniture, on the buildings' layer: traffic turning past the corner does not brake
+            // for the pole.
+            StaticBox(w, head, "Pole", {0, 0, 0}, {0.18f, 3.2f, 0.18f})->layer = engine::kBuildingLayer;
             // The red-light zone before the stop line (on while red) and, 20 m back in the lane, the
             // ticket spot of a bus that ran it (its local up is the bus's heading there).
             engine::GameObject* zone =

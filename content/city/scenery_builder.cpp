@@ -119,13 +119,14 @@ class SceneryBuilder {
                 const bool fwd = atStart;
                 const Vec2 travel = fwd ? pl.Direction(s) : -pl.Direction(s);
                 const Vec2 at =
-                    pl.At(s) + map::LeftOf(travel) * (std::fabs(ctx_.net.KerbOffset(r, fwd)) + 0.6f);
+                    pl.At(s) + map::LeftOf(travel) * (std::fabs(ctx_.net.KerbOffset(r, fwd)) + 1.2f);
                 if (Blocked(at, 1)) continue;
                 engine::GameObject* sign =
                     Child(ctx_.world, signs_, "Sign " + (road.name.empty() ? road.id : road.name));
                 sign->SetPosition(At(at, Ground(r)));
                 sign->SetRotation(FacingRotation(map::LeftOf(travel)));
-                SolidBox(ctx_.world, sign, "Pole", a_.lampPole, {0, 0, 0}, {0.08f, 2.8f, 0.08f});
+                SolidBox(ctx_.world, sign, "Pole", a_.lampPole, {0, 0, 0}, {0.08f, 2.8f, 0.08f})->layer =
+                    kBuildingLayer;
                 Part(ctx_.world, sign, "Plate", a_.unitBox, a_.signGreen, {0, 2.8f, 0}, {1.4f, 0.35f, 0.04f});
             }
         }
@@ -240,6 +241,9 @@ class SceneryBuilder {
                 Child(ctx_.world, (treeCount_++ % 2) ? denseTrees_ : trees_, "Tree", At(p, Ground(r)), yaw);
             t->localScale = Vec3{scale};
             models::BuildTree(ctx_.world, kind, static_cast<std::uint32_t>(rng.Range(0, 1 << 30)), t);
+            // Kerbside scenery shares the buildings' layer, which traffic's sensors leave out: a driver
+            // does not brake for a tree beside the lane.
+            t->layer = kBuildingLayer;
             auto* trunk = t->AddComponent<engine::BoxCollider>();
             trunk->SetSize({0.35f, 2.2f, 0.35f});
             trunk->SetCenter({0, 1.1f, 0});
@@ -259,7 +263,8 @@ class SceneryBuilder {
             if (PieceDone(ctx_)) co_yield engine::Pause{};
             const Vec2 dir = pl.Direction(s);
             const Vec2 out = map::LeftOf(dir) * side;
-            const Vec2 p = pl.At(s) + out * (kerb + 0.4f);
+            // A metre out from the kerb line: a bus cutting in round a bend clears it with its corner.
+            const Vec2 p = pl.At(s) + out * (kerb + 1.0f);
             if (Blocked(p, 0.2f, r)) continue;
             engine::GameObject* lamp = Child(ctx_.world, lamps_, "StreetLamp");
             lamp->SetPosition(At(p, Ground(r)));
@@ -267,6 +272,7 @@ class SceneryBuilder {
             // Its "Lamp" part is switched on at night and in the rain.
             const models::StreetLampParts parts = models::BuildStreetLamp(ctx_.world, lamp);
             lamp->AddComponent<StreetLamp>()->lamp = parts.lamp;
+            lamp->layer = kBuildingLayer;
             auto* pole = lamp->AddComponent<engine::BoxCollider>();
             pole->SetSize({0.2f, 8, 0.2f});
             pole->SetCenter({0, 4, 0});

@@ -1,7 +1,8 @@
 // The traffic's scene data in a city, derived from the lane graph:
 // - a one-shot spawner (AISpawner) across each road every 300 m and at the spawn point, which the
 //   bus's arrival sets off
-//   on the lane points 60 to 110 m ahead of and behind it, in both directions;
+//   on the lane points 60 to 110 m ahead of and behind it, in both directions, and one raycasting
+//   light car (SimpleAI) there too;
 // - a crowd area (CrowdArea) at each map entry (a lane leaving a dead end or a border node) and in
 //   the kerb lane 20 m past each terminal, which releases a short line of cars when the bus comes
 //   within 90 m;
@@ -14,10 +15,12 @@
 
 #include "content/city/city_objects.h"
 #include "content/city/city_parts.h"
+#include "content/traffic/traffic_templates.h"
 #include "traffic/ai_spawner.h"
 #include "traffic/ai_spawner2.h"
 #include "traffic/crowd_area.h"
 #include "traffic/crowd_point.h"
+#include "traffic/simple_ai_spawner.h"
 #include "traffic/traffic_layers.h"
 #include "traffic/waypoint.h"
 
@@ -76,6 +79,13 @@ void RoadSpawners(CityContext& ctx) {
             spawner->wp = std::move(spots);
             spawner->mask = 1u << ::traffic::kTrafficLayer | 1u << ::traffic::kPlayerLayer;
             spawner->OnPlayerEnter.AddBound([spawner] { spawner->Spawn(); });
+            // Beside the wheeled traffic, one raycasting light car on the same spots.
+            auto* light = o->AddComponent<SimpleAISpawner>();
+            light->wp = spawner->wp;
+            light->cars = ::content::traffic::LightCarTemplates();
+            light->mask = spawner->mask;
+            light->playerMask = 1u << ::traffic::kPlayerLayer;
+            light->OnPlayerEnter.AddBound([light] { light->Spawn(); });
         }
     }
 }
@@ -91,6 +101,7 @@ void CrowdAt(CityContext& ctx, const std::string& name, Waypoint* entry) {
     crowd->spawnPoint = entry;
     crowd->totalAI = kEntryCars;
     crowd->mask = 1u << ::traffic::kTrafficLayer | 1u << ::traffic::kPlayerLayer;
+    crowd->playerMask = 1u << ::traffic::kPlayerLayer;
     auto* detector = o->AddComponent<PlayerDetector>();
     detector->OnPlayerEnter.AddBound([crowd] { crowd->Populate(); });
 }
@@ -126,6 +137,7 @@ void TerminalCrowds(CityContext& ctx) {
         const map::MapPose pose = ctx.net.PlacementPose(*t);
         engine::GameObject* o = SenseVolume(ctx, "AISpawner2 " + t->id, At(pose.pos), kTerminalRadius);
         auto* spawner = o->AddComponent<AISpawner2>();
+        spawner->mask = 1u << ::traffic::kTrafficLayer | 1u << ::traffic::kPlayerLayer;
         std::vector<float> used;
         for (std::size_t i = 0; i < ctx.lanes.points.size() && spawner->cp.size() < kCrowdPoints; ++i) {
             const map::LanePoint& p = ctx.lanes.points[i];

@@ -3,10 +3,13 @@
 // junctions), grouped per lane.
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "content/city/border_lanes.h"
 #include "content/city/city_objects.h"
 #include "content/city/city_parts.h"
 #include "content/map/lane_graph.h"
+#include "traffic/junction_box.h"
 
 namespace content::city {
 
@@ -66,6 +69,50 @@ void BuildWaypoints(CityContext& ctx) {
             if (!laneChange || p.next.size() == 1)
                 made[i]->nextTargets.push_back(made[static_cast<std::size_t>(n)]);
         }
+    }
+
+    // Each junction's box, with the curves across it.
+    for (std::size_t node = 0; node < junctions.size(); ++node) {
+        if (!junctions[node]) continue;
+        auto* box = junctions[node]->AddComponent<JunctionBox>();
+        for (std::size_t e = 0; e < graph.points.size(); ++e) {
+            const map::LanePoint& p = graph.points[e];
+            if (p.road < 0) continue;
+            for (int n : p.next) {
+                const map::LanePoint& q = graph.points[static_cast<std::size_t>(n)];
+                if (q.road >= 0 || q.node != static_cast<int>(node)) continue;
+                Waypoint* first = made[static_cast<std::size_t>(n)];
+                const auto& links = made[e]->nextTargets;
+                if (std::find(links.begin(), links.end(), first) == links.end()) continue;
+                JunctionBox::Curve curve;
+                curve.entry = made[e];
+                curve.first = first;
+                curve.line.push_back(At(p.pos));
+                int i = n;
+                for (int guard = 0; guard < 64 && graph.points[static_cast<std::size_t>(i)].road < 0;
+                     ++guard) {
+                    curve.line.push_back(At(graph.points[static_cast<std::size_t>(i)].pos));
+                    if (graph.points[static_cast<std::size_t>(i)].next.empty()) break;
+                    i = graph.points[static_cast<std::size_t>(i)].next.front();
+                }
+                if (graph.points[static_cast<std::size_t>(i)].road < 0) continue;
+                curve.exit = made[static_cast<std::size_t>(i)];
+                curve.line.push_back(At(graph.points[static_cast<std::size_t>(i)].pos));
+                box->AddCurve(std::move(curve));
+            }
+        }
+        if (box->curves().empty()) continue;
+        engine::Vec3 sum{0.0f};
+        int count = 0;
+        for (const auto& c : box->curves())
+            for (std::size_t k = 1; k + 1 < c.line.size(); ++k) sum += c.line[k], ++count;
+        box->centre = sum / static_cast<float>(std::max(count, 1));
+        for (const auto& c : box->curves())
+            for (std::size_t k = 1; k + 1 < c.line.size(); ++k) {
+                const engine::Vec3 d = c.line[k] - box->centre;
+                box->radius = std::max(box->radius, glm::length(glm::vec2{d.x, d.z}) + 0.5f);
+            }
+        box->Seal();
     }
 
     // Lanes through border nodes continue in the neighbouring map while it is loaded. The links sit on

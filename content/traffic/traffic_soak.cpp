@@ -7,6 +7,7 @@
 #include <map>
 #include <ostream>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "content/autopilot/city_drive.h"
 #include "core/bus_element_assistant.h"
@@ -19,6 +20,8 @@
 #include "traffic/bus_stop_dwell.h"
 #include "traffic/crowd_area.h"
 #include "traffic/red_zone_sense.h"
+#include "traffic/simple_ai.h"
+#include "traffic/simple_ai_spawner.h"
 #include "traffic/stall_detector.h"
 #include "traffic/waypoint.h"
 #include "traffic/zolvik_bus_ai.h"
@@ -46,7 +49,7 @@ class SoakCollisionWatch : public engine::Component {
         engine::GameObject* other = c.gameObject->root();
         if (other == go().root()) return;
         const bool bus = other->CompareTag("Player");
-        const bool traffic = other->GetComponent<AIWheelDrive>() != nullptr;
+        const bool traffic = other->GetComponent<AIWheelDrive>() || other->GetComponent<SimpleAI>();
         const bool cityBus = other->GetComponent<ZolvikBusAI>() || go().GetComponent<ZolvikBusAI>();
         if (!bus && !traffic && !cityBus) return;
         const std::uint64_t a = go().id(), b = other->id();
@@ -63,11 +66,22 @@ class SoakCollisionWatch : public engine::Component {
             const char* where = me && me->waypoint && me->waypoint->go().parent()
                                     ? me->waypoint->go().parent()->name.c_str()
                                     : "?";
+            auto* ob = other->GetComponent<engine::Rigidbody>();
+            const float otherKmh = ob ? glm::length(ob->velocity()) * 3.6f : 0.0f;
+            engine::RaycastHit rh;
+            const engine::Vec3 origin =
+                me && me->sensor ? me->sensor->position() : go().position() + engine::kUp * 0.5f;
+            const bool seen =
+                engine::Physics::Raycast(world(), origin, go().forward(), rh, 30, me ? me->obstacleLayer : 0,
+                                         engine::QueryTriggerInteraction::Ignore, gameObject());
             fmt::print(stderr,
-                       "hit {} {} -> {} at ({:.0f},{:.0f}) ahead {:.2f} heading {:.2f} speed {:.0f} brake {} "
-                       "wp {}\n",
+                       "hit {} {} -> {} at ({:.0f},{:.0f}) t {:.0f} ahead {:.2f} heading {:.2f} speed {:.0f} "
+                       "other {:.0f} "
+                       "brake {} ray {} {:.1f} origin-y {:.2f} wp {}\n",
                        bus ? "BUS" : "AI", go().name, other->name, go().position().x, go().position().z,
-                       ahead, heading, me ? me->currentSpeed : 0.0f, me ? me->braking : false, where);
+                       world().time(), ahead, heading, me ? me->currentSpeed : 0.0f, otherKmh,
+                       me ? me->braking : false, seen && rh.gameObject ? rh.gameObject->root()->name : "-",
+                       seen ? rh.distance : -1.0f, origin.y - go().position().y, where);
         }
         if (cityBus)
             ++report->cityBusCollisions;
@@ -167,6 +181,7 @@ bool RunTrafficSoak(engine::World& w, const map::CityMap& city, const SoakOption
 
     std::unordered_map<std::uint64_t, float> lastHit;
     std::unordered_map<std::uint64_t, Watched> watched;
+    std::unordered_set<std::uint64_t> lightCars;
     std::unordered_map<std::uint64_t, CityBusWatch> cityBuses;
     LoadedRoads roads;
     double speedSum = 0;
@@ -221,9 +236,39 @@ bool RunTrafficSoak(engine::World& w, const map::CityMap& city, const SoakOption
             if (v.stillFor > kStuckReport && !v.stuckCounted) {
                 v.stuckCounted = true;
                 ++r.stuckOver20s;
-                if (std::getenv("BISKOTA_SOAK_DEBUG"))
-                    fmt::print(stderr, "stuck {} at ({:.1f},{:.1f}) heading ({:.2f},{:.2f})\n", obj.name,
-                               obj.position().x, obj.position().z, obj.forward().x, obj.forward().z);
+                if (std::getenv("BISKOTA_SOAK_DEBUG")) {
+                    engine::RaycastHit rh;
+                    const engine::Vec3 origin =
+                        car->sensor ? car->sensor->position() : obj.position() + engine::kUp * 0.5f;
+                    const bool seen =
+                        engine::Physics::Raycast(w, origin, obj.forward(), rh, 30, car->obstacleLayer,
+                                                 engine::QueryTriggerInteraction::Ignore, &obj);
+                    engine::RaycastHit sh;
+                    const bool swept =
+                        engine::Physics::SphereCast(w, origin + engine::kUp * 0.4f, car->sweepRadius,
+                                                    obj.forward(), sh, car->longRayLength, car->obstacleLayer,
+                                                    engine::QueryTriggerInteraction::Ignore, &obj);
+                    fmt::print(stderr,
+                               "  torque {:.0f} brake {} speed {:.1f} ray {} {} ({}) red {} junction {} "
+                               "sweep {} {:.1f}\n",
+                               car->targetTorque, car->braking, car->currentSpeed, car->obstacleRay,
+                               car->obstacle ? car->obstacle->name : "-",
+                               car->obstacle ? car->obstacle->root()->name : "-",
+                               ::traffic::RedZoneAhead(w, origin, obj.forward(), car->longRayLength),
+                               car->waitingAtJunction,
+                               swept && sh.gameObject ? sh.gameObject->root()->name : "-",
+                               swept ? sh.distance : -1.0f);
+                    fmt::print(stderr,
+                               "stuck {} t {:.0f} at ({:.1f},{:.1f}) heading ({:.2f},{:.2f}) sees {} {:.1f} "
+                               "wp {} bus ({:.0f},{:.0f}) {}\n",
+                               obj.name, w.time(), obj.position().x, obj.position().z, obj.forward().x,
+                               obj.forward().z, seen && rh.gameObject ? rh.gameObject->root()->name : "-",
+                               seen ? rh.distance : -1.0f,
+                               car->waypoint && car->waypoint->go().parent()
+                                   ? car->waypoint->go().parent()->name
+                                   : "-",
+                               bus.x, bus.z, autopilot::StateName(pilot.state));
+                }
             }
             const bool onRoad = roads.OnRoad(w, obj.position());
             if (!onRoad) {
@@ -250,6 +295,14 @@ bool RunTrafficSoak(engine::World& w, const map::CityMap& city, const SoakOption
                 if (along > 0 && r.firstTrafficAhead < 0) r.firstTrafficAhead = t;
                 if (along < 0 && r.firstTrafficBehind < 0) r.firstTrafficBehind = t;
             }
+        }
+        // The light cars: their collisions count as the wheeled traffic's do.
+        for (SimpleAI* car : w.FindObjectsOfType<SimpleAI>()) {
+            engine::GameObject& obj = car->go();
+            if (!lightCars.insert(obj.id()).second) continue;
+            auto* watch = obj.AddComponent<SoakCollisionWatch>();
+            watch->report = &r;
+            watch->lastHit = &lastHit;
         }
         for (ZolvikBusAI* ai : w.FindObjectsOfType<ZolvikBusAI>(true)) {
             engine::GameObject& obj = ai->go();
@@ -293,14 +346,19 @@ bool RunTrafficSoak(engine::World& w, const map::CityMap& city, const SoakOption
         if (o.progress && w.time() >= nextProgress) {
             nextProgress += o.progressEvery;
             *o.progress << fmt::format(
-                "  {:5.0f} s  bus {:.1f} km, {} goals; {} vehicles on the road, mean {:.1f} km/h\n",
+                "  {:5.0f} s  bus {:.1f} km, {} goals; {} vehicles on the road, mean {:.1f} km/h [{} "
+                "({:.0f},{:.0f}) clear {:.1f} light {} junction {}]\n",
                 w.time() - start, r.busKm, r.goalsReached, active,
-                speedSamples ? speedSum / speedSamples : 0.0);
+                speedSamples ? speedSum / speedSamples : 0.0, autopilot::StateName(pilot.state), bus.x, bus.z,
+                pilot.clearAhead, pilot.waitingAtLight, pilot.waitingAtJunction);
         }
     }
     r.seconds = w.time() - start;
     r.meanSpeed = speedSamples ? static_cast<float>(speedSum / speedSamples) : 0.0f;
     r.handedOut = static_cast<int>(watched.size());
+    r.lightCars = static_cast<int>(lightCars.size());
+    for (const SimpleAISpawner* s : w.FindObjectsOfType<SimpleAISpawner>(true))
+        r.lightCarsPlaced += s->placed;
     for (ZolvikBusAI* ai : w.FindObjectsOfType<ZolvikBusAI>(true)) {
         if (!ai->go().parent() || !ai->go().parent()->activeInHierarchy()) continue;  // a line left out
         ++r.cityBuses;
@@ -316,13 +374,13 @@ std::string FormatSoakReport(const std::string& city, const SoakReport& r) {
         "{} "
         "(recycled after standing {}), off the road {}, mean traffic speed {:.1f} km/h; {} vehicles, up to "
         "{} "
-        "at once, spawnedAI {}..{} of {}; first traffic ahead after {:.1f} s, behind after {:.1f} s; AI "
-        "buses {}: "
-        "{:.1f} km, {} stop calls, {} red-light stops, collisions {}, stuck >20 s {}",
+        "at once, spawnedAI {}..{} of {}; {} light cars placed; first traffic ahead after {:.1f} s, behind "
+        "after {:.1f} s; AI buses {}: {:.1f} km, {} stop calls, {} red-light stops, collisions {}, stuck >20 "
+        "s {}",
         city, r.seconds / 60, r.busKm, r.goalsReached, r.aiBusCollisions, r.aiAiCollisions, r.stuckOver20s,
         r.stallRecycled, r.offRoad, r.meanSpeed, r.handedOut, r.maxActive, r.minSpawnedAI, r.maxSpawnedAI,
-        r.maxAI, r.firstTrafficAhead, r.firstTrafficBehind, r.cityBuses, r.cityBusKm, r.cityBusCalls,
-        r.cityBusRedStops, r.cityBusCollisions, r.cityBusStuck);
+        r.maxAI, r.lightCarsPlaced, r.firstTrafficAhead, r.firstTrafficBehind, r.cityBuses, r.cityBusKm,
+        r.cityBusCalls, r.cityBusRedStops, r.cityBusCollisions, r.cityBusStuck);
 }
 
 }  // namespace content::traffic

@@ -2,7 +2,8 @@
 // A long drive through a city with full traffic, watched: the driving scene with the city as its
 // start city, the traffic limit at its highest, and the route autopilot driving the player's bus
 // from goal to goal (terminals and stops in turn). Every traffic vehicle is watched for collisions
-// (with the bus, with other traffic), for standing still, and for leaving the road; the traffic's
+// (with the bus, with other traffic), for standing still, and for leaving the road (the light cars
+// for collisions); the traffic's
 // speed is sampled twice a second. Used by the console's `traffic-soak` and by the game-level test.
 //
 // Diagnostics on stderr: BISKOTA_SOAK_DEBUG=1 prints each counted collision (who, where, relative
@@ -28,6 +29,8 @@ struct SoakReport {
     int offRoad = 0;          // vehicles whose middle left the carriageway for more than 1 s
     float meanSpeed = 0;      // km/h over every sample of every active vehicle
     int handedOut = 0;        // vehicles placed on the road during the drive
+    int lightCars = 0;        // raycasting light cars (SimpleAI) seen on the road
+    int lightCarsPlaced = 0;  // ... and how many times the spawners placed one
     int maxActive = 0;        // the most traffic vehicles active at once
     int minSpawnedAI = 0, maxSpawnedAI = 0, maxAI = 0;
     bool everyActiveOnRoad = true;  // at every sample, every active vehicle stood on a carriageway

@@ -5,7 +5,9 @@
 
 #include "content/city/horn_answer.h"
 #include "content/models/vehicles.h"
+#include "traffic/ai_wheel.h"
 #include "traffic/lod_detector.h"
+#include "traffic/simple_ai.h"
 #include "traffic/stall_detector.h"
 #include "traffic/traffic_layers.h"
 
@@ -132,6 +134,7 @@ engine::GameObject* BuildTrafficVehicle(engine::World& w, const TrafficVehicleDa
     ai->longRayLength = d.longRayLength;
     ai->mediumRayLength = d.mediumRayLength;
     ai->shortRayLength = d.shortRayLength;
+    ai->sweepRadius = d.hull.x * 0.5f;
     ai->canAvoid = false;
     // Long vehicles aim at nearer points, so that their middle keeps to the curve through a junction.
     ai->arriveDistance = d.hull.z > 6 ? 3.0f : 5.0f;
@@ -152,6 +155,8 @@ engine::GameObject* BuildTrafficVehicle(engine::World& w, const TrafficVehicleDa
 
     auto* stall = root->AddComponent<StallDetector>();
     stall->stallTime = kStallRecycleTime;
+    stall->driver = ai;
+    stall->pushingTime = kWedgedRecycleTime;
     stall->OnStall.AddBound([ai] { ai->StartRecycle(0); });
 
     // Drivers answer the bus's musical horn with one of their own while the vehicle is out.
@@ -159,6 +164,70 @@ engine::GameObject* BuildTrafficVehicle(engine::World& w, const TrafficVehicleDa
 
     root->SetActive(true);
     return root;
+}
+
+engine::GameObject* BuildLightCar(engine::World& w, TrafficModel model, int paint) {
+    // Its speed value approaches 16 (8 m/s, 29 km/h): slow enough to stop within its short rays.
+    constexpr float kMaxSpeed = 16;
+    constexpr float kWheelSpin = 1.5f;  // degrees a frame per unit of speed, for 0.3 m wheels at 60 Hz
+    engine::GameObject* root = w.CreateObject(model == TrafficModel::Taxi ? "LightTaxi" : "LightCar");
+    root->SetActive(false);
+    root->layer = ::traffic::kTrafficLayer;
+    auto* rb = root->AddComponent<engine::Rigidbody>();
+    rb->SetKinematic(true);
+    engine::GameObject* hull = w.CreateObject("Hull", root);
+    hull->layer = root->layer;
+    auto* box = hull->AddComponent<engine::BoxCollider>();
+    box->SetSize({1.76f, 1.1f, 4.4f});
+    box->SetCenter({0.0f, 0.3f + 0.55f, 0.0f});
+    TrafficVehicleData d{};
+    d.model = model;
+    d.paint = paint;
+    const models::VehicleParts parts = BuildModel(w, d, root);
+    auto* ai = root->AddComponent<SimpleAI>();
+    ai->obstacleLayer = ::traffic::ObstacleMask();
+    ai->maxSpeed = kMaxSpeed;
+    for (engine::GameObject* wheel :
+         {parts.frontWheels[0], parts.frontWheels[1], parts.rearWheels[0], parts.rearWheels[1]}) {
+        if (!wheel) continue;
+        auto* spin = wheel->AddComponent<AIWheel>();
+        spin->ai = ai;
+        spin->rotation = {kWheelSpin, 0, 0};
+    }
+    // Away from the player's bus it goes back to the pool at once, as the wheeled traffic does.
+    engine::GameObject* sense = w.CreateObject("PlayerSense", root);
+    sense->layer = ::traffic::kPlayerSenseLayer;
+    auto* volume = sense->AddComponent<engine::SphereCollider>();
+    volume->SetTrigger(true);
+    volume->SetRadius(kPlayerNearRadius);
+    auto* lod = sense->AddComponent<LODDetector>();
+    lod->OnPlayerExit.AddBound([ai] { ai->StartRecycle(kAwayRecycleDelay); });
+    root->SetActive(true);
+    return root;
+}
+
+const std::vector<const engine::Prefab*>& LightCarTemplates() {
+    struct Row {
+        const char* name;
+        TrafficModel model;
+        int paint;
+    };
+    static const Row rows[] = {{"LightSedan", TrafficModel::Sedan, 5},
+                               {"LightHatchback", TrafficModel::Hatchback, 2},
+                               {"LightTaxi", TrafficModel::Taxi, 0}};
+    static const std::vector<std::unique_ptr<engine::Prefab>> owned = [] {
+        std::vector<std::unique_ptr<engine::Prefab>> v;
+        for (const Row& r : rows)
+            v.push_back(std::make_unique<engine::Prefab>(engine::Prefab{
+                r.name, [&r](engine::World& w) { return BuildLightCar(w, r.model, r.paint); }}));
+        return v;
+    }();
+    static const std::vector<const engine::Prefab*> list = [] {
+        std::vector<const engine::Prefab*> v;
+        for (const auto& p : owned) v.push_back(p.get());
+        return v;
+    }();
+    return list;
 }
 
 const std::vector<const engine::Prefab*>& TrafficTemplates() {

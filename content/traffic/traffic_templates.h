@@ -45,6 +45,11 @@ const std::vector<const engine::Prefab*>& TrafficTemplates();
 // Builds one traffic vehicle in `world` (active, at the origin).
 engine::GameObject* BuildTrafficVehicle(engine::World& world, const TrafficVehicleData& data);
 
+// The raycasting light cars (SimpleAI, moved without wheel physics): a few plain town cars on a
+// kinematic body, handed out by the road spawners beside the wheeled traffic.
+const std::vector<const engine::Prefab*>& LightCarTemplates();
+engine::GameObject* BuildLightCar(engine::World& world, TrafficModel model, int paint);
+
 // The radius round a vehicle within which the player's bus keeps it in traffic, and how long after
 // the bus has gone beyond it the vehicle goes back to the pool.
 inline constexpr float kPlayerNearRadius = 170;
@@ -52,5 +57,7 @@ inline constexpr float kAwayRecycleDelay = 2;
 // How long a vehicle stands before it leaves the road: longer than the longest red light of the
 // maps (26 s on a cross street), so that a queue waiting its turn at a light stays in traffic.
 inline constexpr float kStallRecycleTime = 30;
+// How long a vehicle stands while its driver gives it torque before it leaves the road: it is wedged.
+inline constexpr float kWedgedRecycleTime = 6;
 
 }  // namespace content::traffic

@@ -5,6 +5,7 @@
 #include "testkit/testkit.h"
 #include "traffic/ai_manager.h"
 #include "traffic/ai_wheel.h"
+#include "traffic/ai_wheel_drive.h"
 #include "traffic/object_pool.h"
 #include "traffic/stall_detector.h"
 #include "traffic/waypoint.h"
@@ -154,6 +155,39 @@ TEST(StallDetectorTest, RaisesOnceAfterStandingForItsTimeAndRearmsWhenMoving) {
     rb->SetVelocity({0, 0, 0});
     w.Advance(4.2f);
     EXPECT_EQ(raised, 2);
+}
+
+TEST(StallDetectorTest, AVehicleStandingWhileItsDriverDrivesIsWedgedSooner) {
+    testkit::ResetAll();
+    engine::World w;
+    GameObject* o = w.CreateObject("Car");
+    o->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+    auto* driver = o->AddComponent<AIWheelDrive>();
+    driver->SetEnabled(false);  // the test sets what it drives
+    auto* stall = o->AddComponent<StallDetector>();
+    stall->stallTime = 30;
+    stall->driver = driver;
+    stall->pushingTime = 3;
+    int raised = 0;
+    stall->OnStall.AddBound([&] { ++raised; });
+    struct Case {
+        float torque;
+        bool braking;
+        float seconds;
+        int raised;
+    };
+    // Waiting (no torque, or braking) is left to the long stall time; pushing is not.
+    for (const Case& c : {Case{0, false, 5, 0}, Case{300, true, 5, 0}, Case{300, false, 3.2f, 1}}) {
+        o->SetActive(false);
+        o->SetActive(true);
+        raised = 0;
+        for (float t = 0; t < c.seconds; t += 0.1f) {
+            driver->targetTorque = c.torque;
+            driver->braking = c.braking;
+            w.Advance(0.1f);
+        }
+        EXPECT_EQ(raised, c.raised) << "torque " << c.torque << " braking " << c.braking;
+    }
 }
 
 }  // namespace

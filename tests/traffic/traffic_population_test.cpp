@@ -276,6 +276,25 @@ TEST_F(TrafficPopulationTest, CrowdSpawnerFillsEveryPointInOneFrameFacingItsTarg
     EXPECT_EQ(registry->spawnedAI, 0);
 }
 
+TEST_F(TrafficPopulationTest, CrowdSpawnerLeavesATakenPointEmpty) {
+    auto* spawner = world().CreateObject("AISpawner2")->AddComponent<AISpawner2>();
+    spawner->mask = 1u << traffic::kTrafficLayer;
+    for (int i = 0; i < 3; ++i) {
+        auto* p = world().CreateObject("CrowdPoint")->AddComponent<CrowdPoint>();
+        p->go().SetPosition({i * 20.0f, 0, 0});
+        p->target = WaypointAt({i * 20.0f, 0, 10});
+        spawner->cp.push_back(p);
+    }
+    GameObject* parked = world().CreateObject("Parked");
+    parked->layer = traffic::kTrafficLayer;
+    parked->SetPosition({20, 0.5f, 0});
+    parked->AddComponent<engine::BoxCollider>()->SetSize({2, 1.5f, 4});
+    Frames(1);
+    spawner->Populate();
+    EXPECT_EQ(world().FindObjectsOfType<AIWheelDrive>().size(), 2u)
+        << "the point with a car on it stays empty";
+}
+
 TEST_F(TrafficPopulationTest, LODDetectorStartsAwayOnEveryEnable) {
     GameObject* o = world().CreateObject("LOD");
     o->SetActive(false);
