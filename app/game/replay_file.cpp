@@ -495,9 +495,9 @@ bool ParseReplay(const std::vector<std::uint8_t>& bytes, Replay& out, std::strin
             }
         } else if (tag == kEndTag) {
             const auto frames = g.Int<std::uint64_t>();
-            const std::uint64_t expected = Fnv1a(kFnvBasis, bytes.data(), recordAt + 1 + 8);
             const auto hash = g.Int<std::uint64_t>();
-            if (g.cut) break;
+            if (g.cut) break;  // before the checksum: a cut file may end inside the count
+            const std::uint64_t expected = Fnv1a(kFnvBasis, bytes.data(), recordAt + 1 + 8);
             if (frames != r.frames.size() || hash != expected) {
                 error = "the replay file is damaged (its frame count or checksum does not match)";
                 return false;
