@@ -96,7 +96,9 @@ class DesktopNotifier : public Notifier {
             auto next = std::min_element(pending_.begin(), pending_.end(),
                                          [](const Entry& a, const Entry& b) { return a.due < b.due; });
             if (Clock::now() < next->due) {
-                wake_.wait_until(lock, next->due);
+                // A copy: the wait lets go of the lock, and a Send meanwhile may move the entries.
+                const Clock::time_point due = next->due;
+                wake_.wait_until(lock, due);
                 continue;
             }
             Notification due = next->n;
