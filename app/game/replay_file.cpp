@@ -450,8 +450,10 @@ bool ParseReplay(const std::vector<std::uint8_t>& bytes, Replay& out, std::strin
     }
     h.seed = g.Int<std::uint64_t>();
     for (std::string* s : {&h.city, &h.timeOfDay, &h.weather, &h.publisher}) *s = g.Str();
-    h.quality = g.Int<std::int8_t>();
-    h.view = g.Int<std::int8_t>();
+    // One signed byte each (-1: not given).
+    auto signedByte = [](int b) { return b > 127 ? b - 256 : b; };
+    h.quality = signedByte(g.Int<std::uint8_t>());
+    h.view = signedByte(g.Int<std::uint8_t>());
     const auto flags = g.Int<std::uint8_t>();
     h.autopilot = flags & 1;
     h.showFps = flags & 2;
