@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "app/sim/console.h"
+#include "app/sim/map_arg.h"
 #include "content/autopilot/city_drive.h"
 #include "content/map/map_library.h"
 
@@ -23,12 +24,8 @@ bool DriveAutopilot(Context& ctx, const std::vector<std::string>& args, std::str
         error = "usage: autopilot <map> [terminal or stop, by id or name]";
         return false;
     }
-    const content::map::MapLoad load = content::map::LoadMapByNameOrPath(args[0]);
-    if (!load.ok()) {
-        error = "the map has errors:\n" + load.ErrorText();
-        if (error.back() == '\n') error.pop_back();
-        return false;
-    }
+    content::map::MapLoad load;
+    if (!LoadMapArg(args[0], load, error)) return false;
     // A goal in a neighbouring map is driven to across the maps between.
     const std::string goal = args.size() > 1 ? std::string(Unquoted(args[1])) : std::string();
     const ap::CityDrive drive = ap::PrepareCityDrive(ctx.world, ap::MapsTowards(load.map, goal));

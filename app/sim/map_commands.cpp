@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "app/sim/console.h"
+#include "app/sim/map_arg.h"
 #include "content/map/map_library.h"
 #include "content/map/map_summary.h"
 
@@ -15,12 +16,8 @@ bool CheckMap(Context& ctx, const std::vector<std::string>& args, std::string& e
         error = "usage: map <name or path of a .map file>";
         return false;
     }
-    const content::map::MapLoad load = content::map::LoadMapByNameOrPath(args[0]);
-    if (!load.ok()) {
-        error = "the map has errors:\n" + load.ErrorText();
-        if (!error.empty() && error.back() == '\n') error.pop_back();
-        return false;
-    }
+    content::map::MapLoad load;
+    if (!LoadMapArg(args[0], load, error)) return false;
     ctx.out << load.map.data->name << ": " << content::map::Summarize(load.map).ToString();
     return true;
 }

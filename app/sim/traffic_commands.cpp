@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/sim/console.h"
+#include "app/sim/map_arg.h"
 #include "content/map/map_library.h"
 #include "content/traffic/traffic_soak.h"
 
@@ -18,11 +19,8 @@ bool TrafficSoak(Context& ctx, const std::vector<std::string>& args, std::string
         error = "usage: traffic-soak <map> <minutes>";
         return false;
     }
-    const content::map::MapLoad load = content::map::LoadMapByNameOrPath(args[0]);
-    if (!load.ok()) {
-        error = "the map has errors:\n" + load.ErrorText();
-        return false;
-    }
+    content::map::MapLoad load;
+    if (!LoadMapArg(args[0], load, error)) return false;
     content::traffic::SoakOptions options;
     options.seconds = minutes * 60;
     options.frameDt = ctx.frameDt;

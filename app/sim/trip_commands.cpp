@@ -8,6 +8,7 @@
 #include <set>
 
 #include "app/sim/console.h"
+#include "app/sim/map_arg.h"
 #include "content/autopilot/city_drive.h"
 #include "content/autopilot/trip_driver.h"
 #include "content/map/map_library.h"
@@ -25,12 +26,8 @@ bool DriveTrip(Context& ctx, const std::vector<std::string>& args, std::string& 
         error = "usage: trip <map> [terminal, by id or name]";
         return false;
     }
-    const content::map::MapLoad load = content::map::LoadMapByNameOrPath(args[0]);
-    if (!load.ok()) {
-        error = "the map has errors:\n" + load.ErrorText();
-        if (error.back() == '\n') error.pop_back();
-        return false;
-    }
+    content::map::MapLoad load;
+    if (!LoadMapArg(args[0], load, error)) return false;
     const std::string& city = load.map.data->name;
     if (!BusElementAssistant::_Instance || !ap::CityIsLoaded(ctx.world, city)) {
         // The driving scene with this city as the start city, the bus at the city's spawn point.
