@@ -22,8 +22,12 @@
 #include "platform/engine/physics.h"
 #include "platform/vehicle.h"
 #include "platform/vehicle/bus_tuning.h"
+#include "raw_bullet.h"
 
 namespace {
+
+using bench::SkipSelfRay;
+using bench::SkipSelfRaycaster;
 
 constexpr float kDt = 0.02f;
 constexpr float kHalfCity = 1000;  // m
@@ -185,35 +189,6 @@ void BM_EngineStepWithoutPhysics(benchmark::State& state) {
 BENCHMARK(BM_EngineStepWithoutPhysics)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(2500);
 
 // --- Raw Bullet --------------------------------------------------------------------------------------
-
-struct SkipSelfRay : btCollisionWorld::ClosestRayResultCallback {
-    SkipSelfRay(const btVector3& from, const btVector3& to, const btCollisionObject* self)
-        : ClosestRayResultCallback(from, to), self_(self) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return o != self_ && !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) &&
-               ClosestRayResultCallback::needsCollision(proxy);
-    }
-    const btCollisionObject* self_;
-};
-
-class SkipSelfRaycaster : public btVehicleRaycaster {
-  public:
-    SkipSelfRaycaster(btDynamicsWorld& w, const btCollisionObject* self) : world_(w), self_(self) {}
-    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-        SkipSelfRay cb(from, to, self_);
-        world_.rayTest(from, to, cb);
-        if (!cb.hasHit()) return nullptr;
-        result.m_hitPointInWorld = cb.m_hitPointWorld;
-        result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
-        result.m_distFraction = cb.m_closestHitFraction;
-        return const_cast<btCollisionObject*>(cb.m_collisionObject);
-    }
-
-  private:
-    btDynamicsWorld& world_;
-    const btCollisionObject* self_;
-};
 
 struct RawVehicle {
     std::unique_ptr<btBoxShape> hull;

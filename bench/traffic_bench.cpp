@@ -25,10 +25,14 @@
 #include "platform/engine.h"
 #include "platform/save.h"
 #include "platform/vehicle.h"
+#include "raw_bullet.h"
 #include "traffic/ai_manager.h"
 #include "traffic/ai_wheel_drive.h"
 
 namespace {
+
+using bench::SkipSelfRay;
+using bench::SkipSelfRaycaster;
 
 constexpr float kFrameDt = 1.0f / 60.0f;
 constexpr float kStepDt = 0.02f;
@@ -154,35 +158,6 @@ void BM_PooledVehicleHandOut(benchmark::State& state) {
 BENCHMARK(BM_PooledVehicleHandOut)->Unit(benchmark::kMicrosecond)->Iterations(50);
 
 // --- Raw Bullet --------------------------------------------------------------------------------------
-
-struct SkipSelfRay : btCollisionWorld::ClosestRayResultCallback {
-    SkipSelfRay(const btVector3& from, const btVector3& to, const btCollisionObject* self)
-        : ClosestRayResultCallback(from, to), self_(self) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return o != self_ && !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) &&
-               ClosestRayResultCallback::needsCollision(proxy);
-    }
-    const btCollisionObject* self_;
-};
-
-class SkipSelfRaycaster : public btVehicleRaycaster {
-  public:
-    SkipSelfRaycaster(btDynamicsWorld& w, const btCollisionObject* self) : world_(w), self_(self) {}
-    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-        SkipSelfRay cb(from, to, self_);
-        world_.rayTest(from, to, cb);
-        if (!cb.hasHit()) return nullptr;
-        result.m_hitPointInWorld = cb.m_hitPointWorld;
-        result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
-        result.m_distFraction = cb.m_closestHitFraction;
-        return const_cast<btCollisionObject*>(cb.m_collisionObject);
-    }
-
-  private:
-    btDynamicsWorld& world_;
-    const btCollisionObject* self_;
-};
 
 btVector3 Bt(const engine::Vec3& v) {
     return {v.x, v.y, v.z};
